@@ -1,0 +1,143 @@
+#include "engine/app/app.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/command_line.hpp"
+#include "engine/app/script.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/screen/input.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+void add_standard_modules(Runtime& runtime) { runtime.add_module(std::make_unique<Input>()); }
+
+namespace {
+
+// The first scene of the build, from content/config.json ("startup_scene").
+std::string startup_scene(const fs::path& content, std::string& error) {
+  fs::path file = content / "config.json";
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return {};
+  }
+  try {
+    nlohmann::json j = nlohmann::json::parse(in);
+    if (!j.contains("startup_scene") || !j["startup_scene"].is_string()) {
+      error = file.string() + ": needs \"startup_scene\", the name of the first scene";
+      return {};
+    }
+    return j["startup_scene"].get<std::string>();
+  } catch (const nlohmann::json::exception& e) {
+    error = file.string() + ": " + e.what();
+    return {};
+  }
+}
+
+bool read_script(const std::string& name, std::string& text, std::string& error) {
+  std::stringstream ss;
+  if (name == "-") {
+    ss << std::cin.rdbuf();
+  } else {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+      error = name + ": cannot be read";
+      return false;
+    }
+    ss << in.rdbuf();
+  }
+  text = ss.str();
+  return true;
+}
+
+}  // namespace
+
+int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto cl = parse_command_line(args, error);
+  if (!cl) {
+    err << "stopline: " << error << "\n" << usage();
+    return 2;
+  }
+  if (cl->help) {
+    out << usage();
+    return 0;
+  }
+
+  RuntimeOptions options;
+  if (cl->content) options.content_root = *cl->content;
+  std::error_code ec;
+  if (!fs::is_directory(options.content_root / "scenes", ec)) {
+    err << "stopline: " << options.content_root.string() << ": not a content folder (it has no scenes/)\n";
+    return 2;
+  }
+  options.data_dir = cl->data_dir ? *cl->data_dir : default_data_dir();
+  options.seed = cl->seed.value_or(0);
+  options.headless = cl->headless;
+  options.screen_width = cl->screen_width;
+  options.screen_height = cl->screen_height;
+
+  // Until the window exists every run is headless; say so when a window was asked for.
+  bool headless = cl->headless;
+  if (!headless) {
+    err << "stopline: this build has no window yet; running headless\n";
+    headless = true;
+  }
+
+  std::string scene = cl->scene.value_or("");
+  if (scene.empty()) {
+    scene = startup_scene(options.content_root, error);
+    if (scene.empty()) {
+      err << "stopline: " << error << "\n";
+      return 2;
+    }
+  }
+
+  Runtime runtime(options);
+  add_standard_modules(runtime);
+  Input& input = *runtime.module<Input>();
+  if (auto e = runtime.load_now(scene)) {
+    err << "stopline: " << e->text() << "\n";
+    return 2;
+  }
+
+  int code = 0;
+  if (cl->script) {
+    ScriptRunner runner(runtime, input, cl->frame_dt, out);
+    std::string text;
+    if (!read_script(*cl->script, text, error)) {
+      err << "stopline: " << error << "\n";
+      return 2;
+    }
+    ScriptResult r = runner.run(text, *cl->script == "-" ? "(stdin)" : *cl->script);
+    if (!r.message.empty()) err << "stopline: " << r.message << "\n";
+    code = r.exit_code;
+  } else if (!cl->headless) {
+    // What `make run` does until the window exists: a few seconds of the scene, then its state.
+    err << "stopline: running scene " << runtime.scene_name() << " for 5 seconds\n";
+    ScriptRunner runner(runtime, input, cl->frame_dt, out);
+    code = runner.run("seconds 5\ndump\n", "(run)").exit_code;
+  } else {
+    // Headless without a script runs until it is stopped; a broken scene load only warns.
+    for (;;) runtime.frame(cl->frame_dt);
+  }
+  if (cl->screenshot && code != 2) {
+    if (!runtime.screenshot) {
+      err << "stopline: --screenshot: this build has no renderer to take a screenshot with\n";
+      return 2;
+    }
+    std::string e = runtime.screenshot(*cl->screenshot);
+    if (!e.empty()) {
+      err << "stopline: --screenshot " << *cl->screenshot << ": " << e << "\n";
+      return 2;
+    }
+  }
+  return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/app/command_line.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+const char* usage() {
+  return "usage: stopline [--scene NAME] [--headless] [--script FILE|-] [--data-dir DIR] [--screen WxH]\n"
+         "                [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]\n";
+}
+
+namespace {
+bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return error = "--scene needs a scene name", std::nullopt;
+      cl.scene = v;
+    } else if (a == "--script") {
+      if (!value(v)) return std::nullopt;
+      cl.script = v;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return error = "--data-dir needs a folder", std::nullopt;
+      cl.data_dir = v;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parse_int(v.substr(0, x), 1, 16384, w) || !parse_int(v.substr(x + 1), 1, 16384, h))
+        return error = "--screen expects WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"", std::nullopt;
+      cl.screen_width = static_cast<int>(w);
+      cl.screen_height = static_cast<int>(h);
+      cl.screen_given = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      long long s = 0;
+      if (!parse_int(v, 0, 4294967295LL, s))
+        return error = "--seed expects a whole number from 0 to 4294967295, not \"" + v + "\"", std::nullopt;
+      cl.seed = static_cast<std::uint32_t>(s);
+    } else if (a == "--frame-dt") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !std::isfinite(d) || d <= 0 || d > 1)
+        return error = "--frame-dt expects seconds above 0 and at most 1, not \"" + v + "\"", std::nullopt;
+      cl.frame_dt = static_cast<float>(d);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return error = "--screenshot needs a file name", std::nullopt;
+      cl.screenshot = v;
+    } else if (a == "--content") {
+      if (!value(v)) return std::nullopt;
+      cl.content = v;
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+std::filesystem::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stopline";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "stopline";
+  return std::filesystem::path(".stopline");
+}
+
+}  // namespace engine

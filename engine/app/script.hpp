@@ -1,0 +1,53 @@
+// The automation script: one command per line, `#` starts a comment, texts in double quotes.
+// The whole script is read and checked for syntax and flag names before the first command runs,
+// so a typo late in a file costs no run. Commands and expressions are listed in the README.
+//
+// Exit codes: 0 when the script ends or says `quit`; 1 when an `until` or `expect` fails; 2 for a
+// bad script (syntax, unknown flag, object or field) or bad content. Each failure prints one line
+// on stderr: "FILE:LINE: what went wrong".
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+class Input;
+
+struct ScriptResult {
+  int exit_code = 0;
+  std::string message;  // empty on success
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Runtime& runtime, Input& input, float frame_dt, std::ostream& out);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+  // Runs the script text; `file` names it in messages.
+  ScriptResult run(const std::string& text, const std::string& file);
+  // Runs one frame of `frame_dt`.
+  void step();
+
+  struct Failure;
+
+ private:
+  struct Line {
+    int number = 0;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+  };
+  void execute(const Line& line);
+  void check(const Line& line) const;
+
+  Runtime& runtime_;
+  Input& input_;
+  float frame_dt_;
+  std::ostream& out_;
+  std::optional<std::string> content_error_;
+};
+
+}  // namespace engine

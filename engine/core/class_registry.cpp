@@ -1,0 +1,145 @@
+#include "engine/core/class_registry.hpp"
+
+#include <cmath>
+
+#include "engine/core/inspect.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace engine {
+
+const FieldInfo* ClassInfo::field(std::string_view field_name) const {
+  for (const auto& f : fields)
+    if (f.name == field_name) return &f;
+  return nullptr;
+}
+
+const std::function<void(Component&)>* ClassInfo::method(std::string_view method_name) const {
+  auto it = methods.find(method_name);
+  return it == methods.end() ? nullptr : &it->second;
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+  auto it = classes_.find(name);
+  return it == classes_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Component> ClassRegistry::make(std::string_view name) const {
+  const ClassInfo* info = find(name);
+  return info ? info->make() : nullptr;
+}
+
+std::vector<std::string> ClassRegistry::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, info] : classes_) out.push_back(name);
+  return out;
+}
+
+ClassRegistry& classes() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+namespace field_json {
+namespace {
+std::string read_floats(const Json& j, float* out, std::size_t n, std::size_t n_optional) {
+  if (!j.is_array() || j.size() < n - n_optional || j.size() > n)
+    return "expected a list of " + std::to_string(n) + " numbers";
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return "expected a list of " + std::to_string(n) + " numbers";
+    out[i] = j[i].get<float>();
+  }
+  return {};
+}
+}  // namespace
+
+std::string read(const Json& j, float& out, const NameResolver&) {
+  if (!j.is_number()) return "expected a number";
+  out = j.get<float>();
+  return {};
+}
+std::string read(const Json& j, int& out, const NameResolver&) {
+  if (j.is_number_integer()) {
+    out = j.get<int>();
+    return {};
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
+      out = static_cast<int>(d);
+      return {};
+    }
+  }
+  return "expected a whole number";
+}
+std::string read(const Json& j, bool& out, const NameResolver&) {
+  if (!j.is_boolean()) return "expected true or false";
+  out = j.get<bool>();
+  return {};
+}
+std::string read(const Json& j, std::string& out, const NameResolver&) {
+  if (!j.is_string()) return "expected a text";
+  out = j.get<std::string>();
+  return {};
+}
+std::string read(const Json& j, Vec3& out, const NameResolver&) {
+  float v[3] = {0, 0, 0};
+  std::string err = read_floats(j, v, 3, 0);
+  if (err.empty()) out = Vec3(v[0], v[1], v[2]);
+  return err;
+}
+std::string read(const Json& j, Colour& out, const NameResolver&) {
+  float v[4] = {0, 0, 0, 1};
+  std::string err = read_floats(j, v, 4, 1);
+  if (err.empty()) out = Colour(v[0], v[1], v[2], v[3]);
+  return err;
+}
+std::string read(const Json& j, ObjectRef& out, const NameResolver& resolve) {
+  if (j.is_null()) {
+    out = ObjectRef();
+    return {};
+  }
+  if (!j.is_string()) return "expected the name of an object";
+  SceneObject* o = resolve ? resolve(j.get<std::string>()) : nullptr;
+  if (!o) return "no object named \"" + j.get<std::string>() + "\"";
+  out = ObjectRef(o);
+  return {};
+}
+std::string read(const Json& j, ResourceRef& out, const NameResolver&) {
+  if (j.is_null()) {
+    out.path.clear();
+    return {};
+  }
+  if (!j.is_string()) return "expected a resource path";
+  out.path = j.get<std::string>();
+  return {};
+}
+Json write(float v) { return readable(v); }
+Json write(int v) { return v; }
+Json write(bool v) { return v; }
+Json write(const std::string& v) { return v; }
+Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json write(const Colour& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json write(const ObjectRef& v) {
+  SceneObject* o = v.get();
+  return o ? Json(o->name) : Json(nullptr);
+}
+Json write(const ResourceRef& v) { return v.path; }
+
+template <> const char* type_name<float>() { return "number"; }
+template <> const char* type_name<int>() { return "int"; }
+template <> const char* type_name<bool>() { return "bool"; }
+template <> const char* type_name<std::string>() { return "text"; }
+template <> const char* type_name<Vec3>() { return "vector"; }
+template <> const char* type_name<Colour>() { return "colour"; }
+template <> const char* type_name<ObjectRef>() { return "object"; }
+template <> const char* type_name<ResourceRef>() { return "resource"; }
+template <> const char* type_name<std::vector<float>>() { return "list of number"; }
+template <> const char* type_name<std::vector<int>>() { return "list of int"; }
+template <> const char* type_name<std::vector<std::string>>() { return "list of text"; }
+template <> const char* type_name<std::vector<Vec3>>() { return "list of vector"; }
+template <> const char* type_name<std::vector<Colour>>() { return "list of colour"; }
+template <> const char* type_name<std::vector<ObjectRef>>() { return "list of object"; }
+template <> const char* type_name<std::vector<ResourceRef>>() { return "list of resource"; }
+}  // namespace field_json
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// The base of everything that can be attached to a scene object: the game's behaviours and the
+// engine's own parts (screen textures, bodies, colliders, audio sources, track pieces). A component
+// is owned by its object through a shared pointer, so a published instance can keep its data alive
+// after the object is gone; `object()` is null from then on.
+#pragma once
+#include <memory>
+
+namespace engine {
+
+class SceneObject;
+struct ClassInfo;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // The object this is attached to; null once that object has been destroyed.
+  SceneObject* object() const { return object_; }
+  // The registered class of this component; null for one built in code without the registry.
+  const ClassInfo* class_info() const { return info_; }
+
+  // Engine hooks, for the engine's own components. `ready` runs once, after the authored fields are
+  // set and before any behaviour's creation call on the same object; `activation_changed` whenever
+  // the object's active-in-hierarchy state flips; `detached` when the object is destroyed.
+  virtual void ready() {}
+  virtual void activation_changed(bool /*active*/) {}
+  virtual void detached() {}
+
+ private:
+  friend class SceneObject;
+  friend class ClassRegistry;
+  SceneObject* object_ = nullptr;
+  const ClassInfo* info_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Resources by path under the content folder: "Trainupgrade/Train3" names
+// content/resources/Trainupgrade/Train3.json (a template), "Brake" names content/resources/Brake.png
+// (a texture). A path that is absolute or climbs out with ".." is refused; the empty path is no
+// resource (silently); a missing one is no resource and one warning. Each kind of resource has
+// its own loader elsewhere; this module only finds files and caches parsed templates.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path content_root);
+  const std::filesystem::path& content_root() const { return root_; }
+
+  // The file for `path` with one of the extensions (".png", ".wav" ...), or none.
+  std::optional<std::filesystem::path> locate(const std::string& path, const std::vector<std::string>& extensions,
+                                              bool warn_if_missing = true) const;
+  // A scene file by name, without regard to letter case; none if there is no such scene.
+  std::optional<std::filesystem::path> scene_file(const std::string& name) const;
+  std::vector<std::string> scene_names() const;
+
+  // True for a path that stays inside the content folder.
+  static bool is_safe_path(const std::string& path);
+
+ private:
+  std::filesystem::path root_;
+};
+
+Resources& resources();
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/core/scene_file.hpp"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/class_registry.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string ContentError::text() const {
+  std::string s = file;
+  if (!where.empty()) s += ": " + where;
+  return s + ": " + message;
+}
+
+namespace {
+
+struct Parsed {
+  std::optional<Json> json;
+  std::optional<ContentError> error;
+};
+
+std::map<std::string, std::shared_ptr<Parsed>>& template_cache() {
+  static std::map<std::string, std::shared_ptr<Parsed>> cache;
+  return cache;
+}
+
+std::pair<int, int> line_column(const std::string& text, std::size_t offset) {
+  int line = 1, col = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return {line, col};
+}
+
+Parsed parse_file(const fs::path& file) {
+  Parsed p;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    p.error = ContentError{file.string(), "", "cannot be read"};
+    return p;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    p.json = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    auto [line, col] = line_column(text, e.byte == 0 ? 0 : e.byte - 1);
+    std::string msg = e.what();
+    // nlohmann's text repeats the position; keep only its explanation.
+    if (auto pos = msg.find(": "); pos != std::string::npos) msg = msg.substr(pos + 2);
+    p.error = ContentError{file.string(), "line " + std::to_string(line) + ", column " + std::to_string(col),
+                           "syntax error: " + msg};
+  }
+  return p;
+}
+
+// Builds objects from JSON into unborn objects; on a fault it records the error and stops.
+class Builder {
+ public:
+  Builder(World& world, std::string file, int depth) : world_(world), file_(std::move(file)), depth_(depth) {}
+
+  SceneObject* object(const Json& j, const std::string& where, SceneObject* parent) {
+    if (failed()) return nullptr;
+    if (!j.is_object()) return fail(where, "expected an object entry");
+    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                               "survives_loads", "template", "components", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!keys.count(it.key())) return fail(where + "/" + it.key(), "unknown key \"" + it.key() + "\"");
+
+    SceneObject* o = nullptr;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) return fail(where + "/template", "expected a template path");
+      o = nested_template(j["template"].get<std::string>(), where + "/template", parent);
+      if (!o) return nullptr;
+    } else {
+      o = world_.create_unborn("", parent);
+      made_.push_back(o);
+    }
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) return fail(where + "/name", "expected a text");
+      o->name = j["name"].get<std::string>();
+    } else if (!j.contains("template")) {
+      return fail(where, "an object needs a \"name\"");
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) return fail(where + "/tag", "expected a text");
+      o->tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) {
+      const Json& l = j["layer"];
+      if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+        return fail(where + "/layer", "expected a layer from 0 to 31");
+      o->layer = l.get<int>();
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) return fail(where + "/active", "expected true or false");
+      o->set_active(j["active"].get<bool>());
+    }
+    if (j.contains("survives_loads")) {
+      if (!j["survives_loads"].is_boolean()) return fail(where + "/survives_loads", "expected true or false");
+      if (j["survives_loads"].get<bool>()) o->set_survives_loads();
+    }
+    Vec3 v;
+    if (j.contains("position")) {
+      if (!vec3(j["position"], where + "/position", v)) return nullptr;
+      o->set_local_position(v);
+    }
+    if (j.contains("rotation")) {
+      if (!vec3(j["rotation"], where + "/rotation", v)) return nullptr;
+      o->set_local_rotation(Quat(glm::radians(v)));
+    }
+    if (j.contains("scale")) {
+      if (!vec3(j["scale"], where + "/scale", v)) return nullptr;
+      o->set_local_scale(v);
+    }
+    if (!by_name_.count(o->name)) by_name_[o->name] = o;
+    if (j.contains("components")) {
+      const Json& cs = j["components"];
+      if (!cs.is_array()) return fail(where + "/components", "expected a list");
+      for (std::size_t i = 0; i < cs.size(); ++i)
+        if (!component(*o, cs[i], where + "/components/" + std::to_string(i))) return nullptr;
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) return fail(where + "/children", "expected a list");
+      for (std::size_t i = 0; i < ch.size(); ++i)
+        if (!object(ch[i], where + "/children/" + std::to_string(i), o)) return nullptr;
+    }
+    return o;
+  }
+
+  // Object references are set once every object of the file exists.
+  bool resolve_references() {
+    NameResolver resolve = [this](const std::string& n) -> SceneObject* {
+      auto it = by_name_.find(n);
+      if (it != by_name_.end()) return it->second;
+      return world_.find_any(n);
+    };
+    for (auto& r : refs_) {
+      std::string err = r.field->set(*r.component, *r.value, resolve);
+      if (!err.empty()) {
+        fail(r.where, err);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool failed() const { return error_.has_value(); }
+  const std::optional<ContentError>& error() const { return error_; }
+  const std::vector<SceneObject*>& made() const { return made_; }
+  void adopt_error(const ContentError& e) { error_ = e; }
+
+ private:
+  struct PendingRef {
+    Component* component;
+    const FieldInfo* field;
+    const Json* value;
+    std::string where;
+  };
+
+  SceneObject* fail(const std::string& where, const std::string& message) {
+    if (!error_) error_ = ContentError{file_, where, message};
+    return nullptr;
+  }
+
+  bool vec3(const Json& j, const std::string& where, Vec3& out) {
+    std::string err = field_json::read(j, out, nullptr);
+    if (!err.empty()) {
+      fail(where, err);
+      return false;
+    }
+    return true;
+  }
+
+  bool component(SceneObject& o, const Json& j, const std::string& where) {
+    if (!j.is_object() || !j.contains("class") || !j["class"].is_string())
+      return fail(where, "a component needs a \"class\""), false;
+    const std::string cls = j["class"].get<std::string>();
+    const ClassInfo* info = classes().find(cls);
+    if (!info) return fail(where + "/class", "unknown class \"" + cls + "\""), false;
+    std::shared_ptr<Component> c = info->make();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "class") continue;
+      const FieldInfo* f = info->field(it.key());
+      const std::string fw = where + "/" + it.key();
+      if (!f) return fail(fw, "class \"" + cls + "\" has no field \"" + it.key() + "\""), false;
+      if (f->type.find("object") != std::string::npos) {
+        refs_.push_back({c.get(), f, &it.value(), fw});
+        continue;
+      }
+      std::string err = f->set(*c, it.value(), nullptr);
+      if (!err.empty()) return fail(fw, err), false;
+    }
+    // Attached to an unborn object: no lifecycle call yet.
+    o.add_component(std::move(c));
+    return true;
+  }
+
+  SceneObject* nested_template(const std::string& path, const std::string& where, SceneObject* parent);
+
+  World& world_;
+  std::string file_;
+  int depth_;
+  std::vector<SceneObject*> made_;
+  std::map<std::string, SceneObject*> by_name_;
+  std::vector<PendingRef> refs_;
+  std::optional<ContentError> error_;
+  std::vector<std::shared_ptr<Parsed>> keep_alive_;
+};
+
+std::shared_ptr<Parsed> parsed_template(const std::string& path) {
+  auto& cache = template_cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto p = std::make_shared<Parsed>();
+  if (!Resources::is_safe_path(path)) {
+    p->error = ContentError{path, "", "template path refused: it must stay inside the content folder"};
+  } else if (auto file = resources().locate(path, {".json"}, false)) {
+    *p = parse_file(*file);
+    if (p->json && (!p->json->is_object() || !p->json->contains("object") || p->json->size() != 1))
+      p->error = ContentError{file->string(), "", "a template holds exactly one \"object\""};
+  } else {
+    p->error = ContentError{path, "", "no such template (content/resources/" + path + ".json)"};
+  }
+  cache[path] = p;
+  return p;
+}
+
+SceneObject* Builder::nested_template(const std::string& path, const std::string& where, SceneObject* parent) {
+  if (depth_ > 16) return fail(where, "templates nest too deeply (a template that contains itself?)");
+  auto p = parsed_template(path);
+  keep_alive_.push_back(p);
+  if (p->error) return fail(where, p->error->text());
+  Builder inner(world_, resources().locate(path, {".json"}, false)->string(), depth_ + 1);
+  SceneObject* root = inner.object((*p->json)["object"], "/object", parent);
+  for (SceneObject* o : inner.made()) made_.push_back(o);
+  if (!inner.failed()) inner.resolve_references();
+  if (inner.failed()) return fail(where, inner.error()->text());
+  return root;
+}
+
+void discard(World& world, const std::vector<SceneObject*>& made) {
+  for (SceneObject* o : made) world.destroy(o);
+  world.end_of_frame();
+}
+
+}  // namespace
+
+BuildResult build_scene_file(World& world, const fs::path& file) {
+  BuildResult result;
+  Parsed p = parse_file(file);
+  if (p.error) {
+    result.error = p.error;
+    return result;
+  }
+  const Json& j = *p.json;
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array() || j.size() != 1) {
+    result.error = ContentError{file.string(), "", "a scene holds exactly one list \"objects\""};
+    return result;
+  }
+  Builder b(world, file.string(), 0);
+  const Json& list = j["objects"];
+  for (std::size_t i = 0; i < list.size() && !b.failed(); ++i)
+    if (SceneObject* o = b.object(list[i], "/objects/" + std::to_string(i), nullptr)) result.roots.push_back(o);
+  if (!b.failed()) b.resolve_references();
+  if (b.failed()) {
+    discard(world, b.made());
+    result.roots.clear();
+    result.error = b.error();
+    return result;
+  }
+  result.made = b.made();
+  return result;
+}
+
+BuildResult instantiate_template(World& world, const std::string& path, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) {
+  BuildResult result;
+  Builder b(world, "(instance)", 0);
+  Json entry = {{"template", path}};
+  SceneObject* root = b.object(entry, "", parent);
+  if (b.failed()) {
+    discard(world, b.made());
+    // The fault lies inside the template; its message already names the file and the place.
+    result.error = ContentError{"template \"" + path + "\"", "", b.error()->message};
+    return result;
+  }
+  root->set_position(position);
+  root->set_rotation(rotation);
+  result.made = b.made();
+  world.bring_to_life(result.made);
+  result.roots.push_back(root);
+  return result;
+}
+
+void clear_template_cache() { template_cache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Scene and template files: JSON under content/scenes/NAME.json ({"objects": [...]}) and
+// content/resources/PATH.json ({"object": {...}}). An object entry may hold "name", "tag", "layer",
+// "active", "position", "rotation" (Euler degrees), "scale", "survives_loads", "template" (an
+// instance of another template, whose root takes this entry's name and transform), "components"
+// ([{"class": NAME, FIELD: VALUE ...}]) and "children". Object references in fields name an object
+// of the same file (the first in file order), else a living one.
+//
+// A file is checked whole before anything of it comes to life: a fault (syntax, unknown key,
+// class or field, wrong type, missing object) creates nothing and is reported with the file and
+// the place (line and column for syntax, the JSON path otherwise).
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/values.hpp"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+struct ContentError {
+  std::string file;
+  std::string where;
+  std::string message;
+  std::string text() const;
+};
+
+struct BuildResult {
+  std::vector<SceneObject*> roots;
+  std::vector<SceneObject*> made;  // every object built, in file order
+  std::optional<ContentError> error;
+  bool ok() const { return !error; }
+};
+
+// Builds every object of the scene file, not yet alive: the caller brings `made` to life
+// (World::bring_to_life, creation calls in file order) once it is ready for them.
+BuildResult build_scene_file(World& world, const std::filesystem::path& file);
+
+// Creates an instance of the template at a world position and rotation, under `parent` if given.
+// A missing or broken template creates nothing and gives an error.
+BuildResult instantiate_template(World& world, const std::string& path, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent = nullptr);
+
+// Forgets parsed templates (a test that rewrites content files).
+void clear_template_cache();
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/core/scene_object.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/world.hpp"
+
+namespace engine {
+namespace {
+std::unordered_map<std::uint64_t, SceneObject*>& living() {
+  static std::unordered_map<std::uint64_t, SceneObject*> m;
+  return m;
+}
+}  // namespace
+
+ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->id() : 0) {}
+
+SceneObject* ObjectRef::get() const {
+  if (id_ == 0) return nullptr;
+  SceneObject* o = SceneObject::by_id(id_);
+  return o;
+}
+
+SceneObject* SceneObject::by_id(std::uint64_t id) {
+  auto it = living().find(id);
+  return it == living().end() ? nullptr : it->second;
+}
+
+SceneObject::SceneObject(std::uint64_t id, std::string object_name) : name(std::move(object_name)), id_(id) {
+  living()[id_] = this;
+}
+
+SceneObject::~SceneObject() {
+  for (auto& c : components_) {
+    c->detached();
+    c->object_ = nullptr;
+  }
+  living().erase(id_);
+}
+
+bool SceneObject::active() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->active_self_) return false;
+  return true;
+}
+
+void SceneObject::set_active(bool on) {
+  if (on == active_self_) return;
+  bool was = active();
+  active_self_ = on;
+  if (was != active()) propagate_activation(was);
+}
+
+void SceneObject::propagate_activation(bool was_active) {
+  // Only objects whose own flag is on follow a change of an ancestor.
+  bool now = active();
+  if (now == was_active || !created_) return;
+  for (auto& c : components_) c->activation_changed(now);
+  if (World* w = World::current()) w->activation_changed(*this, now);
+  std::vector<SceneObject*> kids = children_;
+  for (SceneObject* child : kids)
+    if (child->active_self_) child->propagate_activation(was_active);
+}
+
+bool SceneObject::survives_loads() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->survives_loads_) return true;
+  return false;
+}
+
+SceneObject* SceneObject::child(std::string_view child_name) const {
+  for (SceneObject* c : children_)
+    if (c->name == child_name) return c;
+  return nullptr;
+}
+
+void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
+  if (new_parent == parent_) return;
+  for (SceneObject* p = new_parent; p; p = p->parent_)
+    if (p == this) return;  // would make a loop
+  bool was = active();
+  Mat4 world = world_matrix();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = new_parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world) {
+    Mat4 local = parent_ ? glm::inverse(parent_->world_matrix()) * world : world;
+    Vec3 skew;
+    glm::vec4 persp;
+    glm::decompose(local, local_scale_, local_rotation_, local_position_, skew, persp);
+    local_rotation_ = glm::normalize(local_rotation_);
+  }
+  if (was != active()) propagate_activation(was);
+}
+
+void SceneObject::set_local_position(const Vec3& p) {
+  local_position_ = p;
+}
+void SceneObject::set_local_rotation(const Quat& q) {
+  local_rotation_ = glm::normalize(q);
+}
+void SceneObject::set_local_scale(const Vec3& s) {
+  local_scale_ = s;
+}
+
+Mat4 SceneObject::world_matrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+               glm::scale(Mat4(1.0f), local_scale_);
+  return parent_ ? parent_->world_matrix() * local : local;
+}
+
+Vec3 SceneObject::position() const { return parent_ ? Vec3(parent_->world_matrix() * glm::vec4(local_position_, 1)) : local_position_; }
+
+Quat SceneObject::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_; }
+
+Vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+
+void SceneObject::set_position(const Vec3& p) {
+  local_position_ = parent_ ? Vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1)) : p;
+}
+
+void SceneObject::set_rotation(const Quat& q) {
+  local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+Vec3 SceneObject::forward() const { return glm::normalize(rotation() * Vec3(0, 0, 1)); }
+Vec3 SceneObject::right() const { return glm::normalize(rotation() * Vec3(1, 0, 0)); }
+Vec3 SceneObject::up() const { return glm::normalize(rotation() * Vec3(0, 1, 0)); }
+
+void SceneObject::look_at(const Vec3& target, const Vec3& world_up) {
+  Vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  Vec3 up_axis = std::fabs(glm::dot(dir, glm::normalize(world_up))) > 0.9999f ? Vec3(0, 0, 1) : world_up;
+  // quatLookAtRH looks along -z; our forward is +z.
+  set_rotation(glm::quatLookAtRH(-dir, up_axis));
+}
+
+void SceneObject::turn(const Vec3& degrees) {
+  Quat q = glm::angleAxis(glm::radians(degrees.x), Vec3(1, 0, 0));
+  q = q * glm::angleAxis(glm::radians(degrees.y), Vec3(0, 1, 0));
+  q = q * glm::angleAxis(glm::radians(degrees.z), Vec3(0, 0, 1));
+  set_local_rotation(local_rotation_ * q);
+}
+
+Vec3 SceneObject::to_world_point(const Vec3& local) const { return Vec3(world_matrix() * glm::vec4(local, 1)); }
+Vec3 SceneObject::to_world_direction(const Vec3& local) const { return rotation() * local; }
+
+Component* SceneObject::add_component(std::shared_ptr<Component> c) {
+  c->object_ = this;
+  components_.push_back(std::move(c));
+  Component* raw = components_.back().get();
+  if (created_) {
+    // Added to a living object: it joins the lifecycle at once.
+    if (World* w = World::current()) w->component_added(*this, *raw);
+  }
+  return raw;
+}
+
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// A scene object: name, tag, layer, active flag, its place in the hierarchy, its transform and its
+// components. Objects are made and destroyed only through the World (world.hpp), which owns them;
+// everything else holds raw pointers for the length of a call, or ObjectRefs across frames.
+//
+// Coordinates: right-handed, y up; an object's forward is its local +z, right is +x. Rotations are
+// quaternions; scene files write them as Euler angles in degrees.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/values.hpp"
+
+namespace engine {
+
+class SceneObject {
+ public:
+  SceneObject(std::uint64_t id, std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::uint64_t id() const { return id_; }
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // Active: its own flag, and in the hierarchy (its own and all its ancestors').
+  bool active_self() const { return active_self_; }
+  bool active() const;
+  void set_active(bool on);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  SceneObject* child(std::string_view child_name) const;
+  // Moves this object under `new_parent` (null: to the top level). With `keep_world` the world
+  // position, rotation and scale stay as they were; otherwise the local ones do.
+  void set_parent(SceneObject* new_parent, bool keep_world = true);
+
+  // Local transform, relative to the parent.
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(const Vec3& p);
+  void set_local_rotation(const Quat& q);
+  void set_local_scale(const Vec3& s);
+
+  // World transform.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossy_scale() const;
+  void set_position(const Vec3& p);
+  void set_rotation(const Quat& q);
+  Mat4 world_matrix() const;
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  // Turns so that forward points at `target`.
+  void look_at(const Vec3& target, const Vec3& world_up = Vec3(0, 1, 0));
+  // Turns about its own axes by Euler angles in degrees (x, then y, then z).
+  void turn(const Vec3& degrees);
+  Vec3 to_world_point(const Vec3& local) const;
+  Vec3 to_world_direction(const Vec3& local) const;
+
+  // Components, in the order they were added.
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  Component* add_component(std::shared_ptr<Component> c);
+  template <class T, class... A>
+  T* add(A&&... args) {
+    return static_cast<T*>(add_component(std::make_shared<T>(std::forward<A>(args)...)));
+  }
+  template <class T>
+  T* get() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::shared_ptr<T> get_shared() const {
+    for (const auto& c : components_)
+      if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* get_in_children() const {
+    if (T* t = get<T>()) return t;
+    for (SceneObject* c : children_)
+      if (T* t = c->get_in_children<T>()) return t;
+    return nullptr;
+  }
+
+  // Survives scene loads (with its children).
+  bool survives_loads() const;
+  void set_survives_loads() { survives_loads_ = true; }
+
+  // Destruction requested; the object goes at the end of the frame.
+  bool destroy_pending() const { return destroy_pending_; }
+
+  // Looks an object up by id among the living; null when gone.
+  static SceneObject* by_id(std::uint64_t id);
+
+ private:
+  friend class World;
+  void propagate_activation(bool was_active);
+
+  std::uint64_t id_;
+  bool active_self_ = true;
+  bool survives_loads_ = false;
+  bool destroy_pending_ = false;
+  bool created_ = false;  // creation calls delivered
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1.0f};
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace engine

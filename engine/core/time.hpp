@@ -1,0 +1,47 @@
+// The game's clocks. Frame time is the real frame time, capped at 1/3 s, times the time scale;
+// physics advances in fixed steps of 0.02 s of game time. During a physics step `frame_time()`
+// is the fixed step, as the physics-step callbacks expect.
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+
+  // Scaled time of this frame (the fixed step inside physics steps).
+  float frame_time() const { return in_physics_ ? kFixedStep : frame_time_; }
+  float unscaled_frame_time() const { return unscaled_frame_time_; }
+  // Scaled seconds since the program started (the game clock).
+  double game_time() const { return game_time_; }
+  // Scaled seconds since the running scene was loaded.
+  double scene_time() const { return scene_time_; }
+  // Real seconds since the program started.
+  double real_time() const { return real_time_; }
+  std::uint64_t frame_count() const { return frame_count_; }
+
+  // Starts a frame that took `real_dt` seconds of real time.
+  void begin_frame(float real_dt);
+  // True (and consumes one step) while the accumulated game time holds another fixed step.
+  bool take_physics_step();
+  void set_in_physics(bool on) { in_physics_ = on; }
+  void scene_loaded() { scene_time_ = 0; }
+
+ private:
+  float time_scale_ = 1;
+  float frame_time_ = 0;
+  float unscaled_frame_time_ = 0;
+  double game_time_ = 0;
+  double scene_time_ = 0;
+  double real_time_ = 0;
+  double physics_accumulator_ = 0;
+  std::uint64_t frame_count_ = 0;
+  bool in_physics_ = false;
+};
+
+}  // namespace engine

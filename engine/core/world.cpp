@@ -1,0 +1,191 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/scheduler.hpp"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+  clear_all();
+  if (g_current == this) g_current = previous_;
+}
+
+World* World::current() { return g_current; }
+
+SceneObject* World::create_unborn(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(next_id_++, std::move(name)));
+  SceneObject* o = objects_.back().get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  return o;
+}
+
+SceneObject* World::create(std::string name, SceneObject* parent) {
+  SceneObject* o = create_unborn(std::move(name), parent);
+  bring_to_life({o});
+  return o;
+}
+
+void World::bring_to_life(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* o : objects) {
+    o->created_ = true;
+    for (auto& c : o->components_) c->ready();
+  }
+  for (SceneObject* o : objects)
+    if (o->active() && !o->destroy_pending_) deliver_creation(*o);
+}
+
+void World::deliver_creation(SceneObject& object) {
+  // Copy: a creation call may add components to its own object.
+  auto comps = object.components_;
+  for (auto& c : comps) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b && !b->created_ && object.active()) {
+      b->created_ = true;
+      b->created();
+    }
+  }
+}
+
+void World::activation_changed(SceneObject& object, bool active) {
+  if (!object.created_) return;
+  if (active) {
+    deliver_creation(object);
+  } else if (Scheduler* s = Scheduler::current()) {
+    s->cancel_object(object.id());
+  }
+}
+
+void World::component_added(SceneObject& object, Component& component) {
+  component.ready();
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (b && object.active() && !b->created_) {
+    b->created_ = true;
+    b->created();
+  }
+}
+
+void World::mark_destroyed(SceneObject& object) {
+  object.destroy_pending_ = true;
+  for (SceneObject* c : object.children_) mark_destroyed(*c);
+}
+
+void World::destroy(SceneObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    if (Scheduler* s = Scheduler::current()) {
+      ObjectRef ref(object);
+      s->after(delay, [this, ref] {
+        if (SceneObject* o = ref.get()) destroy(o);
+      });
+      return;
+    }
+  }
+  mark_destroyed(*object);
+  has_pending_destruction_ = true;
+}
+
+void World::end_of_frame() {
+  if (!has_pending_destruction_) return;
+  has_pending_destruction_ = false;
+  std::vector<SceneObject*> doomed;
+  for (auto& o : objects_)
+    if (o->destroy_pending_) doomed.push_back(o.get());
+  remove_now(doomed);
+}
+
+void World::remove_now(const std::vector<SceneObject*>& doomed) {
+  if (doomed.empty()) return;
+  std::unordered_set<SceneObject*> set(doomed.begin(), doomed.end());
+  // A survivor under a doomed parent moves to the top level, keeping its place in the world.
+  for (auto& o : objects_)
+    if (!set.count(o.get()) && o->parent_ && set.count(o->parent_)) o->set_parent(nullptr, true);
+  Scheduler* sched = Scheduler::current();
+  for (SceneObject* o : doomed) {
+    if (sched) sched->cancel_object(o->id());
+    if (o->parent_ && !set.count(o->parent_)) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    }
+  }
+  // Children go before parents so that no object outlives its parent pointer.
+  std::vector<std::unique_ptr<SceneObject>> keep, drop;
+  keep.reserve(objects_.size());
+  for (auto& o : objects_) (set.count(o.get()) ? drop : keep).push_back(std::move(o));
+  objects_ = std::move(keep);
+  for (auto it = drop.rbegin(); it != drop.rend(); ++it) it->reset();
+}
+
+void World::clear_scene(const std::vector<SceneObject*>& keep) {
+  std::unordered_set<SceneObject*> kept(keep.begin(), keep.end());
+  std::vector<SceneObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->survives_loads() && !kept.count(o.get())) doomed.push_back(o.get());
+  remove_now(doomed);
+}
+
+void World::clear_all() {
+  std::vector<SceneObject*> doomed;
+  for (auto& o : objects_) doomed.push_back(o.get());
+  remove_now(doomed);
+}
+
+SceneObject* World::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->active()) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::find_any(std::string_view name) const {
+  if (SceneObject* o = find(name)) return o;
+  for (auto& o : objects_)
+    if (o->name == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::find_with_tag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->tag == tag && o->active()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o->tag == tag && o->active()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> World::roots() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> World::objects() const {
+  std::vector<SceneObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+void World::for_each_behaviour(const std::function<void(Behaviour&)>& fn) const {
+  for (SceneObject* o : objects()) {
+    auto comps = o->components_;
+    for (auto& c : comps)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) fn(*b);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// The input model: touches with id, phase and pixel position (origin bottom left), the primary
+// pointer (the mouse's left button or the first touch), keys, and the named axes "Horizontal",
+// "Vertical" and the button "Jump". It is fed between frames (by the window from SDL events, or
+// by the script runner headless) and turns what was fed into this frame's state in begin_frame,
+// step 1 of the frame. Free of SDL: it never polls a device itself.
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/module.hpp"
+#include "engine/core/values.hpp"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0.0f};  // pixels, origin bottom left
+  Vec2 delta{0.0f};     // since the last frame
+};
+
+class Input : public Module {
+ public:
+  static Input* current();
+  Input();
+  ~Input() override;
+
+  // Feeding, for the next frame. A finger that gets no new phase in a frame is stationary; a
+  // finger that ended or was cancelled is gone the frame after.
+  void feed_touch(int id, TouchPhase phase, Vec2 position);
+  void feed_pointer_down(Vec2 position);
+  void feed_pointer_move(Vec2 position);
+  void feed_pointer_up();
+  // Keys by name: "a".."z", "0".."9", "space", "pageup", "pagedown", "left", "right", "up",
+  // "down", "escape", "return", "f11".
+  void feed_key(const std::string& key, bool down);
+  static bool is_key_name(const std::string& key);
+  // The mouse's left button also appears as touch 0, so every control works with a mouse.
+  void set_mouse_is_touch(bool on) { mouse_is_touch_ = on; }
+
+  // Reading, this frame.
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool multi_touch() const { return multi_touch_; }
+  void set_multi_touch(bool on) { multi_touch_ = on; }
+  bool pointer_went_down() const { return pointer_down_now_; }
+  bool pointer_went_up() const { return pointer_up_now_; }
+  bool pointer_held() const { return pointer_held_; }
+  Vec2 pointer_position() const { return pointer_pos_; }
+  bool key_held(const std::string& key) const { return keys_held_.count(key) > 0; }
+  bool key_went_down(const std::string& key) const { return keys_down_now_.count(key) > 0; }
+  // -1 .. 1 from the arrow keys and WASD.
+  float axis(const std::string& name) const;
+  bool button_held(const std::string& name) const;
+
+  void begin_frame() override;
+
+ private:
+  struct Fed {
+    int id;
+    TouchPhase phase;
+    Vec2 position;
+  };
+  std::vector<Fed> fed_touches_;
+  std::vector<std::pair<std::string, bool>> fed_keys_;
+  std::optional<Vec2> fed_pointer_down_, fed_pointer_move_;
+  bool fed_pointer_up_ = false;
+
+  std::vector<Touch> touches_;
+  bool multi_touch_ = false;
+  bool mouse_is_touch_ = true;
+  bool pointer_held_ = false, pointer_down_now_ = false, pointer_up_now_ = false;
+  Vec2 pointer_pos_{0.0f};
+  std::set<std::string> keys_held_, keys_down_now_;
+  Input* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// The menu scene's controller. For now only its game flags.
+#pragma once
+#include <memory>
+
+#include "engine/core/engine.hpp"
+
+class Menu : public engine::Behaviour {
+ public:
+  // The selected train, 1 to 5 (0 before the menu first ran).
+  static inline int Trainnumber = 0;
+  // The level chosen to play next.
+  static inline int Levelnumber = 0;
+  // The menu opens from the level complete screen's "Next".
+  static inline bool islevelcomplete = false;
+  // The level select page is shown.
+  static inline bool inlevel = false;
+  // The train showroom page is shown.
+  static inline bool isupgrade = false;
+};

@@ -1,0 +1,53 @@
+#include "game/game.hpp"
+
+#include "engine/core/class_registry.hpp"
+#include "game/cameras/camcheck.hpp"
+#include "game/cameras/camfollow.hpp"
+#include "game/driving/audiomanager.hpp"
+#include "game/driving/backcheck.hpp"
+#include "game/driving/bogiechange.hpp"
+#include "game/driving/checkemptybodies.hpp"
+#include "game/driving/crashcheck.hpp"
+#include "game/driving/drag.hpp"
+#include "game/driving/frontcheck.hpp"
+#include "game/driving/goodstransfer.hpp"
+#include "game/driving/move.hpp"
+#include "game/driving/triggercheck.hpp"
+#include "game/frontend/gameconfigs.hpp"
+#include "game/frontend/levels.hpp"
+#include "game/frontend/menu.hpp"
+#include "game/levelflow/leveltarget.hpp"
+#include "game/levelflow/loading.hpp"
+#include "game/levelflow/tweentexture.hpp"
+#include "game/levelflow/tweentexture1.hpp"
+#include "game/sandbox/sandbox.hpp"
+#include "game/showroom/settings.hpp"
+#include "game/showroom/upgradepage.hpp"
+#include "game/state/game_flags.hpp"
+
+void register_game() {
+  register_game_flags();
+  auto& c = engine::classes();
+  c.add<Move>("Move");
+  c.add<crashcheck>("crashcheck");
+  c.add<Drag>("Drag");
+  c.add<frontcheck>("frontcheck");
+  c.add<Backcheck>("Backcheck");
+  c.add<Audiomanager>("Audiomanager");
+  c.add<Bogiechange>("Bogiechange");
+  c.add<Checkemptybodies>("Checkemptybodies");
+  c.add<Goodstransfer>("Goodstransfer");
+  c.add<Triggercheck>("Triggercheck");
+  c.add<Leveltarget>("Leveltarget");
+  c.add<loading>("loading");
+  c.add<tweenTexture>("tweenTexture");
+  c.add<tweentexture1>("tweentexture1");
+  c.add<camfollow>("camfollow");
+  c.add<Camcheck>("Camcheck");
+  c.add<Menu>("Menu");
+  c.add<Levels>("Levels");
+  c.add<GameConfigs>("GameConfigs");
+  c.add<Settings>("Settings");
+  c.add<Upgradepage>("Upgradepage");
+  register_sandbox_classes();
+}

@@ -1,0 +1,20 @@
+// The referee of a level run. For now only its game flags and published instance;
+// the instance's data stays readable after its scene is gone, for the result screen.
+#pragma once
+#include <memory>
+
+#include "engine/core/engine.hpp"
+
+class Leveltarget : public engine::Behaviour {
+ public:
+  // The level was completed (set just before the result scene loads).
+  static inline bool islevelcomplete = false;
+  // The pause menu is open.
+  static inline bool ispaused = false;
+  // Number of the level being played, from the scene name.
+  static inline int currentlevel = 0;
+  static inline std::shared_ptr<Leveltarget> mee;
+
+  // Published on its first frame.
+  void first_frame() override { mee = self<Leveltarget>(); }
+};

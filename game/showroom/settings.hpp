@@ -1,0 +1,13 @@
+// The settings page. For now only its published instance.
+#pragma once
+#include <memory>
+
+#include "engine/core/engine.hpp"
+
+class Settings : public engine::Behaviour {
+ public:
+  static inline std::shared_ptr<Settings> mee;
+
+  // Published on its first frame.
+  void first_frame() override { mee = self<Settings>(); }
+};
