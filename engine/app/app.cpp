@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/command_line.hpp"
+#include "engine/app/engine_classes.hpp"
 #include "engine/app/script.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/input.hpp"
@@ -14,7 +15,10 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-void add_standard_modules(Runtime& runtime) { runtime.add_module(std::make_unique<Input>()); }
+void add_standard_modules(Runtime& runtime) {
+  register_engine_classes();
+  runtime.add_module(std::make_unique<Input>());
+}
 
 namespace {
 

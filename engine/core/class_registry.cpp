@@ -81,6 +81,12 @@ std::string read(const Json& j, std::string& out, const NameResolver&) {
   out = j.get<std::string>();
   return {};
 }
+std::string read(const Json& j, Vec2& out, const NameResolver&) {
+  float v[2] = {0, 0};
+  std::string err = read_floats(j, v, 2, 0);
+  if (err.empty()) out = Vec2(v[0], v[1]);
+  return err;
+}
 std::string read(const Json& j, Vec3& out, const NameResolver&) {
   float v[3] = {0, 0, 0};
   std::string err = read_floats(j, v, 3, 0);
@@ -117,8 +123,9 @@ Json write(float v) { return readable(v); }
 Json write(int v) { return v; }
 Json write(bool v) { return v; }
 Json write(const std::string& v) { return v; }
-Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-Json write(const Colour& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json write(const Vec2& v) { return Json::array({readable(v.x), readable(v.y)}); }
+Json write(const Vec3& v) { return Json::array({readable(v.x), readable(v.y), readable(v.z)}); }
+Json write(const Colour& v) { return Json::array({readable(v.r), readable(v.g), readable(v.b), readable(v.a)}); }
 Json write(const ObjectRef& v) {
   SceneObject* o = v.get();
   return o ? Json(o->name) : Json(nullptr);
@@ -129,6 +136,7 @@ template <> const char* type_name<float>() { return "number"; }
 template <> const char* type_name<int>() { return "int"; }
 template <> const char* type_name<bool>() { return "bool"; }
 template <> const char* type_name<std::string>() { return "text"; }
+template <> const char* type_name<Vec2>() { return "vector2"; }
 template <> const char* type_name<Vec3>() { return "vector"; }
 template <> const char* type_name<Colour>() { return "colour"; }
 template <> const char* type_name<ObjectRef>() { return "object"; }
@@ -136,6 +144,7 @@ template <> const char* type_name<ResourceRef>() { return "resource"; }
 template <> const char* type_name<std::vector<float>>() { return "list of number"; }
 template <> const char* type_name<std::vector<int>>() { return "list of int"; }
 template <> const char* type_name<std::vector<std::string>>() { return "list of text"; }
+template <> const char* type_name<std::vector<Vec2>>() { return "list of vector2"; }
 template <> const char* type_name<std::vector<Vec3>>() { return "list of vector"; }
 template <> const char* type_name<std::vector<Colour>>() { return "list of colour"; }
 template <> const char* type_name<std::vector<ObjectRef>>() { return "list of object"; }
