@@ -33,10 +33,13 @@ std::optional<fs::path> Resources::locate(const std::string& path, const std::ve
     warn_once("resource path \"" + path + "\" refused: it must stay inside the content folder");
     return std::nullopt;
   }
-  for (const auto& ext : extensions) {
-    fs::path p = root_ / "resources" / (path + ext);
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p;
+  // Authored files first, then what the build's generators made.
+  for (const char* folder : {"resources", "generated"}) {
+    for (const auto& ext : extensions) {
+      fs::path p = root_ / folder / (path + ext);
+      std::error_code ec;
+      if (fs::is_regular_file(p, ec)) return p;
+    }
   }
   if (warn_if_missing) warn_once("missing resource \"" + path + "\" (looked in " + (root_ / "resources").string() + ")");
   return std::nullopt;

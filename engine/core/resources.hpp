@@ -1,6 +1,7 @@
 // Resources by path under the content folder: "Trainupgrade/Train3" names
 // content/resources/Trainupgrade/Train3.json (a template), "Brake" names content/resources/Brake.png
-// (a texture). A path that is absolute or climbs out with ".." is refused; the empty path is no
+// (a texture); files that the build's generators make (placeholder art and sounds) live in
+// content/generated/ (not in git) and are found the same way. A path that is absolute or climbs out with ".." is refused; the empty path is no
 // resource (silently); a missing one is no resource and one warning. Each kind of resource has
 // its own loader elsewhere; this module only finds files and caches parsed templates.
 #pragma once
