@@ -1,0 +1,210 @@
+// The script runner in-process: what each command does, and that every fault gives the right
+// exit code with the file and line.
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/script.hpp"
+#include "engine/store/progress_store.hpp"
+#include "game/driving/move.hpp"
+#include "game/sandbox/sandbox.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+using testing_support::SceneTest;
+
+class ScriptTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    load("Sandbox");
+  }
+  engine::ScriptResult run(const std::string& text) {
+    out_.str("");
+    engine::ScriptRunner runner(*rt_, *input_, kFrame, out_);
+    return runner.run(text, "t.script");
+  }
+  std::string out() const { return out_.str(); }
+  std::ostringstream out_;
+};
+
+TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nfrobnicate 3", "t.script:2: unknown command \"frobnicate\""},
+      {"frames x", "t.script:1: the number of frames must be a number"},
+      {"frames 1.5", "t.script:1: the number of frames must be a whole number"},
+      {"# comment\n\nset Move.Nothing 3", "t.script:3: unknown flag \"Move.Nothing\""},
+      {"expect flag Move.Nope == 1", "t.script:1: unknown flag \"Move.Nope\""},
+      {"print flag Nope.nope", "t.script:1: unknown flag"},
+      {"expect time = 3", "t.script:1: a condition is EXPR OP VALUE"},
+      {"expect speed == 3", "t.script:1: unknown expression \"speed\""},
+      {"until time > 1 within", "t.script:1: after the condition only \"within SECONDS\""},
+      {"print \"open", "t.script:1: a text is missing its closing quote"},
+      {"touch press 0 1 2", "t.script:1: the touch phase is begin, move, end or cancel"},
+      {"key down f13", "t.script:1: unknown key \"f13\""},
+      {"pref text Sound On", "t.script:1: pref text takes a \"quoted text\""},
+      {"pref int Big 3000000000", "t.script:1: pref int takes a 32-bit whole number"},
+      {"timescale -1", "t.script:1: the time scale must not be negative"},
+      {"set Move.Speed soon", "t.script:1: \"soon\" is not a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::uint64_t frame = rt_->clock.frame_count();
+    engine::ScriptResult r = run(c.script);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_EQ(rt_->clock.frame_count(), frame) << "nothing ran";
+  }
+}
+
+TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nprint obj Nobody.x", "t.script:2: no object named \"Nobody\""},
+      {"print obj Root.colour", "t.script:1: unknown object property \"colour\""},
+      {"print field Root.Ticker.Ticks", "t.script:1: object \"Root\" has no Ticker"},
+      {"print field Ticker.Ticker.Nothing", "t.script:1: class Ticker lists no field \"Nothing\""},
+      {"setfield Ticker.Ticker.Delay \"soon\"", "t.script:1: Ticker.Delay: expected a number"},
+      {"set Move.finishcount 1.5", "t.script:1: flag Move.finishcount: expected a whole number"},
+      {"set Leveltarget.mee 1", "t.script:1: flag Leveltarget.mee: a published instance cannot be set"},
+      {"load Nowhere", "t.script:1: no scene named \"Nowhere\""},
+      {"tap Root", "t.script:1: \"Root\" has no screen rectangle to tap"},
+      {"expect flag Move.Speed == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
+      {"expect scene > \"A\"", "t.script:1: only == and != compare texts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    engine::ScriptResult r = run(c.script);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+  }
+}
+
+TEST_F(ScriptTest, FailedChecksExitOneWithTheValueSeen) {
+  engine::ScriptResult r = run("frames 2\nexpect frame == 99\nframes 1");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.message.find("t.script:2: expect frame == 99: the value is"), std::string::npos) << r.message;
+  std::uint64_t before = rt_->clock.frame_count();
+  r = run("until field Ticker.Ticker.Ticks == 5 within 0.5");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.message.find("t.script:1: until field Ticker.Ticker.Ticks == 5: not reached within 0.5 s"), std::string::npos)
+      << r.message;
+  EXPECT_NEAR(static_cast<double>(rt_->clock.frame_count() - before), 30, 1);
+}
+
+TEST_F(ScriptTest, UntilRunsFramesUntilTheConditionHolds) {
+  engine::ScriptResult r = run("until field Ticker.Ticker.Ticks == 1 within 5\nprint field Ticker.Ticker.Ticks\nprint time");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  std::istringstream lines(out());
+  std::string ticks, time;
+  std::getline(lines, ticks);
+  std::getline(lines, time);
+  EXPECT_EQ(ticks, "1");
+  EXPECT_NEAR(std::stod(time), 1.0 + kFrame, 2 * kFrame);
+}
+
+TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
+  engine::ScriptResult r = run(
+      "set Move.finishcount 2\n"
+      "print flag Move.finishcount\n"
+      "set frontcheck.Frontname \"Frontcheck1\"\n"
+      "expect flag frontcheck.Frontname == \"Frontcheck1\"\n"
+      "set frontcheck.Frontname null\n"
+      "expect flag frontcheck.Frontname == null\n"
+      "setfield Ticker.Ticker.Delay 2.5\n"
+      "print field Ticker.Ticker.Delay\n"
+      "pref int LevelsUnlocked 4\n"
+      "pref text Sound \"Off\"\n"
+      "expect pref LevelsUnlocked == 4\n"
+      "expect pref Sound == \"Off\"\n"
+      "expect pref Absent == 0\n"
+      "expect pref Absent == \"\"\n"
+      "timescale 0.1\n"
+      "seconds 2\n"
+      "expect time > 0.19\n"
+      "expect time < 0.21\n"
+      "expect timescale == 0.1\n"
+      "print scene\n");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_EQ(out(), "2\n2.5\n\"Sandbox\"\n");
+  EXPECT_EQ(Move::finishcount, 2);
+  EXPECT_FLOAT_EQ(behaviour<Ticker>("Ticker").Delay, 2.5f);
+  EXPECT_EQ(rt_->store().read_int("LevelsUnlocked"), 4);
+  EXPECT_EQ(rt_->store().read_text("Sound"), "Off");
+  Move::finishcount = 0;
+}
+
+TEST_F(ScriptTest, DumpListsSceneClockFlagsAndPrefsInOrder) {
+  ASSERT_EQ(run("pref int b 2\npref text a \"x\"\nframes 3\ndump").exit_code, 0);
+  nlohmann::ordered_json d = nlohmann::ordered_json::parse(out());
+  std::vector<std::string> keys;
+  for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "time", "timescale", "frame", "flags", "prefs"}));
+  EXPECT_EQ(d["scene"], "Sandbox");
+  EXPECT_EQ(d["frame"], 3);
+  EXPECT_EQ(d["prefs"].dump(), R"({"a":"x","b":2})");
+  EXPECT_TRUE(d["flags"].contains("camfollow.height"));
+  EXPECT_TRUE(d["flags"].contains("Leveltarget.mee"));
+}
+
+TEST_F(ScriptTest, QuitStopsTheScriptWithSuccess) {
+  engine::ScriptResult r = run("frames 1\nquit\nexpect frame == 99");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.message, "");
+  EXPECT_EQ(rt_->clock.frame_count(), 1u);
+}
+
+namespace {
+// Notes what the input model shows in each frame.
+class InputLog : public engine::Behaviour {
+ public:
+  std::vector<std::string> lines;
+  void frame() override {
+    auto* in = engine::Input::current();
+    std::ostringstream s;
+    if (in->pointer_went_down()) s << "down ";
+    if (in->pointer_held()) s << "held ";
+    if (in->pointer_went_up()) s << "up ";
+    for (const auto& t : in->touches())
+      s << "t" << t.id << ":" << static_cast<int>(t.phase) << "@" << static_cast<int>(t.position.x) << ";";
+    if (in->key_went_down("space")) s << "space ";
+    lines.push_back(s.str());
+  }
+};
+}  // namespace
+
+TEST_F(ScriptTest, TouchesTapsPressesAndKeysReachTheInputModel) {
+  auto log = std::make_shared<InputLog>();
+  rt_->world.create("Log")->add_component(log);
+  frames(1);
+  log->lines.clear();
+  ASSERT_EQ(run("touch begin 3 100 50\nframes 1\nframes 1\ntouch move 3 120 50\ntouch begin 4 7 7\nframes 1\n"
+                "touch end 3 120 50\nframes 2\n"
+                "tap 10 20\n"
+                "press 5 5\nframes 2\nrelease\nframes 1\n"
+                "key down space\nframes 2\nkey up space\nframes 1")
+                .exit_code,
+            0);
+  // Phases: 0 began, 1 moved, 2 stationary, 3 ended.
+  std::vector<std::string> want = {"t3:0@100;",
+                                   "t3:2@100;",
+                                   "t3:1@120;t4:0@7;",
+                                   "t3:3@120;t4:2@7;",
+                                   "t4:2@7;",
+                                   "down held t4:2@7;t0:0@10;",
+                                   "up t4:2@7;t0:3@10;",
+                                   "down held t4:2@7;t0:0@5;",
+                                   "held t4:2@7;t0:2@5;",
+                                   "up t4:2@7;t0:3@5;",
+                                   "t4:2@7;space ",
+                                   "t4:2@7;",
+                                   "t4:2@7;"};
+  EXPECT_EQ(log->lines, want);
+}
