@@ -1,0 +1,47 @@
+# Exit codes and messages of the command line: 0 success, 1 a failed check, 2 bad arguments,
+# scripts or content, each with a message naming the file and line.
+source "$(dirname "$0")/lib.sh"
+
+"$BIN" --headless --frobnicate >"$WORK/a.out" 2>"$WORK/a.err"; code=$?
+expect_code badarg 2
+expect_in badarg "$WORK/a.err" 'unknown argument "--frobnicate"'
+
+for args in "--screen 12x" "--seed -3" "--frame-dt 0" "--scene"; do
+  # shellcheck disable=SC2086
+  "$BIN" --headless $args >"$WORK/b.out" 2>"$WORK/b.err"; code=$?
+  expect_code "args $args" 2
+done
+
+run_script flag 'frames 2\nset Move.Nothing 1\n' --data-dir "$WORK/d1"
+expect_code flag 2
+expect_in flag "$WORK/flag.err" "flag.script:2: unknown flag \"Move.Nothing\""
+
+run_script expect 'frames 2\n\nexpect flag Move.finishcount == 3\n' --data-dir "$WORK/d2"
+expect_code expect 1
+expect_in expect "$WORK/expect.err" "expect.script:3: expect flag Move.finishcount == 3: the value is 0"
+
+run_script ok 'frames 2\nexpect scene == "Sandbox"\n' --data-dir "$WORK/d3"
+expect_code ok 0
+
+"$BIN" --headless --script "$WORK/none.script" --data-dir "$WORK/d4" >"$WORK/c.out" 2>"$WORK/c.err"; code=$?
+expect_code missing-script 2
+expect_in missing-script "$WORK/c.err" "none.script: cannot be read"
+
+"$BIN" --headless --scene Nowhere --script - --data-dir "$WORK/d5" </dev/null >"$WORK/d.out" 2>"$WORK/d.err"; code=$?
+expect_code no-scene 2
+expect_in no-scene "$WORK/d.err" 'no scene named "Nowhere"'
+
+# A broken scene file: exit 2, naming the file and the place.
+mkdir -p "$WORK/content/scenes"
+printf '{"objects": [{"name": "A", "components": [{"class": "Nope"}]}]}' >"$WORK/content/scenes/Bad.json"
+echo '{"startup_scene": "Bad"}' >"$WORK/content/config.json"
+"$BIN" --headless --content "$WORK/content" --script - --data-dir "$WORK/d6" </dev/null >"$WORK/e.out" 2>"$WORK/e.err"; code=$?
+expect_code bad-scene 2
+expect_in bad-scene "$WORK/e.err" 'Bad.json: /objects/0/components/0/class: unknown class "Nope"'
+
+printf '{"objects": [\n  {"name": "A"\n]}' >"$WORK/content/scenes/Bad.json"
+"$BIN" --headless --content "$WORK/content" --script - --data-dir "$WORK/d6" </dev/null >"$WORK/f.out" 2>"$WORK/f.err"; code=$?
+expect_code syntax 2
+expect_in syntax "$WORK/f.err" 'Bad.json: line 3, column 1: syntax error'
+
+finish
