@@ -8,9 +8,7 @@
 #include "game/sandbox/sandbox.hpp"
 
 static void BM_FrameWithBehaviours(benchmark::State& state) {
-  engine::RuntimeOptions options;
-  options.data_dir = "/tmp/stopline-bench";
-  engine::Runtime rt(options);
+  engine::Runtime rt;
   engine::add_standard_modules(rt);
   for (int i = 0; i < state.range(0); ++i) {
     engine::SceneObject* o = rt.world.create("Object" + std::to_string(i));

@@ -32,6 +32,7 @@ struct Contact {
 
 class Behaviour : public Component {
  public:
+  Behaviour() { behaviour_ = this; }
   virtual void created() {}
   virtual void first_frame() {}
   virtual void frame() {}

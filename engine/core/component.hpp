@@ -9,6 +9,7 @@ namespace engine {
 
 class SceneObject;
 struct ClassInfo;
+class Behaviour;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
@@ -28,6 +29,12 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void ready() {}
   virtual void activation_changed(bool /*active*/) {}
   virtual void detached() {}
+
+  // This component as a behaviour, or null; cheaper than a cast in the frame's walks.
+  Behaviour* as_behaviour() const { return behaviour_; }
+
+ protected:
+  Behaviour* behaviour_ = nullptr;
 
  private:
   friend class SceneObject;

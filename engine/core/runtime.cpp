@@ -41,7 +41,8 @@ Module& Runtime::add_module(std::unique_ptr<Module> m) {
 }
 
 ProgressStore& Runtime::store() {
-  if (!store_) store_ = ProgressStore::open(options_.data_dir);
+  if (!store_)
+    store_ = options_.data_dir.empty() ? ProgressStore::open_in_memory() : ProgressStore::open(options_.data_dir);
   return *store_;
 }
 

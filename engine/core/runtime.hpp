@@ -37,7 +37,7 @@ class ProgressStore;
 
 struct RuntimeOptions {
   std::filesystem::path content_root = STOPLINE_CONTENT_DIR;
-  std::filesystem::path data_dir;  // empty: the store is not opened
+  std::filesystem::path data_dir;  // empty: the store lives in memory
   std::uint32_t seed = 0;          // 0: the default seed
   bool headless = true;
   int screen_width = 1280;

@@ -181,10 +181,10 @@ std::vector<SceneObject*> World::objects() const {
 }
 
 void World::for_each_behaviour(const std::function<void(Behaviour&)>& fn) const {
+  // By index: a call may add components to its own object, which may move the vector.
   for (SceneObject* o : objects()) {
-    auto comps = o->components_;
-    for (auto& c : comps)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) fn(*b);
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (Behaviour* b = o->components_[i]->as_behaviour()) fn(*b);
   }
 }
 

@@ -175,6 +175,12 @@ bool move_aside(const fs::path& file, fs::path* aside, std::string* error) {
 
 }  // namespace
 
+std::unique_ptr<ProgressStore> ProgressStore::open_in_memory() {
+  std::unique_ptr<ProgressStore> store(new ProgressStore());
+  if (store->connect(kMemory).outcome != Outcome::ok) store->start_in_memory("cannot open an in-memory store");
+  return store;
+}
+
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
   std::unique_ptr<ProgressStore> store(new ProgressStore());
   try {

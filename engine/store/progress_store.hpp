@@ -29,6 +29,8 @@ class ProgressStore {
   // fresh store is started. If no file can be used at all the store lives in memory for this
   // run (file() is then empty) after one warning.
   static std::unique_ptr<ProgressStore> open(const std::filesystem::path& dir);
+  // A store that lives only as long as the process (runs that were given no data directory).
+  static std::unique_ptr<ProgressStore> open_in_memory();
   ~ProgressStore();
   ProgressStore(const ProgressStore&) = delete;
   ProgressStore& operator=(const ProgressStore&) = delete;
