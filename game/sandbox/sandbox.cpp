@@ -79,6 +79,21 @@ void Loader::gui() {
   if (requested_now_) SceneInGui = engine::scene_name();
 }
 
+void Fields::describe(engine::ClassBuilder<Fields>& c) {
+  c.field("Number", &Fields::Number)
+      .field("Whole", &Fields::Whole)
+      .field("Truth", &Fields::Truth)
+      .field("Words", &Fields::Words)
+      .field("Place", &Fields::Place)
+      .field("Tint", &Fields::Tint)
+      .field("Target", &Fields::Target)
+      .field("Picture", &Fields::Picture)
+      .field("Numbers", &Fields::Numbers)
+      .field("Names", &Fields::Names)
+      .field("Targets", &Fields::Targets)
+      .field("Pictures", &Fields::Pictures);
+}
+
 void register_sandbox_classes() {
   auto& c = engine::classes();
   c.add<Counter>("Counter");
@@ -86,4 +101,5 @@ void register_sandbox_classes() {
   c.add<Stepper>("Stepper");
   c.add<Publisher>("Publisher");
   c.add<Loader>("Loader");
+  c.add<Fields>("Fields");
 }

@@ -89,4 +89,22 @@ class Loader : public engine::Behaviour {
   bool requested_now_ = false;
 };
 
+// One field of every kind a scene file can set.
+class Fields : public engine::Behaviour {
+ public:
+  float Number = 0;
+  int Whole = 0;
+  bool Truth = false;
+  std::string Words;
+  engine::Vec3 Place{0.0f};
+  engine::Colour Tint{1, 1, 1, 1};
+  engine::ObjectRef Target;
+  engine::ResourceRef Picture;
+  std::vector<float> Numbers;
+  std::vector<std::string> Names;
+  std::vector<engine::ObjectRef> Targets;
+  std::vector<engine::ResourceRef> Pictures;
+  static void describe(engine::ClassBuilder<Fields>& c);
+};
+
 void register_sandbox_classes();

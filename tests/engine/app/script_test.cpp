@@ -208,3 +208,20 @@ TEST_F(ScriptTest, TouchesTapsPressesAndKeysReachTheInputModel) {
                                    "t4:2@7;"};
   EXPECT_EQ(log->lines, want);
 }
+
+TEST_F(ScriptTest, SetfieldTakesVectorsListsAndObjectNames) {
+  ASSERT_EQ(run("setfield Fields.Fields.Place [4, 5, 6]\n"
+                "setfield Fields.Fields.Target \"Root\"\n"
+                "setfield Fields.Fields.Names [\"x\"]\n"
+                "print field Fields.Fields.Place\n"
+                "print field Fields.Fields.Target\n")
+                .exit_code,
+            0);
+  EXPECT_EQ(out(), "[4.0,5.0,6.0]\n\"Root\"\n");
+  auto& f = behaviour<Fields>("Fields");
+  EXPECT_EQ(f.Target.get(), obj("Root"));
+  EXPECT_EQ(f.Names, std::vector<std::string>{"x"});
+  engine::ScriptResult r = run("setfield Fields.Fields.Target \"Nobody\"");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.message.find("no object named \"Nobody\""), std::string::npos) << r.message;
+}

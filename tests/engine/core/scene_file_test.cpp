@@ -141,3 +141,25 @@ TEST_F(SceneFileTest, ObjectReferencesResolveWithinTheFile) {
   rt_->world.end_of_frame();
   EXPECT_EQ(ref.get(), nullptr) << "a reference to a destroyed object reads as none";
 }
+
+TEST_F(SceneFileTest, EveryKindOfFieldIsReadFromTheFileAndWrittenByScript) {
+  load("Sandbox");
+  auto& f = behaviour<Fields>("Fields");
+  EXPECT_FLOAT_EQ(f.Number, 2.5f);
+  EXPECT_EQ(f.Whole, -3);
+  EXPECT_TRUE(f.Truth);
+  EXPECT_EQ(f.Words, "two words");
+  EXPECT_EQ(f.Place, engine::Vec3(1, 2, 3));
+  EXPECT_EQ(f.Tint, engine::Colour(0.5f, 0.5f, 0.5f, 1)) << "alpha defaults to 1";
+  EXPECT_EQ(f.Target.get(), obj("Lid")) << "a reference into a template instance of the same file";
+  EXPECT_EQ(f.Picture.path, "Sandbox/Crate");
+  EXPECT_EQ(f.Numbers, (std::vector<float>{1, 2.5f}));
+  EXPECT_EQ(f.Names, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(f.Targets.size(), 2u);
+  EXPECT_EQ(f.Targets[1].get(), obj("Tagged"));
+  EXPECT_EQ(f.Pictures[1].path, "B/C");
+  const engine::FieldInfo* place = f.class_info()->field("Place");
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->get(f).dump(), "[1.0,2.0,3.0]");
+  EXPECT_EQ(f.class_info()->field("Targets")->get(f).dump(), R"(["Root","Tagged"])");
+}
