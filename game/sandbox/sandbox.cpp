@@ -1,5 +1,7 @@
 #include "game/sandbox/sandbox.hpp"
 
+#include "game/sandbox/screen_probes.hpp"
+
 void Counter::describe(engine::ClassBuilder<Counter>& c) {
   c.field("Created", &Counter::Created)
       .field("FirstFrames", &Counter::FirstFrames)
@@ -86,4 +88,7 @@ void register_sandbox_classes() {
   c.add<Stepper>("Stepper");
   c.add<Publisher>("Publisher");
   c.add<Loader>("Loader");
+  c.add<Textsize>("Textsize");
+  c.add<Hintstarter>("Hintstarter");
+  c.add<Guiprobe>("Guiprobe");
 }
