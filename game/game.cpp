@@ -16,6 +16,9 @@
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/layout/texturescale.hpp"
+#include "game/levelflow/arrowpanelanimation.hpp"
+#include "game/levelflow/boost.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/loading.hpp"
 #include "game/levelflow/tweentexture.hpp"
@@ -42,6 +45,11 @@ void register_game() {
   c.add<loading>("loading");
   c.add<tweenTexture>("tweenTexture");
   c.add<tweentexture1>("tweentexture1");
+  c.add<ArrowPanelAnimation>("ArrowPanelAnimation");
+  // A leading underscore is no name for a C++ class; scenes know it by its own name.
+  c.add<Boost>("_boost");
+  c.add<Boost2>("Boost2");
+  c.add<Texturescale>("Texturescale");
   c.add<camfollow>("camfollow");
   c.add<Camcheck>("Camcheck");
   c.add<Menu>("Menu");

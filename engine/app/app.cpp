@@ -10,7 +10,9 @@
 #include "engine/app/engine_classes.hpp"
 #include "engine/app/script.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/screen/gui.hpp"
 #include "engine/screen/input.hpp"
+#include "engine/screen/tweens.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -18,6 +20,8 @@ namespace fs = std::filesystem;
 void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
   runtime.add_module(std::make_unique<Input>());
+  runtime.add_module(std::make_unique<Tweens>());
+  runtime.add_module(std::make_unique<Gui>());
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/runtime.hpp"
+
 namespace engine {
 namespace {
 Input* g_current = nullptr;
@@ -42,6 +44,27 @@ float Input::axis(const std::string& name) const {
 }
 
 bool Input::button_held(const std::string& name) const { return name == "Jump" && key_held("space"); }
+
+void Input::set_multi_touch(bool on) {
+  multi_touch_ = on;
+  list_touches();
+}
+
+void Input::list_touches() {
+  listed_ = touches_;
+  if (!multi_touch_ && listed_.size() > 1) listed_.resize(1);
+}
+
+Vec2 Input::to_viewport(Vec2 pixel) const {
+  float w = 1280, h = 720;
+  if (Runtime::exists()) {
+    w = static_cast<float>(Runtime::current().screen_width());
+    h = static_cast<float>(Runtime::current().screen_height());
+  }
+  const Rect& v = camera_viewport_;
+  float vw = v.w != 0 ? v.w : 1, vh = v.h != 0 ? v.h : 1;
+  return Vec2((pixel.x / w - v.x) / vw, (pixel.y / h - v.y) / vh);
+}
 
 void Input::begin_frame() {
   // Last frame's ended and cancelled fingers are gone; the rest are stationary until told otherwise.
@@ -96,6 +119,8 @@ void Input::begin_frame() {
     pointer_up_now_ = t.phase == TouchPhase::Ended;
     pointer_held_ = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
   }
+
+  list_touches();
 
   keys_down_now_.clear();
   for (auto& [key, down] : fed_keys_) {

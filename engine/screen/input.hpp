@@ -2,7 +2,9 @@
 // pointer (the mouse's left button or the first touch), keys, and the named axes "Horizontal",
 // "Vertical" and the button "Jump". It is fed between frames (by the window from SDL events, or
 // by the script runner headless) and turns what was fed into this frame's state in begin_frame,
-// step 1 of the frame. Free of SDL: it never polls a device itself.
+// step 1 of the frame. Free of SDL: it never polls a device itself. With multi-touch off only the
+// first finger down is listed. Viewport points come through the main camera's viewport rectangle
+// (the whole screen until a camera sets it).
 #pragma once
 #include <map>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "engine/core/module.hpp"
 #include "engine/core/values.hpp"
+#include "engine/screen/rect.hpp"
 
 namespace engine {
 
@@ -44,9 +47,14 @@ class Input : public Module {
   void set_mouse_is_touch(bool on) { mouse_is_touch_ = on; }
 
   // Reading, this frame.
-  const std::vector<Touch>& touches() const { return touches_; }
+  const std::vector<Touch>& touches() const { return listed_; }
   bool multi_touch() const { return multi_touch_; }
-  void set_multi_touch(bool on) { multi_touch_ = on; }
+  void set_multi_touch(bool on);
+  // Pixels (origin bottom left) to viewport units of the main camera: 0 to 1 across its viewport.
+  Vec2 to_viewport(Vec2 pixel) const;
+  // The main camera's viewport as fractions of the screen (x, y, width, height); set by the camera.
+  void set_camera_viewport(Rect fraction) { camera_viewport_ = fraction; }
+  Rect camera_viewport() const { return camera_viewport_; }
   bool pointer_went_down() const { return pointer_down_now_; }
   bool pointer_went_up() const { return pointer_up_now_; }
   bool pointer_held() const { return pointer_held_; }
@@ -70,7 +78,9 @@ class Input : public Module {
   std::optional<Vec2> fed_pointer_down_, fed_pointer_move_;
   bool fed_pointer_up_ = false;
 
-  std::vector<Touch> touches_;
+  void list_touches();
+  std::vector<Touch> touches_, listed_;
+  Rect camera_viewport_{0, 0, 1, 1};
   bool multi_touch_ = false;
   bool mouse_is_touch_ = true;
   bool pointer_held_ = false, pointer_down_now_ = false, pointer_up_now_ = false;

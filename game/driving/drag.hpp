@@ -1,4 +1,7 @@
-// The speed lever and brake button. For now only its game flags.
+// The speed lever and the brake button. Reads every listed touch each frame: a touch that begins
+// on "Brakes" gives the strong brake and drops the knob "Accel" to the bottom stop; a touch on the
+// lever's own rectangle (this object's screen texture) holds and moves the knob between the stops.
+// Publishes the lever only through its three flags, which the train reads every frame.
 #pragma once
 #include <memory>
 
@@ -12,4 +15,19 @@ class Drag : public engine::Behaviour {
   static inline bool Isbrake = false;
   // The braking comes from the brake button (the strong brake).
   static inline bool Issteambrake = false;
+
+  static constexpr float kBottom = 0.14f, kTop = 0.34f;
+
+  float startvalue = kBottom;
+  float yval = kBottom;
+  bool ishold = false;
+  engine::ObjectRef Accelator, Basetexturebackground, Brake;
+
+  static void describe(engine::ClassBuilder<Drag>& c);
+  void first_frame() override;
+  void frame() override;
+
+ private:
+  void show_background(const char* texture);
+  void move_knob(float y);
 };

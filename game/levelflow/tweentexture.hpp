@@ -1,4 +1,5 @@
-// The vertical hint finger. For now only its published instance.
+// The vertical hint finger: once started (`Fistlevel`) it taps up and down without end, 0.2
+// viewport units above its starting height and back, each move the completion of the other.
 #pragma once
 #include <memory>
 
@@ -8,6 +9,11 @@ class tweenTexture : public engine::Behaviour {
  public:
   static inline std::shared_ptr<tweenTexture> mee;
 
+  static void describe(engine::ClassBuilder<tweenTexture>& c);
   // Published on its first frame.
   void first_frame() override { mee = self<tweenTexture>(); }
+  void Fistlevel();
+  void tweenY();
+  void tweenY2();
+  void Relocate();
 };

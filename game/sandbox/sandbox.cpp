@@ -1,5 +1,7 @@
 #include "game/sandbox/sandbox.hpp"
 
+#include "game/sandbox/screen_probes.hpp"
+
 void Counter::describe(engine::ClassBuilder<Counter>& c) {
   c.field("Created", &Counter::Created)
       .field("FirstFrames", &Counter::FirstFrames)
@@ -102,4 +104,7 @@ void register_sandbox_classes() {
   c.add<Publisher>("Publisher");
   c.add<Loader>("Loader");
   c.add<Fields>("Fields");
+  c.add<Textsize>("Textsize");
+  c.add<Hintstarter>("Hintstarter");
+  c.add<Guiprobe>("Guiprobe");
 }

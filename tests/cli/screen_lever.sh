@@ -1,0 +1,105 @@
+#!/bin/bash
+# The speed lever and brake button of the driving HUD in Screentest, driven by scripted touches
+# at 1280 x 720; then the screen-width sizing at other --screen sizes.
+# Usage: screen_lever.sh STOPLINE_BINARY TESTS_DIR
+set -u
+bin=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The lever's touch area covers x 1100.8 to 1240.8 and y 72 to 312 (viewport 0.1 to 0.433);
+# the brake button x 921.6 to 1041.6, y 72 to 192; the knob's stops are 0.14 and 0.34.
+"$bin" --headless --scene Screentest --screen 1280x720 --data-dir "$data" --script - <<'SCRIPT' || fail "lever script"
+frames 2
+expect flag Drag.Isbrake == true
+expect flag Drag.Issteambrake == false
+expect flag Drag.diffvalue == 0
+expect obj Basetexturebackground.texture == "Brake"
+# A touch on the lever holds it; the knob does not move until the finger does.
+touch begin 1 1170 110
+frames 1
+expect field Leverarea.Drag.ishold == true
+expect obj Accel.y == 0.14
+expect flag Drag.Isbrake == true
+# Up to the top (above the top stop): the full lever, the brake released.
+touch move 1 1170 300
+frames 1
+expect flag Drag.diffvalue == 0.2
+expect flag Drag.Isbrake == false
+expect obj Accel.y == 0.34
+expect obj Basetexturebackground.texture == "Accelarate"
+# Below the top: the position's value, 200/720 - 0.14.
+touch move 1 1170 200
+frames 1
+expect flag Drag.diffvalue == 0.1377778
+touch end 1 1170 200
+frames 1
+expect field Leverarea.Drag.ishold == false
+# The brake button: the strong brake, the knob at the bottom stop, diffvalue kept.
+touch begin 2 980 130
+frames 1
+expect flag Drag.Isbrake == true
+expect flag Drag.Issteambrake == true
+expect obj Accel.y == 0.14
+expect obj Basetexturebackground.texture == "Brake"
+expect flag Drag.diffvalue == 0.1377778
+touch end 2 980 130
+frames 1
+# A new touch on the lever turns the strong brake into the normal one.
+touch begin 3 1170 150
+frames 1
+expect flag Drag.Issteambrake == false
+expect flag Drag.Isbrake == true
+touch move 3 1170 216
+frames 1
+expect obj Accel.y == 0.3
+# Sliding out of the lever freezes the knob.
+touch move 3 1000 400
+frames 1
+expect obj Accel.y == 0.3
+touch move 3 1170 180
+frames 1
+expect obj Accel.y == 0.25
+# A lift-off outside leaves the drag holding: another finger moving inside moves the knob.
+touch move 3 1000 400
+frames 1
+touch end 3 1000 400
+frames 1
+expect field Leverarea.Drag.ishold == true
+touch begin 4 1000 450
+frames 1
+touch move 4 1170 144
+frames 1
+expect obj Accel.y == 0.2
+expect flag Drag.Isbrake == false
+# A tap on the brake button by name (the pointer as touch 0).
+tap Brakes
+expect flag Drag.Issteambrake == true
+expect obj Accel.y == 0.14
+SCRIPT
+
+probe() {
+  "$bin" --headless --scene Screentest --screen "$1" --data-dir "$data" --script - <<SCRIPT || fail "probe at $1"
+frames 1
+expect obj Probe.rect.x == 0
+expect obj Probe.rect.y == 0
+expect obj Probe.rect.w == $2
+expect obj Probe.rect.h == $3
+expect obj Probe.inset.w == $2
+SCRIPT
+}
+probe 1920x1080 300 150
+probe 640x480 100 50
+probe 1280x720 200 100
+probe 1280x1600 200 100
+
+out=$("$bin" --headless --scene Screentest --screen 1000x700 --data-dir "$data" --script - <<'SCRIPT'
+frames 1
+print obj Text35.fontsize
+print obj Text40.fontsize
+print obj Text50.fontsize
+SCRIPT
+) || fail "text sizes"
+[ "$(echo $out)" = "28 25 20" ] || fail "text sizes on 1000 px: $out"
+echo ok

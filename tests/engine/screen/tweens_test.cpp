@@ -1,0 +1,170 @@
+// The tween rules: easing ends, replacement by a newer request, identical requests dropped,
+// waiting requests not counted, completion callbacks, and game time (stretched, stopped).
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/screen/alpha.hpp"
+#include "engine/screen/screen_texture.hpp"
+#include "engine/screen/tweens.hpp"
+#include "game/sandbox/sandbox.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+using namespace engine;
+
+TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasItsShape) {
+  struct Case {
+    Ease curve;
+    float at_half;
+  };
+  const float elastic_half = std::pow(2.0f, -5.0f) * std::sin((0.5f - 0.075f) * 2 * 3.14159265f / 0.3f) + 1;
+  for (const Case& c : {Case{Ease::ExpoOut, 0.96875f}, Case{Ease::ExpoIn, 0.03125f}, Case{Ease::QuadOut, 0.75f},
+                        Case{Ease::ElasticOut, elastic_half}}) {
+    SCOPED_TRACE(static_cast<int>(c.curve));
+    EXPECT_EQ(ease(c.curve, 0), 0.0f);
+    EXPECT_EQ(ease(c.curve, 1), 1.0f);
+    EXPECT_NEAR(ease(c.curve, 0.5f), c.at_half, 1e-5);
+  }
+  // Elastic out overshoots the target before it settles.
+  EXPECT_GT(ease(Ease::ElasticOut, 0.2f), 1.0f);
+}
+
+class TweenTest : public testing_support::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    load("Blank");
+    o_ = rt_->world.create("Panel");
+    tex_ = o_->add<ScreenTexture>();
+    auto made = classes().make("Ticker");
+    ticker_ = static_cast<Ticker*>(made.get());
+    ticker_->Delay = ticker_->First = 1000;  // its own calls never come; only completions count
+    o_->add_component(made);
+  }
+  Tweens& tweens() { return *rt_->module<Tweens>(); }
+  SceneObject* o_ = nullptr;
+  ScreenTexture* tex_ = nullptr;
+  Ticker* ticker_ = nullptr;
+};
+
+TEST_F(TweenTest, EachCurveEndsExactlyOnItsTargetAndCallsItsCompletionOnce) {
+  for (Ease curve : {Ease::ExpoOut, Ease::ExpoIn, Ease::QuadOut, Ease::ElasticOut}) {
+    SCOPED_TRACE(static_cast<int>(curve));
+    o_->set_position(Vec3(0.2f, 0.1f, 0));
+    int before = ticker_->Ticks;
+    move_to(o_, Axis::Y, 0.9f, 0.5f, 0, curve, "Tick");
+    fade_to(o_, 0.25f, 0.5f, 0, curve);
+    frames(15);
+    EXPECT_EQ(ticker_->Ticks, before) << "not finished after 0.25 s";
+    frames(20);
+    EXPECT_EQ(o_->position().y, 0.9f);
+    EXPECT_EQ(o_->position().x, 0.2f);
+    EXPECT_EQ(tex_->colour.a, 0.25f);
+    EXPECT_EQ(ticker_->Ticks, before + 1);
+  }
+}
+
+TEST_F(TweenTest, ANewRequestOfTheSameKindStopsTheRunningOne) {
+  move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
+  frames(10);
+  move_to(o_, Axis::X, 0.5f, 0.2f, 0, Ease::QuadOut);
+  frames(1);
+  const float y_stopped = o_->position().y;
+  EXPECT_GT(y_stopped, 0.0f);
+  frames(80);
+  EXPECT_EQ(o_->position().y, y_stopped) << "the replaced move went on";
+  EXPECT_EQ(o_->position().x, 0.5f);
+  EXPECT_EQ(ticker_->Ticks, 0) << "a stopped request never completes";
+}
+
+TEST_F(TweenTest, OtherKindsRunSideBySide) {
+  move_to(o_, Axis::Y, 1, 0.5f, 0, Ease::QuadOut);
+  fade_to(o_, 0, 0.5f, 0, Ease::QuadOut);
+  frames(2);
+  EXPECT_EQ(tweens().running(*o_, TweenKind::MoveTo), 1);
+  EXPECT_EQ(tweens().running(*o_, TweenKind::FadeTo), 1);
+  frames(40);
+  EXPECT_EQ(o_->position().y, 1.0f);
+  EXPECT_EQ(tex_->colour.a, 0.0f);
+}
+
+TEST_F(TweenTest, AnIdenticalRequestIsDroppedAndTheRunningOneGoesOn) {
+  move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
+  frames(30);  // half way
+  move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
+  frames(32);  // the first one is over by now; a restart would still be running
+  EXPECT_EQ(o_->position().y, 1.0f);
+  EXPECT_EQ(ticker_->Ticks, 1);
+  EXPECT_EQ(tweens().running(*o_, TweenKind::MoveTo), 0);
+}
+
+TEST_F(TweenTest, AWaitingRequestDoesNotCountAsRunning) {
+  move_to(o_, Axis::X, 1, 0.2f, 0.5f, Ease::QuadOut, "Tick");  // waits 0.5 s
+  move_to(o_, Axis::Y, 1, 2, 0, Ease::QuadOut);                // starts now: nothing runs yet
+  frames(2);
+  EXPECT_EQ(tweens().waiting(*o_), 1);
+  EXPECT_EQ(tweens().running(*o_, TweenKind::MoveTo), 1);
+  EXPECT_GT(o_->position().y, 0.0f) << "the waiting request must not block the new one";
+  frames(30);  // the waiting one starts and stops the long move
+  const float y_stopped = o_->position().y;
+  EXPECT_LT(y_stopped, 1.0f);
+  frames(60);
+  EXPECT_EQ(o_->position().y, y_stopped);
+  EXPECT_EQ(o_->position().x, 1.0f);
+  EXPECT_EQ(ticker_->Ticks, 1);
+}
+
+TEST_F(TweenTest, ARequestRunsFromTheValueAtItsStartNotAtItsRequest) {
+  move_to(o_, Axis::X, 1, 0.25f, 0.5f, Ease::QuadOut);
+  frames(10);
+  o_->set_position(Vec3(0.8f, 0, 0));
+  frames(21);  // just started: close to 0.8, not to 0
+  EXPECT_GE(o_->position().x, 0.8f);
+  frames(30);
+  EXPECT_EQ(o_->position().x, 1.0f);
+}
+
+TEST_F(TweenTest, FadeFromJumpsAtOnceAndReturnsToTheOwnAlphaAfterItsDelay) {
+  tex_->colour.a = 0.5f;
+  fade_from(o_, 0, 0.5f, 1, Ease::ExpoOut);
+  EXPECT_EQ(tex_->colour.a, 0.0f);
+  frames(55);
+  EXPECT_EQ(tex_->colour.a, 0.0f) << "still in its delay";
+  frames(45);
+  EXPECT_EQ(tex_->colour.a, 0.5f);
+}
+
+TEST_F(TweenTest, GameTimeStretchesAtATenthAndStandsStillAtZero) {
+  rt_->clock.set_time_scale(0.1f);
+  move_to(o_, Axis::Y, 0.2f, 0.03f, 0, Ease::ExpoOut, "Tick");
+  seconds(0.25);
+  EXPECT_LT(o_->position().y, 0.2f);
+  EXPECT_EQ(ticker_->Ticks, 0);
+  seconds(0.1);
+  EXPECT_EQ(o_->position().y, 0.2f);
+  EXPECT_EQ(ticker_->Ticks, 1);
+
+  rt_->clock.set_time_scale(0);
+  move_to(o_, Axis::Y, 0.6f, 0.1f, 0, Ease::ExpoOut);
+  fade_to(o_, 0, 0.1f, 0.2f, Ease::ExpoOut);
+  seconds(2);
+  EXPECT_EQ(o_->position().y, 0.2f);
+  EXPECT_EQ(tex_->colour.a, 0.5f);
+  rt_->clock.set_time_scale(1);
+  seconds(0.5);
+  EXPECT_EQ(o_->position().y, 0.6f);
+  EXPECT_EQ(tex_->colour.a, 0.0f);
+}
+
+TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndAMissingObjectIsIgnored) {
+  move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
+  frames(2);
+  rt_->world.destroy(o_);
+  frames(70);
+  EXPECT_EQ(rt_->world.find("Panel"), nullptr);
+  move_to(nullptr, Axis::Y, 1, 1, 0, Ease::QuadOut);  // a warning, nothing else
+  frames(1);
+}
+
+}  // namespace

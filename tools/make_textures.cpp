@@ -1,0 +1,87 @@
+// Draws the placeholder art of the screen layer into a folder (the build passes
+// content/generated): the lever's backgrounds "Brake" and "Accelarate", its knob and touch area,
+// the brake button, a hint finger, an arrow panel and a glow. Plain shapes in flat colours, enough
+// to see and to hit; real art replaces them by name in content/resources.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Rgba {
+  unsigned char r, g, b, a;
+};
+
+// Writes a w × h image whose pixel (x, y) (from the top left) is `shade`'s colour.
+bool write(const std::string& folder, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
+  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba c = shade((x + 0.5f) / w, (y + 0.5f) / h);
+      unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  std::string file = folder + "/" + name + ".png";
+  if (!stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4)) {
+    std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A rounded bar with a border: inside 1, border 2, outside 0.
+int bar(float u, float v, float radius) {
+  float dx = std::fmax(std::fabs(u - 0.5f) - (0.5f - radius), 0.0f), dy = std::fmax(std::fabs(v - 0.5f) - (0.5f - radius), 0.0f);
+  float d = std::sqrt(dx * dx + dy * dy);
+  return d > radius ? 0 : d > radius * 0.7f ? 2 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_textures OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  const Rgba none{0, 0, 0, 0}, white{255, 255, 255, 255};
+  auto lever = [&](Rgba fill) {
+    return [=](float u, float v) {
+      int b = bar(u, v, 0.2f);
+      return b == 0 ? none : b == 2 ? white : fill;
+    };
+  };
+  bool ok = true;
+  ok &= write(out, "Brake", 64, 256, lever({200, 40, 40, 255}));
+  ok &= write(out, "Accelarate", 64, 256, lever({40, 180, 60, 255}));
+  ok &= write(out, "Knob", 128, 64, lever({230, 230, 230, 255}));
+  ok &= write(out, "Leverarea", 16, 16, [](float, float) { return Rgba{255, 255, 255, 24}; });
+  ok &= write(out, "Brakebutton", 128, 128, [&](float u, float v) {
+    float d = std::hypot(u - 0.5f, v - 0.5f);
+    return d > 0.5f ? none : d > 0.42f ? white : Rgba{220, 30, 30, 255};
+  });
+  ok &= write(out, "Finger", 64, 96, [&](float u, float v) {
+    bool tip = std::hypot(u - 0.5f, v - 0.2f) < 0.2f;
+    bool shaft = std::fabs(u - 0.5f) < 0.2f && v > 0.2f;
+    return tip || shaft ? Rgba{250, 210, 170, 255} : none;
+  });
+  ok &= write(out, "Arrowpanel", 128, 64, [](float u, float v) {
+    float chevron = std::fmod(u * 4 + std::fabs(v - 0.5f), 1.0f);
+    return chevron < 0.4f ? Rgba{255, 200, 0, 255} : Rgba{30, 30, 30, 255};
+  });
+  ok &= write(out, "Glow", 128, 128, [](float u, float v) {
+    float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
+    auto a = static_cast<unsigned char>(255 * std::fmax(0.0f, 1 - d));
+    return Rgba{255, 240, 150, a};
+  });
+  return ok ? 0 : 1;
+}
