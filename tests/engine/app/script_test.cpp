@@ -183,6 +183,7 @@ class InputLog : public engine::Behaviour {
 TEST_F(ScriptTest, TouchesTapsPressesAndKeysReachTheInputModel) {
   auto log = std::make_shared<InputLog>();
   rt_->world.create("Log")->add_component(log);
+  input_->set_multi_touch(true);
   frames(1);
   log->lines.clear();
   ASSERT_EQ(run("touch begin 3 100 50\nframes 1\nframes 1\ntouch move 3 120 50\ntouch begin 4 7 7\nframes 1\n"
