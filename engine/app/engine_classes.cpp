@@ -1,6 +1,9 @@
 #include "engine/app/engine_classes.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/class_registry.hpp"
+#include "engine/core/inspect.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace engine {
@@ -8,6 +11,12 @@ namespace engine {
 void register_engine_classes() {
   auto& c = classes();
   c.add<MeshRenderer>("MeshRenderer");
+  c.add<AudioSource>("AudioSource");
+  add_object_property("playing", [](const SceneObject& o) -> std::optional<nlohmann::json> {
+    const auto* s = o.get<AudioSource>();
+    if (!s) return std::nullopt;
+    return s->playing();
+  });
 }
 
 }  // namespace engine
