@@ -4,6 +4,8 @@
 #include "engine/core/class_registry.hpp"
 #include "engine/core/inspect.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace engine {
@@ -12,6 +14,9 @@ void register_engine_classes() {
   auto& c = classes();
   c.add<MeshRenderer>("MeshRenderer");
   c.add<AudioSource>("AudioSource");
+  c.add<Camera>("Camera");
+  c.add<Light>("Light");
+  c.add<Fog>("Fog");
   add_object_property("playing", [](const SceneObject& o) -> std::optional<nlohmann::json> {
     const auto* s = o.get<AudioSource>();
     if (!s) return std::nullopt;
