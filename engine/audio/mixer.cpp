@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -17,11 +18,26 @@ Mixer* g_mixer = nullptr;
 // How much sound is kept queued on the device: enough to ride out a slow frame, little enough
 // that a brake press is heard at once.
 constexpr int kQueueTarget = kMixRate / 15;
+
+bool audio_output_likely() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER") || fs::exists("/dev/snd", ec)) return true;
+  const char* runtime_dir = SDL_getenv("XDG_RUNTIME_DIR");
+  if (!runtime_dir) return false;
+  const fs::path dir = runtime_dir;
+  return fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec);
+}
 }  // namespace
 
 Mixer::Mixer(bool want_device) : previous_(g_mixer) {
   g_mixer = this;
   if (!want_device) return;
+  if (!audio_output_likely()) {
+    // Probing ALSA on a machine without sound hardware floods stderr; one line says it all.
+    warn("audio: no sound card or sound server found; sound is silent");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warn(std::string("audio: no audio device (") + SDL_GetError() + "); sound is silent");
     return;

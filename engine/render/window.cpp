@@ -39,6 +39,15 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
             "); set DISPLAY, or run with --headless";
     return nullptr;
   }
+  // SDL falls back to an invisible window when nothing else works; a player would see nothing,
+  // so that counts as no display unless someone asked for it by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); set DISPLAY, or run with "
+            "--headless";
+    return nullptr;
+  }
   std::unique_ptr<Window> w(new Window(runtime));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
