@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/render/gl.hpp"
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
@@ -93,6 +94,14 @@ std::optional<Image> RenderModule::render_image(std::string& error) {
     return std::nullopt;
   }
   return r->read_pixels();
+}
+
+bool RenderModule::render_frame(std::string& error) {
+  Renderer* r = renderer(error);
+  if (!r) return false;
+  draw(*r);
+  glFinish();
+  return true;
 }
 
 std::string RenderModule::screenshot(const std::string& file) {

@@ -32,6 +32,9 @@ class RenderModule : public Module {
 
   // Draws the current state of the world and reads it back; on a fault, `error` says why.
   std::optional<Image> render_image(std::string& error);
+  // Draws the current state of the world into the framebuffer and waits until the GPU is done
+  // (the bench's frame); false, with `error`, when GL is not available.
+  bool render_frame(std::string& error);
   // Writes a PNG of the current frame; returns an error text, empty on success.
   std::string screenshot(const std::string& file);
 
