@@ -78,7 +78,8 @@ OffscreenContext::~OffscreenContext() {
   eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
   if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-  eglTerminate(dpy);
+  // The display stays initialised for the process: terminating it unloads Mesa's driver, and a
+  // later screenshot would load it again (and the leak checker could no longer name its frames).
 }
 
 }  // namespace engine

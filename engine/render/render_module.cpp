@@ -9,6 +9,13 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 
+// Mesa's drivers, X and SDL keep allocations for the life of the process; the leak checker of
+// sanitizer builds is told to look only at our own code's. Unused in other builds.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n"
+         "leak:libX11\nleak:libxcb\nleak:libdrm\nleak:libSDL2\nleak:libdbus\nleak:libasound\n";
+}
+
 namespace engine {
 namespace {
 RenderModule* g_render = nullptr;

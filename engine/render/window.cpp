@@ -80,7 +80,8 @@ Window::~Window() {
   if (on_close) on_close();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL's video stays up until the process ends: quitting it closes the X display, which unloads
+  // Mesa's driver behind the leak checker's back, and nothing needs it closed earlier.
 }
 
 void Window::make_current() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
