@@ -1,9 +1,10 @@
-// Draws the placeholder art of the screen layer into a folder (the build passes
-// content/generated): the lever's backgrounds "Brake" and "Accelarate", its knob and touch area,
-// the brake button, a hint finger, an arrow panel and a glow. Plain shapes in flat colours, enough
-// to see and to hit; real art replaces them by name in content/resources.
+// Draws the placeholder art into a folder (the build passes content/generated): the lever's
+// backgrounds "Brake" and "Accelarate", its knob and touch area, the brake button, a hint finger,
+// an arrow panel, a glow, and the render test's checker and bricks. Plain shapes in flat colours,
+// enough to see and to hit; real art replaces them by name in content/resources.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,5 +84,23 @@ int main(int argc, char** argv) {
     auto a = static_cast<unsigned char>(255 * std::fmax(0.0f, 1 - d));
     return Rgba{255, 240, 150, a};
   });
+  std::filesystem::create_directories(out + "/Rendertest");
+  auto pattern = [](bool bricks) {
+    return [bricks](float u, float v) {
+      const int cells = 8;
+      bool dark;
+      if (bricks) {
+        int row = static_cast<int>(v * cells);
+        float x = u * cells + (row % 2) * 0.5f;
+        dark = std::fmod(v * cells, 1.0f) < 0.1f || std::fmod(x, 2.0f) < 0.1f;
+      } else {
+        dark = (static_cast<int>(u * cells) + static_cast<int>(v * cells)) % 2 == 0;
+      }
+      unsigned char g = dark ? 70 : 235;
+      return Rgba{g, g, g, 255};
+    };
+  };
+  ok &= write(out + "/Rendertest", "Checker", 128, 128, pattern(false));
+  ok &= write(out + "/Rendertest", "Bricks", 128, 128, pattern(true));
   return ok ? 0 : 1;
 }

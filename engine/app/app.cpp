@@ -1,5 +1,6 @@
 #include "engine/app/app.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,7 +9,11 @@
 
 #include "engine/app/command_line.hpp"
 #include "engine/app/engine_classes.hpp"
+#include "engine/app/screen_to_render.hpp"
 #include "engine/app/script.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/render/render_module.hpp"
+#include "engine/render/window.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/gui.hpp"
 #include "engine/screen/input.hpp"
@@ -22,6 +27,9 @@ void add_standard_modules(Runtime& runtime) {
   runtime.add_module(std::make_unique<Input>());
   runtime.add_module(std::make_unique<Tweens>());
   runtime.add_module(std::make_unique<Gui>());
+  runtime.add_module(std::make_unique<Mixer>(!runtime.options().headless));
+  auto& render = static_cast<RenderModule&>(runtime.add_module(std::make_unique<RenderModule>(runtime)));
+  connect_screen_to_renderer(render);
 }
 
 namespace {
@@ -90,13 +98,6 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   options.screen_width = cl->screen_width;
   options.screen_height = cl->screen_height;
 
-  // Until the window exists every run is headless; say so when a window was asked for.
-  bool headless = cl->headless;
-  if (!headless) {
-    err << "stopline: this build has no window yet; running headless\n";
-    headless = true;
-  }
-
   std::string scene = cl->scene.value_or("");
   if (scene.empty()) {
     scene = startup_scene(options.content_root, error);
@@ -107,6 +108,16 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
 
   Runtime runtime(options);
+  Window* window = nullptr;
+  if (!cl->headless) {
+    auto w = Window::open(runtime, error);
+    if (!w) {
+      err << "stopline: " << error << "\n";
+      return 2;
+    }
+    window = w.get();
+    runtime.add_module(std::move(w));  // before the input module: events reach the same frame
+  }
   add_standard_modules(runtime);
   Input& input = *runtime.module<Input>();
   if (auto e = runtime.load_now(scene)) {
@@ -125,11 +136,19 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     ScriptResult r = runner.run(text, *cl->script == "-" ? "(stdin)" : *cl->script);
     if (!r.message.empty()) err << "stopline: " << r.message << "\n";
     code = r.exit_code;
-  } else if (!cl->headless) {
-    // What `make run` does until the window exists: a few seconds of the scene, then its state.
-    err << "stopline: running scene " << runtime.scene_name() << " for 5 seconds\n";
+  } else if (window) {
+    // The game: real frame times, until the window is closed.
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!window->quit_requested()) {
+      const auto now = clock::now();
+      runtime.frame(std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+  } else if (cl->screenshot) {
+    // A picture of the scene as it stands after its first second.
     ScriptRunner runner(runtime, input, cl->frame_dt, out);
-    code = runner.run("seconds 5\ndump\n", "(run)").exit_code;
+    code = runner.run("seconds 1\n", "(screenshot)").exit_code;
   } else {
     // Headless without a script runs until it is stopped; a broken scene load only warns.
     for (;;) runtime.frame(cl->frame_dt);

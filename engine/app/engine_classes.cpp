@@ -1,6 +1,11 @@
 #include "engine/app/engine_classes.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/class_registry.hpp"
+#include "engine/core/inspect.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"
@@ -15,6 +20,15 @@ void register_engine_classes() {
   c.add<ScreenText>("ScreenText");
   c.add<Text3D>("Text3D");
   register_screen_properties();
+  c.add<AudioSource>("AudioSource");
+  c.add<Camera>("Camera");
+  c.add<Light>("Light");
+  c.add<Fog>("Fog");
+  add_object_property("playing", [](const SceneObject& o) -> std::optional<nlohmann::json> {
+    const auto* s = o.get<AudioSource>();
+    if (!s) return std::nullopt;
+    return s->playing();
+  });
 }
 
 }  // namespace engine

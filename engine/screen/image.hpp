@@ -1,26 +1,16 @@
-// PNG images: decoding a file into RGBA pixels, and a cache of texture resources by path name, so
-// that screen elements can ask for a texture's size and the renderer for its pixels. The one place
-// that compiles stb_image. Loading the empty path is no texture, silently; a missing or broken
-// file is no texture and one warning.
+// Texture resources by path name, decoded once and kept, so that screen elements can ask whether
+// a texture exists and how large it is. Loading the empty path is no texture, silently; a missing
+// or broken file is no texture and one warning. Decoding itself is the image loader's.
 #pragma once
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "engine/render/image_loader.hpp"
 
 namespace engine {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // rows from the top, 4 bytes a pixel
-};
-
-// Decodes a PNG (or any format stb_image reads); an error text on failure.
-std::optional<Image> load_image(const std::filesystem::path& file, std::string& error);
-
 // The texture resource `path` ("Brake" is content/resources/Brake.png or content/generated/Brake.png)
-// of the current runtime's content, decoded once and kept; null for none.
+// of the current runtime's content; null for none.
 std::shared_ptr<const Image> texture_image(const std::string& path);
 
 // Forgets decoded textures (tests that rewrite content, a new content folder).

@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/screen/font.hpp"
+#include "engine/render/font.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {
@@ -39,8 +39,7 @@ std::string where(const Component& c) { return c.object() ? "object \"" + c.obje
 }  // namespace
 
 Rect ScreenText::screen_rect() const {
-  Vec2 size(0.0f);
-  if (auto f = load_font(font.path)) size = measure_text(*f, text, static_cast<float>(effective_font_size()));
+  Vec2 size = measure_text(font.path, effective_font_size(), text);
   Vec3 at = object() ? object()->position() : Vec3(0.0f);
   Rect anchor = screen_rect_at(at, Rect{pixel_offset.x, pixel_offset.y, 0, 0});
   return Rect{anchor.x - size.x * alignment.horizontal, anchor.y - size.y * alignment.vertical, size.x, size.y};

@@ -1,0 +1,397 @@
+#include "engine/render/renderer.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_data.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_colour;
+uniform sampler2D u_texture;
+uniform vec2 u_tiling;
+uniform vec2 u_offset;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+uniform vec3 u_fog_colour;
+uniform vec2 u_fog_range;
+uniform float u_fog_on;
+out vec4 frag;
+void main() {
+  vec4 texel = texture(u_texture, v_uv * u_tiling + u_offset);
+  vec4 base = texel * u_colour;
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, -u_light_direction), 0.0);
+  vec3 rgb = base.rgb * (u_ambient + u_light_colour * diffuse);
+  float d = length(v_world - u_camera);
+  float f = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  frag = vec4(mix(rgb, u_fog_colour, f), base.a);
+}
+)";
+
+const char* kScreenVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform vec2 u_screen;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kScreenFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform vec4 u_colour;
+uniform float u_coverage;
+out vec4 frag;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_coverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  frag = t * u_colour;
+}
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shader does not compile: ") + log);
+  }
+  return s;
+}
+
+unsigned link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint a = compile(GL_VERTEX_SHADER, vs), b = compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, a);
+  glAttachShader(p, b);
+  glLinkProgram(p);
+  glDeleteShader(a);
+  glDeleteShader(b);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shaders do not link: ") + log);
+  }
+  return p;
+}
+
+GLint loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repeat) {
+  GLuint t;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+  mesh_program_ = link(kMeshVertex, kMeshFragment);
+  screen_program_ = link(kScreenVertex, kScreenFragment);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = make_texture(1, 1, GL_RGBA, white, true);
+  glGenVertexArrays(1, &screen_vao_);
+  glGenBuffers(1, &screen_vbo_);
+  glBindVertexArray(screen_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 24, nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [name, t] : textures_)
+    if (t != white_) glDeleteTextures(1, &t);
+  for (auto& [id, t] : atlases_) glDeleteTextures(1, &t);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &screen_vbo_);
+  glDeleteVertexArrays(1, &screen_vao_);
+  glDeleteProgram(mesh_program_);
+  glDeleteProgram(screen_program_);
+  if (fbo_) {
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colour_rb_);
+    glDeleteRenderbuffers(1, &depth_rb_);
+  }
+}
+
+void Renderer::ensure_target(int w, int h) {
+  if (fbo_ && w == target_w_ && h == target_h_) return;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colour_rb_);
+    glGenRenderbuffers(1, &depth_rb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_rb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the frame buffer cannot be set up");
+  target_w_ = w;
+  target_h_ = h;
+}
+
+const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
+  auto data = find_mesh(name);
+  if (!data) {
+    warn_once("mesh \"" + name + "\" does not exist; the object is not drawn");
+    return nullptr;
+  }
+  GpuMesh& m = meshes_[name];
+  if (m.vao && m.version == data->version && m.source == data.get()) return &m;
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+  }
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(MeshVertex)),
+               data->vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
+               data->indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  m.version = data->version;
+  m.source = data.get();
+  return &m;
+}
+
+unsigned Renderer::texture(const std::string& path) {
+  if (path.empty()) return white_;
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  unsigned t = white_;
+  if (auto file = resources().locate(path, {".png"})) {
+    std::string error;
+    if (auto img = read_png(*file, error))
+      t = make_texture(img->width, img->height, GL_RGBA, img->rgba.data(), true);
+    else
+      warn_once(file->string() + ": " + error);
+  }
+  textures_[path] = t;
+  return t;
+}
+
+unsigned Renderer::atlas_texture(std::uint64_t id, int w, int h, const std::uint8_t* coverage) {
+  if (auto it = atlases_.find(id); it != atlases_.end()) return it->second;
+  return atlases_[id] = make_texture(w, h, GL_RED, coverage, false);
+}
+
+void Renderer::draw(const World& world, int w, int h, const ScreenDrawList& screen) {
+  ensure_target(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, w, h);
+  draw_calls_ = triangles_ = 0;
+  draw_world(world, w, h);
+  draw_screen(screen, w, h);
+  glBindVertexArray(0);
+}
+
+void Renderer::draw_world(const World& world, int w, int h) {
+  Camera* cam = Camera::main();
+  const Colour sky = cam ? cam->sky : Colour(0, 0, 0, 1);
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!cam) return;
+
+  const Light* light = nullptr;
+  const Fog* fog = nullptr;
+  const std::vector<SceneObject*> objects = world.objects();
+  for (SceneObject* o : objects) {
+    if (!o->active() || o->destroy_pending()) continue;
+    if (!light) light = o->get<Light>();
+    if (!fog) fog = o->get<Fog>();
+  }
+  Vec3 light_dir = light ? glm::normalize(light->object()->forward()) : glm::normalize(Vec3(-0.3f, -1, -0.4f));
+  Vec3 light_colour = light ? Vec3(light->colour) * light->intensity : Vec3(0.75f);
+  Vec3 ambient = light ? Vec3(light->ambient) : Vec3(0.45f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the camera's view is mirrored (camera.hpp)
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(mesh_program_);
+  const Mat4 vp = cam->projection(static_cast<float>(w) / static_cast<float>(h)) * cam->view();
+  glUniformMatrix4fv(loc(mesh_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3fv(loc(mesh_program_, "u_light_direction"), 1, glm::value_ptr(light_dir));
+  glUniform3fv(loc(mesh_program_, "u_light_colour"), 1, glm::value_ptr(light_colour));
+  glUniform3fv(loc(mesh_program_, "u_ambient"), 1, glm::value_ptr(ambient));
+  const Vec3 cam_pos = cam->object()->position();
+  glUniform3fv(loc(mesh_program_, "u_camera"), 1, glm::value_ptr(cam_pos));
+  glUniform1f(loc(mesh_program_, "u_fog_on"), fog ? 1.0f : 0.0f);
+  if (fog) {
+    glUniform3f(loc(mesh_program_, "u_fog_colour"), fog->colour.r, fog->colour.g, fog->colour.b);
+    glUniform2f(loc(mesh_program_, "u_fog_range"), fog->start, fog->end);
+  }
+  glUniform1i(loc(mesh_program_, "u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  const GLint u_model = loc(mesh_program_, "u_model"), u_normal = loc(mesh_program_, "u_normal_matrix"),
+              u_colour = loc(mesh_program_, "u_colour"), u_tiling = loc(mesh_program_, "u_tiling"),
+              u_offset = loc(mesh_program_, "u_offset");
+
+  for (SceneObject* o : objects) {
+    if (!o->active() || o->destroy_pending()) continue;
+    const MeshRenderer* mr = o->get<MeshRenderer>();
+    if (!mr || !mr->visible || mr->materials.empty()) continue;
+    const GpuMesh* m = mesh(mr->mesh);
+    if (!m) continue;
+    const Mat4 model = o->world_matrix();
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u_normal, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glBindVertexArray(m->vao);
+    const MeshData& data = *m->source;
+    std::vector<MeshData::Submesh> subs = data.submeshes;
+    if (subs.empty()) subs.push_back({0, static_cast<std::uint32_t>(data.indices.size())});
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      // A mesh with more parts than materials draws the rest with the last material.
+      const Material& mat = mr->materials[std::min(i, mr->materials.size() - 1)];
+      glUniform4fv(u_colour, 1, glm::value_ptr(mat.colour));
+      glUniform2fv(u_tiling, 1, glm::value_ptr(mat.texture_tiling));
+      glUniform2fv(u_offset, 1, glm::value_ptr(mat.texture_offset));
+      glBindTexture(GL_TEXTURE_2D, texture(mat.texture.path));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[i].count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[i].first) * sizeof(std::uint32_t)));
+      ++draw_calls_;
+      triangles_ += subs[i].count / 3;
+    }
+  }
+}
+
+void Renderer::screen_quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex, bool coverage) {
+  const float v[24] = {p0.x, p0.y, uv0.x, uv0.y, p1.x, p0.y, uv1.x, uv0.y, p1.x, p1.y, uv1.x, uv1.y,
+                       p0.x, p0.y, uv0.x, uv0.y, p1.x, p1.y, uv1.x, uv1.y, p0.x, p1.y, uv0.x, uv1.y};
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  glUniform4fv(loc(screen_program_, "u_colour"), 1, glm::value_ptr(c));
+  glUniform1f(loc(screen_program_, "u_coverage"), coverage ? 1.0f : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  ++draw_calls_;
+  triangles_ += 2;
+}
+
+void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
+  if (list.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(screen_program_);
+  glUniform2f(loc(screen_program_, "u_screen"), static_cast<float>(w), static_cast<float>(h));
+  glUniform1i(loc(screen_program_, "u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(screen_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+  for (const DrawItem& item : list) {
+    if (const auto* q = std::get_if<DrawQuad>(&item)) {
+      screen_quad(q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, texture(q->texture), false);
+    } else if (const auto* t = std::get_if<DrawText>(&item)) {
+      auto atlas = font_atlas(t->font, t->size_px);
+      if (!atlas) continue;
+      const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
+      for (const GlyphQuad& g : atlas->layout(t->text).glyphs)
+        screen_quad(t->origin + g.min, t->origin + g.max, g.uv_min, g.uv_max, t->colour, tex, true);
+    }
+  }
+}
+
+Image Renderer::read_pixels() const {
+  Image img;
+  img.width = target_w_;
+  img.height = target_h_;
+  img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  // The picture is opaque whatever the blending left in the alpha channel.
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+void Renderer::blit_to_window(int w, int h) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glBlitFramebuffer(0, 0, target_w_, target_h_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine

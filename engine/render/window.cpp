@@ -1,0 +1,192 @@
+#include "engine/render/window.hpp"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/core/runtime.hpp"
+#include "engine/screen/input.hpp"
+
+namespace engine {
+namespace {
+
+std::string key_name(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+  switch (k) {
+    case SDLK_SPACE: return "space";
+    case SDLK_PAGEUP: return "pageup";
+    case SDLK_PAGEDOWN: return "pagedown";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_RETURN: return "return";
+    case SDLK_F11: return "f11";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
+  // Fingers are handled as touches of their own, never as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() +
+            "); set DISPLAY, or run with --headless";
+    return nullptr;
+  }
+  // SDL falls back to an invisible window when nothing else works; a player would see nothing,
+  // so that counts as no display unless someone asked for it by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); set DISPLAY, or run with "
+            "--headless";
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window(runtime));
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+  w->window_ = SDL_CreateWindow("Stopline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                runtime.options().screen_width, runtime.options().screen_height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("no OpenGL 3.3 core context on this display (") + SDL_GetError() + ")";
+    return nullptr;  // the destructor closes the window
+  }
+  SDL_GL_SetSwapInterval(1);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0 && mode.refresh_rate > 0)
+    w->frame_period_ = 1.0 / mode.refresh_rate;
+  w->update_size();
+  w->last_present_ = std::chrono::steady_clock::now();
+  return w;
+}
+
+Window::~Window() {
+  if (on_close) on_close();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  // SDL's video stays up until the process ends: quitting it closes the X display, which unloads
+  // Mesa's driver behind the leak checker's back, and nothing needs it closed earlier.
+}
+
+void Window::make_current() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void Window::update_size() {
+  SDL_GL_GetDrawableSize(window_, &w_, &h_);
+  if (w_ <= 0 || h_ <= 0) return;  // minimised: keep the last size
+  runtime_.set_screen_size(w_, h_);
+}
+
+float Window::to_pixels_x(float x) const {
+  int ww, wh;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? x * static_cast<float>(w_) / ww : x;
+}
+
+float Window::to_pixels_y(float y) const {
+  int ww, wh;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float py = wh > 0 ? y * static_cast<float>(h_) / wh : y;
+  return static_cast<float>(h_) - 1 - py;  // SDL counts from the top, we from the bottom
+}
+
+void Window::begin_frame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(&e);
+}
+
+void Window::handle(const void* event) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+  Input* input = Input::current();
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: update_size(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_.app_focus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: runtime_.app_focus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: runtime_.app_paused(true); break;
+        case SDL_WINDOWEVENT_RESTORED: runtime_.app_paused(false); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (input && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        input->set_mouse_is_touch(true);
+        input->feed_pointer_down({to_pixels_x(static_cast<float>(e.button.x)), to_pixels_y(static_cast<float>(e.button.y))});
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (input && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input->feed_pointer_up();
+      break;
+    case SDL_MOUSEMOTION:
+      if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+        input->feed_pointer_move({to_pixels_x(static_cast<float>(e.motion.x)), to_pixels_y(static_cast<float>(e.motion.y))});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!input) break;
+      input->set_mouse_is_touch(false);
+      const Vec2 pos(e.tfinger.x * static_cast<float>(w_), (1 - e.tfinger.y) * static_cast<float>(h_));
+      const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        auto used = [&](int n) {
+          for (const auto& [f, taken] : fingers_)
+            if (taken == n) return true;
+          return false;
+        };
+        int id = 0;  // the lowest free number, so the first finger down is touch 0
+        while (used(id)) ++id;
+        fingers_[finger] = id;
+        input->feed_touch(id, TouchPhase::Began, pos);
+      } else if (auto it = fingers_.find(finger); it != fingers_.end()) {
+        input->feed_touch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, pos);
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const std::string name = key_name(e.key.keysym.sym);
+      if (name.empty()) break;
+      if (name == "f11" && e.type == SDL_KEYDOWN) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        update_size();
+      }
+      if (input) input->feed_key(name, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default: break;
+  }
+}
+
+void Window::present() {
+  SDL_GL_SwapWindow(window_);
+  // Vsync may be off or ignored (software GL): never run faster than the display's refresh.
+  using clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(frame_period_));
+  const auto next = last_present_ + period;
+  const auto now = clock::now();
+  if (now < next) std::this_thread::sleep_until(next);
+  last_present_ = std::max(now, next);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Without a display and without --headless the program says why and exits 2; with --headless
+# it runs, and --screenshot still works (offscreen, no display at all).
+set -uo pipefail
+bin=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --scene Rendertest --data-dir "$data" --script - </dev/null 2>&1 >/dev/null)
+code=$?
+if [[ $code -ne 2 ]]; then echo "expected exit 2 without a display, got $code: $err"; exit 1; fi
+if ! grep -q "no display" <<<"$err" || ! grep -q -- "--headless" <<<"$err"; then
+  echo "unclear message: $err"; exit 1
+fi
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --headless --scene Rendertest --data-dir "$data" \
+  --screen 160x90 --screenshot "$data/shot.png" || { echo "headless screenshot failed"; exit 1; }
+head -c 8 "$data/shot.png" | od -An -c | grep -q "P   N   G" || { echo "not a PNG"; exit 1; }
+printf 'frames 2\nscreenshot %s\n' "$data/cmd.png" |
+  env -u DISPLAY "$bin" --headless --scene Rendertest --data-dir "$data" --screen 160x90 --script - ||
+  { echo "screenshot command failed"; exit 1; }
+[[ -s "$data/cmd.png" ]] || { echo "screenshot command wrote nothing"; exit 1; }

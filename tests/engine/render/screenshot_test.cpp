@@ -1,0 +1,135 @@
+// Renders offscreen (EGL on Mesa's software renderer): needs no display, no GPU.
+#include <algorithm>
+#include <array>
+
+#include "engine/render/image_loader.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+#include "engine/render/camera.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/render_module.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+using namespace engine;
+
+class ScreenshotTest : public testing_support::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    rt_->set_screen_size(320, 180);
+    render_ = rt_->module<RenderModule>();
+    ASSERT_NE(render_, nullptr);
+  }
+  Image shot() {
+    std::string error;
+    auto img = render_->render_image(error);
+    if (!img) ADD_FAILURE() << error;
+    return img ? *img : Image{};
+  }
+  static void expect_near_colour(const Image& img, int x, int y, std::array<int, 3> want, int tol, const char* what) {
+    const std::uint8_t* p = img.pixel(x, y);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(p[i], want[static_cast<std::size_t>(i)], tol)
+          << what << " at " << x << "," << y << " channel " << i << " = " << int(p[0]) << " " << int(p[1]) << " "
+          << int(p[2]);
+  }
+  // True where the pixel's hue is dominated by channel `c` (0 red, 1 green, 2 blue).
+  static bool dominated_by(const Image& img, Vec3 screen, int c) {
+    const std::uint8_t* p = img.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    int other = 0;
+    for (int i = 0; i < 3; ++i)
+      if (i != c) other = std::max(other, int(p[i]));
+    return p[c] > other + 40;
+  }
+  RenderModule* render_ = nullptr;
+};
+
+TEST_F(ScreenshotTest, RendertestShowsSkyAndObjectsWhereTheyStand) {
+  load("Rendertest");
+  frames(1);
+  Image img = shot();
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 180);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  // The top rows are the camera's sky colour.
+  const Colour sky = cam->sky;
+  expect_near_colour(img, 160, 175, {int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3, "sky");
+  // Each object's own colour where the camera says its centre is.
+  struct Case {
+    const char* object;
+    int channel;
+  };
+  for (const Case& c : {Case{"Red box", 0}, Case{"Blue cylinder", 2}}) {
+    Vec3 s = cam->world_to_screen(obj(c.object)->position(), img.width, img.height);
+    ASSERT_GT(s.z, 0) << c.object;
+    EXPECT_TRUE(dominated_by(img, s, c.channel)) << c.object;
+  }
+  // The hidden box stands in front of the camera but is not drawn: what shows there is ground.
+  Vec3 hidden = cam->world_to_screen(obj("Hidden box")->position(), img.width, img.height);
+  const std::uint8_t* p = img.pixel(static_cast<int>(hidden.x), static_cast<int>(hidden.y));
+  EXPECT_FALSE(p[0] > 200 && p[2] > 200 && p[1] < 80) << "magenta box drawn while hidden";
+  // Showing it again draws it.
+  obj("Hidden box")->get<MeshRenderer>()->visible = true;
+  Image again = shot();
+  const std::uint8_t* q = again.pixel(static_cast<int>(hidden.x), static_cast<int>(hidden.y));
+  EXPECT_TRUE(q[0] > q[1] + 60 && q[2] > q[1] + 60) << int(q[0]) << " " << int(q[1]) << " " << int(q[2]);
+}
+
+TEST_F(ScreenshotTest, MaterialColourChangesShowInTheNextPicture) {
+  load("Rendertest");
+  SceneObject* red = obj("Red box");
+  Vec3 s = Camera::main()->world_to_screen(red->position(), 320, 180);
+  red->get<MeshRenderer>()->material(0).colour = Colour(0.1f, 0.9f, 0.1f, 1);
+  Image img = shot();
+  EXPECT_TRUE(dominated_by(img, s, 1));
+}
+
+TEST_F(ScreenshotTest, ScreenQuadsAndTextsAreDrawnOverTheSceneWithBlending) {
+  load("Rendertest");
+  const Image before = shot();
+  render_->add_screen_source([](ScreenDrawList& list) {
+    list.push_back(DrawQuad{{10, 10}, {40, 20}, "", {1, 0, 0, 1}});          // opaque red
+    list.push_back(DrawQuad{{100, 10}, {40, 20}, "", {0, 0, 0, 0.5f}});     // half black
+    list.push_back(DrawQuad{{200, 10}, {40, 20}, "", {0, 0, 1, 0}});        // invisible
+    list.push_back(DrawText{"HI", "", 40, {20, 120}, {1, 1, 0, 1}});
+  });
+  Image img = shot();
+  expect_near_colour(img, 30, 20, {255, 0, 0}, 1, "opaque quad");
+  expect_near_colour(img, 45, 25, {255, 0, 0}, 1, "opaque quad's top right inside");
+  const std::uint8_t* outside = img.pixel(51, 31);
+  EXPECT_FALSE(outside[0] == 255 && outside[1] == 0) << "quad spills over its rectangle";
+  // Half black halves what is under it; the invisible one leaves it as it was.
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(img.pixel(120, 20)[c], before.pixel(120, 20)[c] / 2.0, 1.5) << "half black, channel " << c;
+    EXPECT_EQ(img.pixel(220, 20)[c], before.pixel(220, 20)[c]) << "invisible, channel " << c;
+  }
+  // The text's glyphs put yellow pixels inside its measured box, and none far right of it.
+  Vec2 size = measure_text("", 40, "HI");
+  ASSERT_GT(size.x, 20);
+  int yellow = 0, beyond = 0;
+  for (int y = 115; y < 165; ++y)
+    for (int x = 15; x < 140; ++x) {
+      const std::uint8_t* p = img.pixel(x, y);
+      if (p[0] > 230 && p[1] > 230 && p[2] < 60) (x < 20 + size.x + 2 ? yellow : beyond)++;
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(beyond, 0);
+}
+
+TEST_F(ScreenshotTest, ScreenshotCommandWritesAPng) {
+  load("Rendertest");
+  testing_support::TempDir dir;
+  const std::string file = (dir.path() / "shot.png").string();
+  ASSERT_TRUE(rt_->screenshot);
+  EXPECT_EQ(rt_->screenshot(file), "");
+  std::string error;
+  auto back = read_png(file, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->width, 320);
+  EXPECT_EQ(back->height, 180);
+  EXPECT_NE(rt_->screenshot((dir.path() / "no" / "such" / "dir.png").string()), "");
+}
+
+}  // namespace
