@@ -4,6 +4,7 @@
 
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "game/driving/audiomanager.hpp"
 
 using engine::TouchPhase;
 
@@ -46,7 +47,8 @@ void Drag::frame() {
       Issteambrake = true;
       move_knob(startvalue);
       show_background("Brake");
-      // brake sound: wired when the audio lands
+      // A manager left over from an earlier scene has no object and no sounds to play.
+      if (Audiomanager::mee && Audiomanager::mee->object()) Audiomanager::mee->Brakesound();
     }
     if (!lever->screen_rect().contains(touch.position)) continue;
     const float y = input->to_viewport(touch.position).y;

@@ -2,7 +2,9 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/volume.hpp"
+#include "engine/screen/screen_texture.hpp"
 #include "game/driving/crashcheck.hpp"
+#include "game/driving/drag.hpp"
 #include "game/driving/move.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -153,4 +155,29 @@ TEST_F(AudiomanagerTest, HornStopsTheLoopAndPlaysOnce) {
   EXPECT_EQ(running(), "fast");
 }
 
+}  // namespace
+
+namespace {
+// The brake button on the driving HUD reaches the sounds through the published manager.
+TEST_F(AudiomanagerTest, BrakeButtonPlaysTheBrakeSoundWhileMoving) {
+  ASSERT_TRUE(engine::instantiate("Hud/Driving", {0, 0, 0}, engine::Quat(1, 0, 0, 0)));
+  frames(1);
+  auto* brakes = obj("Brakes")->get<engine::ScreenTexture>();
+  ASSERT_NE(brakes, nullptr);
+  engine::Rect r = brakes->screen_rect();
+  const engine::Vec2 centre(r.x + r.w / 2, r.y + r.h / 2);
+
+  Move::Speed = 0;  // at rest: the button brakes, silently
+  input_->feed_touch(1, engine::TouchPhase::Began, centre);
+  frames(1);
+  EXPECT_TRUE(Drag::Issteambrake);
+  EXPECT_FALSE(brake_->playing());
+  input_->feed_touch(1, engine::TouchPhase::Ended, centre);
+  frames(1);
+
+  Move::Speed = 30;
+  input_->feed_touch(2, engine::TouchPhase::Began, centre);
+  frames(1);
+  EXPECT_TRUE(brake_->playing());
+}
 }  // namespace
