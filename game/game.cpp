@@ -3,6 +3,7 @@
 #include "engine/core/class_registry.hpp"
 #include "game/cameras/camcheck.hpp"
 #include "game/cameras/camfollow.hpp"
+#include "game/cameras/chasecam.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/backcheck.hpp"
 #include "game/driving/bogiechange.hpp"
@@ -52,6 +53,7 @@ void register_game() {
   c.add<Texturescale>("Texturescale");
   c.add<camfollow>("camfollow");
   c.add<Camcheck>("Camcheck");
+  c.add<Chasecam>("Chasecam");
   c.add<Menu>("Menu");
   c.add<Levels>("Levels");
   c.add<GameConfigs>("GameConfigs");

@@ -2,8 +2,9 @@
 // components. Objects are made and destroyed only through the World (world.hpp), which owns them;
 // everything else holds raw pointers for the length of a call, or ObjectRefs across frames.
 //
-// Coordinates: right-handed, y up; an object's forward is its local +z, right is +x. Rotations are
-// quaternions; scene files write them as Euler angles in degrees.
+// Coordinates: x right, y up, z forward (left-handed as seen on screen); an object's forward is its
+// local +z, right is +x. Rotations are quaternions; scene files write them as Euler angles in
+// degrees.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,27 @@
+#include "game/cameras/chasecam.hpp"
+
+#include <cmath>
+
+void Chasecam::describe(engine::ClassBuilder<Chasecam>& c) {
+  c.field("Target", &Chasecam::Target)
+      .field("Distance", &Chasecam::Distance)
+      .field("Height", &Chasecam::Height)
+      .field("Lookahead", &Chasecam::Lookahead)
+      .field("Stiffness", &Chasecam::Stiffness);
+}
+
+void Chasecam::frame() {
+  // The train is created after the camera's scene starts, so it is looked for until found.
+  if (!target_) target_ = engine::ObjectRef(engine::find_with_tag(Target));
+  engine::SceneObject* t = target_.get();
+  if (!t) return;
+  engine::Vec3 ahead = t->forward();
+  ahead.y = 0;
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);
+  const engine::Vec3 want = t->position() - ahead * Distance + engine::Vec3(0, Height, 0);
+  // Eased by frame time; the first frame jumps straight there.
+  const float k = placed_ ? 1 - std::exp(-Stiffness * engine::frame_time()) : 1;
+  object()->set_position(glm::mix(object()->position(), want, k));
+  object()->look_at(t->position() + ahead * Lookahead);
+  placed_ = true;
+}
