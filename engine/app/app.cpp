@@ -10,6 +10,7 @@
 #include "engine/app/engine_classes.hpp"
 #include "engine/app/script.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/screen/input.hpp"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
   runtime.add_module(std::make_unique<Input>());
+  runtime.add_module(std::make_unique<Physics>());
 }
 
 namespace {

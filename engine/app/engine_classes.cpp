@@ -1,6 +1,7 @@
 #include "engine/app/engine_classes.hpp"
 
 #include "engine/core/class_registry.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 void register_engine_classes() {
   auto& c = classes();
   c.add<MeshRenderer>("MeshRenderer");
+  register_physics_classes();
 }
 
 }  // namespace engine
