@@ -42,6 +42,7 @@ struct Proxy {
   std::unique_ptr<btCollisionObject> co;
   float applied_mass = -1;
   btTransform written;  // the pose a dynamic body last gave its object
+  Vec3 moving{0.0f};     // its velocity going into the step, before the solver meets contacts
 };
 
 Proxy* proxy_of(const btCollisionObject* co) { return static_cast<Proxy*>(co->getUserPointer()); }
@@ -225,6 +226,7 @@ struct Physics::Impl {
       if (!o->active() || o->destroy_pending()) continue;
       auto* v = o->get<RailVehicle>();
       if (!v) continue;
+      if (Proxy* p = body_proxy[o]) p->rail = true;  // never a free body, bound or not
       if (!v->bound && !bind_vehicle(*v, pieces)) {
         warn_once(o->name + ": rail vehicle is not on any track piece (nearer than 3 m); it stays where it is");
         continue;
@@ -313,6 +315,8 @@ struct Physics::Impl {
       if (!p.dynamic) {
         // Scenery and triggers may be moved by the game; kinematic bodies by the rails or by hand.
         p.co->setWorldTransform(pose_of(*p.object));
+        if (p.kind == Proxy::Kind::body)
+          if (auto b = p.body.lock()) p.moving = b->velocity_;
         continue;
       }
       auto b = p.body.lock();
@@ -342,6 +346,7 @@ struct Physics::Impl {
         rb->applyTorque(bt(b->pending_torque_));
         rb->activate();
       }
+      p.moving = gl(rb->getLinearVelocity());
     }
   }
 
@@ -368,10 +373,7 @@ struct Physics::Impl {
     }
   }
 
-  static Vec3 velocity_of(const Proxy& p) {
-    if (auto b = p.body.lock()) return b->velocity_;
-    return Vec3(0.0f);
-  }
+  static Vec3 velocity_of(const Proxy& p) { return p.kind == Proxy::Kind::body ? p.moving : Vec3(0.0f); }
 
   static std::uint64_t contact_object(const Proxy& p) { return (p.body_object ? p.body_object : p.object)->id(); }
 
