@@ -13,7 +13,10 @@
 #include "game/driving/frontcheck.hpp"
 #include "game/driving/goodstransfer.hpp"
 #include "game/driving/move.hpp"
+#include "game/driving/trainfinishpoint.hpp"
+#include "game/driving/traininstantiation.hpp"
 #include "game/driving/triggercheck.hpp"
+#include "game/driving/tyrecheck.hpp"
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/frontend/menu.hpp"
@@ -42,6 +45,9 @@ void register_game() {
   c.add<Checkemptybodies>("Checkemptybodies");
   c.add<Goodstransfer>("Goodstransfer");
   c.add<Triggercheck>("Triggercheck");
+  c.add<Traininstantiation>("Traininstantiation");
+  c.add<Trainfinishpoint>("Trainfinishpoint");
+  c.add<Tyrecheck>("Tyrecheck");
   c.add<Leveltarget>("Leveltarget");
   c.add<loading>("loading");
   c.add<tweenTexture>("tweenTexture");

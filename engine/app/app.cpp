@@ -15,6 +15,7 @@
 #include "engine/render/render_module.hpp"
 #include "engine/render/window.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/screen/gui.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/screen/tweens.hpp"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
   runtime.add_module(std::make_unique<Input>());
+  runtime.add_module(std::make_unique<Physics>());
   runtime.add_module(std::make_unique<Tweens>());
   runtime.add_module(std::make_unique<Gui>());
   runtime.add_module(std::make_unique<Mixer>(!runtime.options().headless));

@@ -4,6 +4,7 @@
 #include "engine/core/class_registry.hpp"
 #include "engine/core/inspect.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -29,6 +30,7 @@ void register_engine_classes() {
     if (!s) return std::nullopt;
     return s->playing();
   });
+  register_physics_classes();
 }
 
 }  // namespace engine

@@ -1,9 +1,17 @@
-// Drives the player's train: torque, brakes and the station stop. For now only
-// its game flags; the driving comes with the physics.
+// Drives the player's train from the driven tyre: each frame it reads the driver's controls
+// (game flags of the lever and brakes), sets the tyre's mass, drag and torque for driving,
+// braking or crashed, publishes the speed figure, and runs the station stop: both sensors in one
+// zone lock the tyre, a routine confirms the stop 3 s later, holds the train for the dwell and
+// releases it. The physics settings are changed here, in the frame update, never in a step.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.hpp"
+
+namespace engine {
+class RigidBody;
+}
 
 class Move : public engine::Behaviour {
  public:
@@ -15,4 +23,24 @@ class Move : public engine::Behaviour {
   static inline bool changecamera = false;
   // The current stop attempt failed (overrun, or no stop counted in time).
   static inline bool iscrashed = false;
+
+  // Authored: the tyre drives and brakes only while this is true.
+  bool start = false;
+  // Torque of this frame; 0 whenever the tyre is not driving.
+  float Vehiclespeed = 0;
+  // The front volume that locked the tyre ("Frontcheck1" to "Frontcheck3"); empty after release.
+  std::string frontobj;
+
+  static void describe(engine::ClassBuilder<Move>& c);
+  void first_frame() override;
+  void frame() override;
+
+ private:
+  engine::RigidBody* body();
+  void drive_step();
+  void stop_zone_test();
+  engine::Routine waitforcrashcheck(float dwell);
+  // Releases done so far: a confirmation routine that finds the tyre turning again after a
+  // release it did not see start knows its stop was already confirmed and let go.
+  int releases_ = 0;
 };

@@ -17,4 +17,9 @@ class Leveltarget : public engine::Behaviour {
 
   // Published on its first frame.
   void first_frame() override { mee = self<Leveltarget>(); }
+
+  // Called by the front sensor: a counted stop, to test for the level's completion.
+  void Checklevelcomplete();
+  // Called on every way of losing the run: starts the level-fail sequence once.
+  void Checkcrash();
 };

@@ -1,0 +1,74 @@
+// The physics module: one Bullet world per Runtime, built from the scene's rigid bodies and
+// colliders, stepped only from the fixed step (after the behaviours' physics_step), with rail
+// vehicles advanced by rails.hpp just before Bullet steps. After each step it delivers contact
+// and trigger calls (enter, stay, exit, in that order) to the behaviours of the objects involved.
+// It owns the global layer collision matrix (32 layers, all colliding at first).
+//
+// Bodies, colliders, track pieces and rail vehicles tell the module when they appear, disappear
+// or switch on or off (`mark_dirty`); the Bullet world is rebuilt from the scene before the next
+// step or ray cast. Velocities and rail places live in the components, so a rebuild loses nothing.
+// Trigger enter and exit come from diffing, each step, the set of colliders that truly overlap
+// each trigger (a contact test with negative distance); pairs are kept per pair of objects.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/core/module.hpp"
+#include "engine/core/values.hpp"
+
+class btCollisionObject;
+
+namespace engine {
+
+class SceneObject;
+
+struct RayHit {
+  SceneObject* object = nullptr;
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance = 0;
+};
+
+class Physics : public Module {
+ public:
+  Physics();
+  ~Physics() override;
+
+  void physics_step(float dt) override;
+  void scene_unloading() override;
+  void scene_loaded() override { mark_dirty(); }
+
+  void mark_dirty() { dirty_ = true; }
+
+  // The global layer collision matrix; symmetric.
+  void set_layer_collision(int a, int b, bool collide);
+  bool layers_collide(int a, int b) const;
+
+  Vec3 gravity() const { return gravity_; }
+  void set_gravity(const Vec3& g);
+
+  // The nearest solid collider along the ray on a layer in `layer_mask`, up to `max_distance`.
+  std::optional<RayHit> ray_cast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                 std::uint32_t layer_mask = 0xffffffffu, bool hit_triggers = false);
+
+  // For benchmarks that step a bare Bullet world with the same objects.
+  void visit_collision_objects(const std::function<void(const btCollisionObject&)>& fn);
+  std::size_t collision_object_count();
+
+ private:
+  struct Impl;
+  void ensure_built();
+  std::unique_ptr<Impl> impl_;
+  std::uint32_t matrix_[32];
+  Vec3 gravity_{0, -9.81f, 0};
+  bool dirty_ = true;
+};
+
+// The current Runtime's physics module; null when it has none.
+Physics* physics();
+
+void register_physics_classes();
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/physics/rigid_body.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/physics.hpp"
+
+namespace engine {
+
+void RigidBody::describe(ClassBuilder<RigidBody>& c) {
+  c.field("mass", &RigidBody::mass)
+      .field("drag", &RigidBody::drag)
+      .field("angular_drag", &RigidBody::angular_drag)
+      .field("max_angular_velocity", &RigidBody::max_angular_velocity)
+      .field("use_gravity", &RigidBody::use_gravity)
+      .field("kinematic", &RigidBody::kinematic)
+      .field("interpolate", &RigidBody::interpolate);
+}
+
+float RigidBody::speed() const { return glm::length(velocity_); }
+
+void RigidBody::set_velocity(const Vec3& v) {
+  velocity_ = v;
+  velocity_written_ = true;
+}
+
+void RigidBody::set_angular_velocity(const Vec3& w) {
+  angular_velocity_ = w;
+  angular_velocity_written_ = true;
+}
+
+void RigidBody::add_relative_force(const Vec3& f) {
+  pending_force_ += object() ? object()->rotation() * f : f;
+}
+
+void RigidBody::add_relative_torque(const Vec3& t) {
+  pending_torque_ += object() ? object()->rotation() * t : t;
+}
+
+void RigidBody::add_explosion_force(float force, const Vec3& centre, float radius, float upwards_modifier) {
+  if (!object() || radius <= 0) return;
+  const Vec3 from = centre - Vec3(0, upwards_modifier, 0);
+  Vec3 d = object()->position() - from;
+  float dist = glm::length(d);
+  if (glm::length(object()->position() - centre) > radius) return;
+  Vec3 dirn = dist > 1e-5f ? d / dist : Vec3(0, 1, 0);
+  float falloff = 1 - std::min(dist / radius, 1.0f);
+  pending_force_ += dirn * (force * falloff);
+}
+
+void RigidBody::ready() {
+  if (Physics* p = physics()) p->mark_dirty();
+}
+void RigidBody::activation_changed(bool) {
+  if (Physics* p = physics()) p->mark_dirty();
+}
+void RigidBody::detached() {
+  if (Physics* p = physics()) p->mark_dirty();
+}
+
+}  // namespace engine

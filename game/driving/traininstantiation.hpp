@@ -1,0 +1,10 @@
+// The start marker of a level: when it is created it creates the train chosen in the menu from
+// its template ("Trainupgrade/Train" + number) at its own position and rotation, and train 1
+// when that template is missing or broken.
+#pragma once
+#include "engine/core/engine.hpp"
+
+class Traininstantiation : public engine::Behaviour {
+ public:
+  void created() override;
+};

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes the five player trains (content/resources/Trainupgrade/Train1..5.json) and the test
+track scene (content/scenes/Testtrack.json) from the figures below, so that train lengths, sensor
+places and the stop zones laid out for each train stay consistent. Run it after changing a figure;
+its output is committed."""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+TYRE_RADIUS = 0.35   # speed cap = 50 rad/s x radius = 17.5 m/s (speed figure 153)
+BODY_Y = 1.8         # centre of a car body above the rail
+GAP = 1.0            # between cars
+SENSOR_INSET = 0.25  # sensors sit this far inside the train's ends
+
+# number: (kind, colour, loco length, loco mass, car length, car mass, cars)
+TRAINS = {
+    1: ("passenger", [0.15, 0.3, 0.75, 1], 12, 6000, 14, 2500, 2),
+    2: ("goods", [0.7, 0.15, 0.1, 1], 12, 7000, 8, 2000, 3),
+    3: ("goods", [0.1, 0.5, 0.2, 1], 13, 8000, 9, 2000, 4),
+    4: ("passenger", [0.85, 0.7, 0.1, 1], 12, 6500, 14, 2500, 3),
+    5: ("goods", [0.25, 0.25, 0.28, 1], 14, 9000, 9, 1600, 5),
+}
+
+BLACK = [0.08, 0.08, 0.08, 1]
+GREY = [0.5, 0.5, 0.52, 1]
+
+
+def mesh(kind, colour, **extra):
+    d = {"class": "MeshRenderer", "mesh": kind, "colour": colour}
+    d.update(extra)
+    return d
+
+
+def shell(size, colour):
+    """The look of a car body (a child, so that its scale does not scale the body's collider)."""
+    return {"name": "Shell", "scale": size, "components": [mesh("box", colour)]}
+
+
+def wheel_visual(name, z, y=-BODY_Y + TYRE_RADIUS):
+    return {"name": name, "position": [0, y, z], "rotation": [0, 0, 90], "scale": [0.7, 1.6, 0.7],
+            "components": [mesh("cylinder", BLACK)]}
+
+
+def tyre(name, z, driven):
+    comps = [
+        {"class": "RailVehicle", "radius": TYRE_RADIUS},
+        {"class": "RigidBody", "mass": 0.5},
+        {"class": "CylinderCollider", "radius": TYRE_RADIUS, "height": 1.6, "axis": 0},
+    ]
+    comps.append({"class": "Move", "start": True} if driven else {"class": "Tyrecheck"})
+    obj = {"name": name, "layer": 8, "position": [0, TYRE_RADIUS, z], "components": comps,
+           "children": [{"name": name + "Wheel", "rotation": [0, 0, 90], "scale": [0.7, 1.6, 0.7],
+                         "components": [mesh("cylinder", BLACK)]}]}
+    if driven:
+        obj["tag"] = "Maintyre"
+    return obj
+
+
+def train_length(n):
+    _, _, ll, _, cl, _, cars = TRAINS[n]
+    return ll + cars * (GAP + cl)
+
+
+def train(n):
+    kind, colour, ll, lm, cl, cm, cars = TRAINS[n]
+    loco_children = [
+        {"name": "Cab", "position": [0, 0.9, -ll / 2 + 2], "scale": [2.7, 1.4, 3.5],
+         "components": [mesh("box", [c * 0.8 for c in colour[:3]] + [1])]},
+        {"name": "Frontsensor", "position": [0, 0, ll / 2 - SENSOR_INSET],
+         "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
+                        {"class": "frontcheck"}]},
+        wheel_visual("Wheelfront", ll / 2 - 2.5), wheel_visual("Wheelback", -ll / 2 + 2.5),
+    ]
+    if kind == "goods":
+        loco_children.append({"name": "Chimney", "position": [0, 1.8, ll / 2 - 2], "scale": [0.6, 1.2, 0.6],
+                              "components": [mesh("cylinder", BLACK)]})
+    body = {"name": "Body", "tag": "Playerbody", "position": [0, BODY_Y, -ll / 2],
+            "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": lm},
+                           {"class": "BoxCollider", "size": [2.6, 2.8, ll]}],
+            "children": [shell([2.6, 2.8, ll], colour)] + loco_children}
+    # A car's own look: coaches have windows (a lighter band), wagons carry a load.
+    car_objects = []
+    z = -ll
+    for i in range(1, cars + 1):
+        z -= GAP
+        centre = z - cl / 2
+        children = [wheel_visual("Wheel%da" % i, cl / 2 - 1.5), wheel_visual("Wheel%db" % i, -cl / 2 + 1.5)]
+        if kind == "passenger":
+            children.append({"name": "Windows%d" % i, "position": [0, 0.5, 0], "scale": [2.65, 0.6, cl - 1],
+                             "components": [mesh("box", [0.85, 0.9, 0.95, 1])]})
+            size = [2.6, 2.8, cl]
+            car_colour = colour
+        else:
+            children.append({"name": "Load%d" % i, "position": [0, 1.0, 0], "scale": [2.2, 0.8, cl - 1.5],
+                             "components": [mesh("box", [0.35, 0.25, 0.15, 1])]})
+            size = [2.6, 2.0, cl]
+            car_colour = [c * 0.7 for c in colour[:3]] + [1]
+        if i == cars:
+            children.append({"name": "Backsensor", "position": [0, 0, -cl / 2 + SENSOR_INSET],
+                             "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
+                                            {"class": "Backcheck"}]})
+        car_objects.append({"name": "Car%d" % i, "position": [0, BODY_Y, centre],
+                            "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": cm},
+                                           {"class": "BoxCollider", "size": size}],
+                            "children": [shell(size, car_colour)] + children})
+        z -= cl
+    wagons = {"name": "Bogie%d" % n, "children": car_objects}
+    root = {"name": "Train%d" % n,
+            "components": [{"class": "RailSet"}, {"class": "Bogiechange", "Bogies": ["Bogie%d" % n]}],
+            "children": [body, tyre("Tyre1", -2.5, True), tyre("Tyre2", -(ll - 2.5), False), wagons]}
+    return {"object": root}
+
+
+# The test track: a list of pieces laid end to end.
+PIECES = [
+    ("Straight1", {"kind": "straight", "length": 200}),
+    ("Curve1", {"kind": "arc", "radius": 150, "angle": 45}),
+    ("Straight2", {"kind": "straight", "length": 60}),
+    ("Slope1", {"kind": "slope", "length": 120, "rise": 4}),
+    ("Straight3", {"kind": "straight", "length": 60}),
+    ("Curve2", {"kind": "arc", "radius": 150, "angle": -45}),
+    ("Straight4", {"kind": "straight", "length": 900}),
+]
+START_AT = 90          # the start marker, metres along Straight1
+ZONES_AT = [150, 400, 650]  # front of each stop zone, metres along Straight4
+FRONT_LEN, BORDER_LEN, BACK_EARLY = 10, 4, 0.5
+VOLUME_W, VOLUME_H = 4, 4
+
+
+def lay_track():
+    """World start position and heading of each piece, and the end of the last."""
+    x, y, z, h = 0.0, 0.0, 0.0, 0.0
+    out = []
+    for name, p in PIECES:
+        out.append((name, p, (x, y, z), h))
+        if p["kind"] == "straight":
+            lx, ly, lz, dh = 0, 0, p["length"], 0
+        elif p["kind"] == "slope":
+            lx, ly, lz, dh = 0, p["rise"], p["length"], 0
+        else:
+            a = math.radians(p["angle"])
+            r = p["radius"]
+            lx = math.copysign(r * (1 - math.cos(abs(a))), a)
+            ly, lz, dh = 0, r * math.sin(abs(a)), a
+        x += lx * math.cos(h) + lz * math.sin(h)
+        z += -lx * math.sin(h) + lz * math.cos(h)
+        y += ly
+        h += dh
+    return out, (x, y, z), h
+
+
+def r3(v):
+    return [round(c, 4) for c in v]
+
+
+def testtrack():
+    laid, end, end_h = lay_track()
+    objects = [{"name": "Ground", "position": [0, -0.5, 700], "scale": [1600, 1, 1800], "components": [
+        {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 180])]}]
+    track = {"name": "Track", "children": []}
+    for name, p, pos, h in laid:
+        comp = {"class": "TrackPiece"}
+        comp.update(p)
+        track["children"].append({"name": name, "position": r3(pos), "rotation": [0, round(math.degrees(h), 4), 0],
+                                  "components": [comp, {"class": "MeshRenderer", "mesh": "track",
+                                                        "colour": [0.45, 0.4, 0.35, 1]}]})
+    objects.append(track)
+    objects.append({"name": "Start", "position": [0, 0, START_AT], "components": [{"class": "Traininstantiation"}]})
+
+    s4 = laid[-1][2]
+    base_x, base_y, base_z = s4
+    variants = []
+    for n in TRAINS:
+        d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
+        zones = []
+        for k, at in enumerate(ZONES_AT, start=1):
+            zf = base_z + at
+            zones.append({"name": "Finish%d" % k, "position": r3([base_x, base_y, zf]), "children": [
+                {"name": "Frontcheck%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
+                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
+                {"name": "Frontborder%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
+                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
+                {"name": "Backcheck%d" % k,
+                 "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
+                 "components": [{"class": "BoxCollider", "trigger": True,
+                                 "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
+                {"name": "Stopboard%d" % k, "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
+                 "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
+            ]})
+        variants.append({"name": "Stops%d" % n, "children": zones})
+    objects.append({"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants})
+
+    for k, at in enumerate(ZONES_AT, start=1):
+        objects.append({"name": "Platform%d" % k, "position": [base_x - 3.5, base_y + 0.5, base_z + at - 30],
+                        "scale": [3, 1, 70], "components": [mesh("box", GREY)]})
+
+    objects.append({"name": "Bufferstop", "tag": "Crash", "position": r3([end[0], end[1] + 1, end[2] + 0.5]),
+                    "scale": [3, 2, 1], "components": [{"class": "BoxCollider"},
+                                   mesh("box", [0.8, 0.1, 0.1, 1])]})
+    return {"objects": objects}
+
+
+def write(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    os.makedirs(os.path.join(ROOT, "resources", "Trainupgrade"), exist_ok=True)
+    for n in TRAINS:
+        write(os.path.join(ROOT, "resources", "Trainupgrade", "Train%d.json" % n), train(n))
+        print("Train%d: %.1f m, %d kg" % (n, train_length(n), TRAINS[n][3] + TRAINS[n][5] * TRAINS[n][6]))
+    write(os.path.join(ROOT, "scenes", "Testtrack.json"), testtrack())
+    laid, end, _ = lay_track()
+    print("Straight4 starts at", r3(laid[-1][2]), "; end of line at", r3(end))
