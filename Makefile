@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-san
 # What `make run` plays until the menu exists: the render test scene in a window.
-ARGS ?= --scene Rendertest
+ARGS ?= --scene Testtrack
 
 .PHONY: all deps run test bench clean configure
 

@@ -1,8 +1,7 @@
-// What the renderer costs over the least a GL program could do: the Rendertest scene at
-// 1280 x 720 offscreen through the engine's frame and renderer, against a bare loop that draws
-// the same triangles (pre-transformed, one buffer, one draw call, one flat shader) in the same
-// run and context. Prints both medians and their ratio. The scene becomes the test track once
-// that exists.
+// What the renderer costs over the least a GL program could do: the test track with train 1 and
+// the driving HUD at 1280 x 720 offscreen through the engine's frame and renderer, against a bare
+// loop that draws the same triangles (pre-transformed, one buffer, one draw call, one flat
+// shader) in the same run and context. Prints both medians and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,11 +18,12 @@
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_module.hpp"
+#include "game/frontend/menu.hpp"
 #include "game/game.hpp"
 
 namespace {
 constexpr int kW = 1280, kH = 720;
-const char* kScene = "Rendertest";
+const char* kScene = "Testtrack";
 std::vector<double> engine_ms, direct_ms;
 
 double median(std::vector<double> v) {
@@ -36,6 +36,7 @@ struct Scene {
   engine::Runtime rt;
   engine::RenderModule* render = nullptr;
   Scene() : rt(options()) {
+    Menu::Trainnumber = 1;
     engine::add_standard_modules(rt);
     rt.set_screen_size(kW, kH);
     render = rt.module<engine::RenderModule>();

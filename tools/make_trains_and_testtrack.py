@@ -157,15 +157,30 @@ def r3(v):
 
 def testtrack():
     laid, end, end_h = lay_track()
-    objects = [{"name": "Ground", "position": [0, -0.5, 700], "scale": [1600, 1, 1800], "components": [
-        {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 180])]}]
+    objects = [
+        # A chase camera until the level's own driving camera exists; sun and haze.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, START_AT - 16],
+         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
+                        {"class": "Chasecam", "Distance": 16, "Height": 5, "Lookahead": 8}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
+        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
+        {"name": "Ground", "position": [0, -0.5, 700], "scale": [1600, 1, 1800], "components": [
+            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 180])]},
+        # The driving controls and the train's sounds.
+        {"name": "Hud", "template": "Hud/Driving"},
+        {"name": "Audiomanager", "components": [
+            {"class": "AudioSource", "loop": True},
+            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
+             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
+        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
+        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
+    ]
     track = {"name": "Track", "children": []}
     for name, p, pos, h in laid:
         comp = {"class": "TrackPiece"}
         comp.update(p)
         track["children"].append({"name": name, "position": r3(pos), "rotation": [0, round(math.degrees(h), 4), 0],
-                                  "components": [comp, {"class": "MeshRenderer", "mesh": "track",
-                                                        "colour": [0.45, 0.4, 0.35, 1]}]})
+                                  "components": [comp]})
     objects.append(track)
     objects.append({"name": "Start", "position": [0, 0, START_AT], "components": [{"class": "Traininstantiation"}]})
 

@@ -1,4 +1,5 @@
 #include "engine/render/render_module.hpp"
+#include "engine/render/track_mesh.hpp"
 
 #include <stdexcept>
 
@@ -73,6 +74,7 @@ Renderer* RenderModule::renderer(std::string& error) {
 }
 
 void RenderModule::draw(Renderer& r) {
+  give_track_looks(runtime_.world);
   ScreenDrawList list;
   for (auto& source : screen_sources_) source(list);
   r.draw(runtime_.world, runtime_.screen_width(), runtime_.screen_height(), list);

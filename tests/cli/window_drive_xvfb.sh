@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The windowed game on the test track under a virtual X display, driven by real mouse events: a
+# drag up the speed lever releases the brake and the train moves off.
+set -uo pipefail
+bin=$1
+for tool in xvfb-run xdotool; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+cat >"$data/drive.txt" <<'SCRIPT'
+frames 5
+expect flag Drag.Isbrake == true
+until flag Drag.diffvalue > 0.19 within 60
+expect flag Drag.Isbrake == false
+until flag Move.Speed > 4 within 60
+SCRIPT
+# The lever's touch area spans x 1101..1240 and y 72..311 from the bottom on a 1280 x 720 screen;
+# X counts y from the top.
+cat >"$data/run.sh" <<RUN
+"$bin" --scene Testtrack --data-dir "$data" --screen 1280x720 --script "$data/drive.txt" 2>"$data/err.txt" &
+pid=\$!
+wid=\$(timeout 30 xdotool search --sync --name '^Stopline\$' | head -1)
+[[ -n "\$wid" ]] || { echo "the window never appeared"; kill \$pid; exit 1; }
+sleep 1
+xdotool mousemove --window "\$wid" 1170 620 mousedown 1
+for y in 600 560 520 480 440 420 400; do xdotool mousemove --window "\$wid" 1170 \$y; sleep 0.1; done
+wait \$pid
+RUN
+xvfb-run -a -s "-screen 0 1280x720x24" bash "$data/run.sh"
+code=$?
+if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
+echo "drove the train with the mouse"
