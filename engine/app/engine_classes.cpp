@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/class_registry.hpp"
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"

@@ -9,7 +9,7 @@
 #include "engine/audio/volume.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/flags.hpp"
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/store/progress_store.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/core/flags.hpp"
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 
 #include <cassert>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "engine/core/class_registry.hpp"
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/alpha.hpp"
 #include "engine/screen/gui.hpp"

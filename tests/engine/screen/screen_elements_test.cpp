@@ -3,7 +3,7 @@
 // tint rule, the drawing order, and the input's viewport points and multi-touch switch.
 #include <gtest/gtest.h>
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"

@@ -1,4 +1,4 @@
-#include "engine/core/inspect.hpp"
+#include "engine/core/object_properties.hpp"
 
 #include <cstdio>
 #include <cstdlib>
