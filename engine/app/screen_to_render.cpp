@@ -1,8 +1,13 @@
 #include "engine/app/screen_to_render.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/screen/screen_draws.hpp"
+#include "engine/screen/screen_text.hpp"
 
 namespace engine {
 
@@ -36,10 +41,29 @@ DrawItem convert(const ScreenDraw& d) {
   t.origin = Vec2(left, top - ascent);
   return t;
 }
+// A 3D text: its block placed around the object's origin by the alignment, in the object's x-y
+// plane, `character_size` world units to a font pixel.
+WorldText convert(const SceneObject& o, const Text3D& t) {
+  WorldText w;
+  w.text = t.text;
+  w.font = t.font.path;
+  w.size_px = t.font_size > 0 ? t.font_size : kDefaultFontSize;
+  w.colour = t.colour;
+  float ascent = 0;
+  if (auto atlas = font_atlas(w.font, w.size_px)) ascent = atlas->layout(w.text).ascent;
+  const Vec2 block = measure_text(w.font, w.size_px, w.text);
+  const Vec3 offset(-block.x * t.alignment.horizontal, block.y * (1 - t.alignment.vertical) - ascent, 0);
+  w.model = glm::translate(glm::scale(o.world_matrix(), Vec3(t.character_size)), offset);
+  return w;
+}
 }  // namespace
 
 void connect_screen_to_renderer(RenderModule& renderer) {
   renderer.add_screen_source([](ScreenDrawList& list) {
+    for (SceneObject* o : Runtime::current().world.objects()) {
+      const auto* t = o->get<Text3D>();
+      if (t && o->active() && !t->text.empty()) list.push_back(convert(*o, *t));
+    }
     for (const ScreenDraw& d : collect_screen_draws()) list.push_back(convert(d));
   });
 }

@@ -78,6 +78,18 @@ void main() {
 }
 )";
 
+// A 3D text's glyphs: the screen layout's quads, placed in the world.
+const char* kWorldTextVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform mat4 u_mvp;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = u_mvp * vec4(a_position, 0.0, 1.0);
+}
+)";
+
 const char* kScreenFragment = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -144,6 +156,7 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 Renderer::Renderer() {
   mesh_program_ = link(kMeshVertex, kMeshFragment);
   screen_program_ = link(kScreenVertex, kScreenFragment);
+  world_text_program_ = link(kWorldTextVertex, kScreenFragment);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = make_texture(1, 1, GL_RGBA, white, true);
   glGenVertexArrays(1, &screen_vao_);
@@ -172,6 +185,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &screen_vao_);
   glDeleteProgram(mesh_program_);
   glDeleteProgram(screen_program_);
+  glDeleteProgram(world_text_program_);
   if (fbo_) {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colour_rb_);
@@ -258,6 +272,7 @@ void Renderer::draw(const World& world, int w, int h, const ScreenDrawList& scre
   glViewport(0, 0, w, h);
   draw_calls_ = triangles_ = 0;
   draw_world(world, w, h);
+  draw_world_texts(screen, w, h);
   draw_screen(screen, w, h);
   glBindVertexArray(0);
 }
@@ -336,12 +351,13 @@ void Renderer::draw_world(const World& world, int w, int h) {
   }
 }
 
-void Renderer::screen_quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex, bool coverage) {
+void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,
+                           bool coverage) {
   const float v[24] = {p0.x, p0.y, uv0.x, uv0.y, p1.x, p0.y, uv1.x, uv0.y, p1.x, p1.y, uv1.x, uv1.y,
                        p0.x, p0.y, uv0.x, uv0.y, p1.x, p1.y, uv1.x, uv1.y, p0.x, p1.y, uv0.x, uv1.y};
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-  glUniform4fv(loc(screen_program_, "u_colour"), 1, glm::value_ptr(c));
-  glUniform1f(loc(screen_program_, "u_coverage"), coverage ? 1.0f : 0.0f);
+  glUniform4fv(loc(program, "u_colour"), 1, glm::value_ptr(c));
+  glUniform1f(loc(program, "u_coverage"), coverage ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, tex);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   ++draw_calls_;
@@ -362,15 +378,49 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
   for (const DrawItem& item : list) {
     if (const auto* q = std::get_if<DrawQuad>(&item)) {
-      screen_quad(q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, texture(q->texture), false);
+      screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour,
+                  texture(q->texture), false);
     } else if (const auto* t = std::get_if<DrawText>(&item)) {
       auto atlas = font_atlas(t->font, t->size_px);
       if (!atlas) continue;
       const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
       for (const GlyphQuad& g : atlas->layout(t->text).glyphs)
-        screen_quad(t->origin + g.min, t->origin + g.max, g.uv_min, g.uv_max, t->colour, tex, true);
+        screen_quad(screen_program_, t->origin + g.min, t->origin + g.max, g.uv_min, g.uv_max, t->colour, tex, true);
     }
   }
+}
+
+void Renderer::draw_world_texts(const ScreenDrawList& list, int w, int h) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  const Mat4 vp = cam->projection(static_cast<float>(w) / static_cast<float>(h)) * cam->view();
+  bool started = false;
+  for (const DrawItem& item : list) {
+    const auto* t = std::get_if<WorldText>(&item);
+    if (!t) continue;
+    auto atlas = font_atlas(t->font, t->size_px);
+    if (!atlas) continue;
+    if (!started) {
+      // In the scene's depth, seen from either side, blended over what is behind.
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(world_text_program_);
+      glUniform1i(loc(world_text_program_, "u_texture"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(screen_vao_);
+      glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+      started = true;
+    }
+    const Mat4 mvp = vp * t->model;
+    glUniformMatrix4fv(loc(world_text_program_, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
+    for (const GlyphQuad& g : atlas->layout(t->text).glyphs)
+      screen_quad(world_text_program_, g.min, g.max, g.uv_min, g.uv_max, t->colour, tex, true);
+  }
+  if (started) glDepthMask(GL_TRUE);
 }
 
 Image Renderer::read_pixels() const {

@@ -27,7 +27,18 @@ struct DrawText {
   Colour colour{1, 1, 1, 1};
 };
 
-using DrawItem = std::variant<DrawQuad, DrawText>;
+// A text standing in the world (a 3D text): glyphs laid out as for a DrawText, in the plane of
+// `model`'s x and y, one font pixel one unit of `model`. Drawn with the scene, hidden by what
+// stands before it.
+struct WorldText {
+  std::string text;
+  std::string font;
+  int size_px = 32;
+  Mat4 model{1.0f};
+  Colour colour{1, 1, 1, 1};
+};
+
+using DrawItem = std::variant<DrawQuad, DrawText, WorldText>;
 using ScreenDrawList = std::vector<DrawItem>;
 
 }  // namespace engine

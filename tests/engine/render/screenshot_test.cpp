@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/render_module.hpp"
+#include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "game/frontend/menu.hpp"
 #include "tests/support/scene_fixture.hpp"
@@ -169,5 +170,37 @@ TEST_F(ScreenshotTest, TesttrackShowsTrainTrackAndHud) {
   };
   EXPECT_TRUE(dominated_by(img, rect_centre("Brakes"), 0)) << "no brake button";
   EXPECT_TRUE(dominated_by(img, rect_centre("Basetexturebackground"), 0)) << "the braked lever shows red";
+}
+}  // namespace
+
+namespace {
+// A 3D text stands in the world: seen where its object is, hidden behind what stands before it.
+TEST_F(ScreenshotTest, WorldTextIsDrawnInTheSceneAndHiddenBehindObjects) {
+  load("Blank");
+  SceneObject* cam_obj = rt_->world.create("Cam");
+  cam_obj->tag = "MainCamera";
+  auto* cam = cam_obj->add<Camera>();
+  cam->sky = Colour(0, 0, 0, 1);
+  SceneObject* sign = rt_->world.create("Sign");
+  sign->set_position({0, 0, 10});
+  auto* text = sign->add<Text3D>();
+  text->text = "HELLO";
+  text->font_size = 64;
+  text->character_size = 0.05f;  // letters about 2.5 m high
+  frames(1);
+  auto bright_near_centre = [&](const Image& img) {
+    int n = 0;
+    for (int y = 60; y < 120; ++y)
+      for (int x = 100; x < 220; ++x)
+        if (img.pixel(x, y)[0] > 200) ++n;
+    return n;
+  };
+  EXPECT_GT(bright_near_centre(shot()), 200) << "the text is drawn where its object stands";
+  SceneObject* wall = rt_->world.create("Wall");
+  wall->set_position({0, 0, 5});
+  wall->set_local_scale({20, 20, 0.1f});
+  wall->add<MeshRenderer>()->material(0).colour = Colour(0, 0, 1, 1);
+  frames(1);
+  EXPECT_EQ(bright_near_centre(shot()), 0) << "a wall before it hides it";
 }
 }  // namespace
