@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/script_syntax.hpp"
 #include "engine/audio/volume.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/flags.hpp"
@@ -16,156 +17,7 @@
 
 namespace engine {
 using Json = nlohmann::json;
-
-struct ScriptRunner::Failure {
-  int code;
-  std::string message;
-};
-
-namespace {
-using Failure = ScriptRunner::Failure;
-
-[[noreturn]] void bad(const std::string& message) { throw Failure{2, message}; }
-
-struct Words {
-  std::vector<std::string> words;
-  std::vector<bool> quoted;
-};
-
-Words split(const std::string& text) {
-  Words w;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      std::string s;
-      ++i;
-      bool closed = false;
-      while (i < text.size()) {
-        char d = text[i++];
-        if (d == '\\' && i < text.size()) {
-          s += text[i++];
-        } else if (d == '"') {
-          closed = true;
-          break;
-        } else {
-          s += d;
-        }
-      }
-      if (!closed) bad("a text is missing its closing quote");
-      w.words.push_back(s);
-      w.quoted.push_back(true);
-    } else {
-      std::size_t j = i;
-      while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r' && text[j] != '#') ++j;
-      w.words.push_back(text.substr(i, j - i));
-      w.quoted.push_back(false);
-      i = j;
-    }
-  }
-  return w;
-}
-
-bool parse_number(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return *end == '\0' && std::isfinite(out);
-}
-
-Json parse_value(const std::string& word, bool quoted) {
-  if (quoted) return word;
-  if (word == "true") return true;
-  if (word == "false") return false;
-  if (word == "null") return nullptr;
-  double d;
-  if (parse_number(word, d)) {
-    if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<long long>(d);
-    return d;
-  }
-  if (!word.empty() && word.front() == '[') {
-    try {
-      return Json::parse(word);
-    } catch (const Json::exception&) {
-    }
-  }
-  bad("\"" + word + "\" is not a value: write a number, true, false or a \"quoted text\"");
-}
-
-std::string show(const Json& j) { return j.dump(); }
-
-// Clock readings to the microsecond: frame lengths of 1/60 s add up to long decimal tails.
-double seconds_value(double t) { return std::round(t * 1e6) / 1e6; }
-
-const std::vector<std::string> kOps = {"==", "!=", "<=", ">=", "<", ">"};
-
-bool compare(const Json& a, const std::string& op, const Json& b) {
-  if (a.is_number() && b.is_number()) {
-    double x = a.get<double>(), y = b.get<double>();
-    // Values held as 32-bit floats are compared with a tolerance fit for them.
-    double tol = 1e-5 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
-    bool eq = std::fabs(x - y) <= tol;
-    if (op == "==") return eq;
-    if (op == "!=") return !eq;
-    if (op == "<") return x < y && !eq;
-    if (op == ">") return x > y && !eq;
-    if (op == "<=") return x < y || eq;
-    return x > y || eq;
-  }
-  if (op != "==" && op != "!=") bad("only == and != compare texts, truth values and null");
-  bool same_kind = (a.is_string() && b.is_string()) || (a.is_boolean() && b.is_boolean()) || a.is_null() ||
-                   b.is_null();
-  if (!same_kind) bad("cannot compare " + show(a) + " with " + show(b));
-  bool eq = a == b;
-  return op == "==" ? eq : !eq;
-}
-
-// "NAME.Class.field": the object name is everything before the last two dots.
-void split_field_path(const std::string& path, std::string& object, std::string& cls, std::string& field) {
-  auto last = path.rfind('.');
-  auto mid = last == std::string::npos || last == 0 ? std::string::npos : path.rfind('.', last - 1);
-  if (mid == std::string::npos || mid == 0) bad("\"" + path + "\" is not NAME.Class.field");
-  object = path.substr(0, mid);
-  cls = path.substr(mid + 1, last - mid - 1);
-  field = path.substr(last + 1);
-}
-
-// "NAME.PROP", where PROP may itself be "inset.x" or "rect.w".
-void split_property_path(const std::string& path, std::string& object, std::string& prop) {
-  auto last = path.rfind('.');
-  if (last == std::string::npos || last == 0) bad("\"" + path + "\" is not NAME.PROPERTY");
-  auto prev = path.rfind('.', last - 1);
-  if (prev != std::string::npos && prev > 0 && is_object_property(path.substr(prev + 1))) last = prev;
-  object = path.substr(0, last);
-  prop = path.substr(last + 1);
-  if (!is_object_property(prop)) bad("unknown object property \"" + prop + "\"");
-}
-
-const std::vector<std::string> kBareExprs = {"scene", "time", "timescale", "frame", "volume"};
-const std::vector<std::string> kArgExprs = {"flag", "pref", "field", "obj"};
-
-bool contains(const std::vector<std::string>& v, const std::string& s) {
-  for (const auto& x : v)
-    if (x == s) return true;
-  return false;
-}
-
-// The number of words the expression starting at words[i] takes.
-std::size_t expr_size(const std::vector<std::string>& words, std::size_t i) {
-  if (i >= words.size()) bad("an expression is missing");
-  if (contains(kBareExprs, words[i])) return 1;
-  if (contains(kArgExprs, words[i])) {
-    if (i + 1 >= words.size()) bad("\"" + words[i] + "\" needs a name after it");
-    return 2;
-  }
-  bad("unknown expression \"" + words[i] + "\"");
-}
-
-}  // namespace
+using namespace script;
 
 ScriptRunner::ScriptRunner(Runtime& runtime, Input& input, float frame_dt, std::ostream& out)
     : runtime_(runtime), input_(input), frame_dt_(frame_dt), out_(out) {
@@ -179,7 +31,7 @@ void ScriptRunner::step() {
   if (content_error_) {
     std::string text = *content_error_;
     content_error_.reset();
-    throw Failure{2, "bad content: " + text};
+    throw script::ScriptError{2, "bad content: " + text};
   }
 }
 
@@ -363,13 +215,13 @@ void ScriptRunner::execute(const Line& line) {
         std::ostringstream msg;
         msg << "until " << cond_text(1, n + 3) << ": not reached within " << limit << " s (the value is "
             << show(value) << ")";
-        throw Failure{1, msg.str()};
+        throw script::ScriptError{1, msg.str()};
       }
       step();
     }
   } else if (cmd == "expect") {
     Json value;
-    if (!holds(1, value)) throw Failure{1, "expect " + cond_text(1, w.size()) + ": the value is " + show(value)};
+    if (!holds(1, value)) throw script::ScriptError{1, "expect " + cond_text(1, w.size()) + ": the value is " + show(value)};
   } else if (cmd == "touch") {
     static const std::map<std::string, TouchPhase> phases = {{"begin", TouchPhase::Began},
                                                              {"move", TouchPhase::Moved},
@@ -452,7 +304,7 @@ void ScriptRunner::execute(const Line& line) {
     std::string err = runtime_.screenshot(w[1]);
     if (!err.empty()) bad("screenshot " + w[1] + ": " + err);
   } else if (cmd == "quit") {
-    throw Failure{0, ""};
+    throw script::ScriptError{0, ""};
   }
 }
 
@@ -469,14 +321,14 @@ ScriptResult ScriptRunner::run(const std::string& text, const std::string& file)
       Line line{number, std::move(words.words), std::move(words.quoted)};
       check(line);
       lines.push_back(std::move(line));
-    } catch (const Failure& f) {
+    } catch (const script::ScriptError& f) {
       return {f.code, file + ":" + std::to_string(number) + ": " + f.message};
     }
   }
   for (const Line& line : lines) {
     try {
       execute(line);
-    } catch (const Failure& f) {
+    } catch (const script::ScriptError& f) {
       if (f.code == 0) return {};
       return {f.code, file + ":" + std::to_string(line.number) + ": " + f.message};
     }

@@ -32,8 +32,6 @@ class ScriptRunner {
   // Runs one frame of `frame_dt`.
   void step();
 
-  struct Failure;
-
  private:
   struct Line {
     int number = 0;
