@@ -95,14 +95,16 @@ void Window::update_size() {
 float Window::to_pixels_x(float x) const {
   int ww, wh;
   SDL_GetWindowSize(window_, &ww, &wh);
-  return ww > 0 ? x * static_cast<float>(w_) / ww : x;
+  // The centre of the pixel under the mouse, so screen textures and the GUI (which counts from
+  // the top) agree about which pixel it is.
+  return (x + 0.5f) * (ww > 0 ? static_cast<float>(w_) / ww : 1.0f);
 }
 
 float Window::to_pixels_y(float y) const {
   int ww, wh;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const float py = wh > 0 ? y * static_cast<float>(h_) / wh : y;
-  return static_cast<float>(h_) - 1 - py;  // SDL counts from the top, we from the bottom
+  const float py = (y + 0.5f) * (wh > 0 ? static_cast<float>(h_) / wh : 1.0f);
+  return static_cast<float>(h_) - py;  // SDL counts from the top, we from the bottom
 }
 
 void Window::begin_frame() {

@@ -18,14 +18,11 @@ Input::~Input() {
 
 void Input::feed_touch(int id, TouchPhase phase, Vec2 position) { fed_touches_.push_back({id, phase, position}); }
 
-void Input::feed_pointer_down(Vec2 position) {
-  fed_pointer_down_ = position;
-  fed_pointer_up_ = false;
-}
+void Input::feed_pointer_down(Vec2 position) { fed_pointer_.push_back({PointerEvent::Kind::Down, position}); }
 
-void Input::feed_pointer_move(Vec2 position) { fed_pointer_move_ = position; }
+void Input::feed_pointer_move(Vec2 position) { fed_pointer_.push_back({PointerEvent::Kind::Move, position}); }
 
-void Input::feed_pointer_up() { fed_pointer_up_ = true; }
+void Input::feed_pointer_up() { fed_pointer_.push_back({PointerEvent::Kind::Up, Vec2(0.0f)}); }
 
 bool Input::is_key_name(const std::string& key) {
   static const std::set<std::string> named = {"space", "pageup", "pagedown", "left", "right", "up",
@@ -74,43 +71,13 @@ void Input::begin_frame() {
     t.delta = Vec2(0.0f);
   }
 
-  // The primary pointer.
   pointer_down_now_ = pointer_up_now_ = false;
-  std::vector<Fed> fed = std::move(fed_touches_);
+  std::vector<Fed> fed;
+  take_pointer_events(fed);
+  fed.insert(fed.end(), fed_touches_.begin(), fed_touches_.end());
   fed_touches_.clear();
-  if (fed_pointer_down_) {
-    pointer_down_now_ = !pointer_held_;
-    pointer_held_ = true;
-    pointer_pos_ = *fed_pointer_down_;
-    if (mouse_is_touch_) fed.insert(fed.begin(), {kMouseTouchId, TouchPhase::Began, pointer_pos_});
-  } else if (fed_pointer_move_ && pointer_held_) {
-    if (mouse_is_touch_ && *fed_pointer_move_ != pointer_pos_) fed.push_back({kMouseTouchId, TouchPhase::Moved, *fed_pointer_move_});
-    pointer_pos_ = *fed_pointer_move_;
-  } else if (fed_pointer_move_) {
-    pointer_pos_ = *fed_pointer_move_;
-  }
-  if (fed_pointer_up_ && pointer_held_ && !fed_pointer_down_) {
-    pointer_held_ = false;
-    pointer_up_now_ = true;
-    if (mouse_is_touch_) fed.push_back({kMouseTouchId, TouchPhase::Ended, pointer_pos_});
-  }
-  fed_pointer_down_.reset();
-  fed_pointer_move_.reset();
-  fed_pointer_up_ = false;
+  take_touch_events(std::move(fed));
 
-  for (const Fed& f : fed) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
-    if (f.phase == TouchPhase::Began) {
-      if (it != touches_.end()) touches_.erase(it);
-      touches_.push_back({f.id, TouchPhase::Began, f.position, Vec2(0.0f)});
-      continue;
-    }
-    if (it == touches_.end()) continue;  // a move or end of a finger that never began
-    it->delta = f.position - it->position;
-    it->position = f.position;
-    // A finger that began this frame keeps "began" even if it also moved.
-    if (it->phase != TouchPhase::Began || f.phase != TouchPhase::Moved) it->phase = f.phase;
-  }
   // Without a mouse, the first finger is the primary pointer.
   if (!mouse_is_touch_ && !touches_.empty()) {
     const Touch& t = touches_.front();
@@ -132,6 +99,61 @@ void Input::begin_frame() {
     }
   }
   fed_keys_.clear();
+}
+
+void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {
+  using Kind = PointerEvent::Kind;
+  std::vector<PointerEvent> events = std::move(fed_pointer_);
+  fed_pointer_.clear();
+  bool changed = false;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const PointerEvent& e = events[i];
+    if (changed && e.kind != Kind::Move) {
+      fed_pointer_.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
+      return;
+    }
+    if (e.kind == Kind::Down && !pointer_held_) {
+      pointer_held_ = pointer_down_now_ = changed = true;
+      pointer_pos_ = e.position;
+      if (mouse_is_touch_) mouse_touches.push_back({kMouseTouchId, TouchPhase::Began, pointer_pos_});
+    } else if (e.kind == Kind::Up && pointer_held_) {
+      pointer_held_ = false;
+      pointer_up_now_ = changed = true;
+      if (mouse_is_touch_) mouse_touches.push_back({kMouseTouchId, TouchPhase::Ended, pointer_pos_});
+    } else if (e.kind != Kind::Up && e.position != pointer_pos_) {
+      // A move, or a press while already held: the pointer is somewhere else now.
+      if (pointer_held_ && mouse_is_touch_) mouse_touches.push_back({kMouseTouchId, TouchPhase::Moved, e.position});
+      pointer_pos_ = e.position;
+    }
+  }
+}
+
+void Input::take_touch_events(std::vector<Fed> fed) {
+  // A finger that begins and ends within one frame is seen beginning in this frame and ending in
+  // the next; everything after a deferred event of a finger waits with it.
+  std::set<int> began_now, ended_now, deferred;
+  for (const Fed& f : fed) {
+    const bool ends = f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
+    if (deferred.count(f.id) || (f.phase == TouchPhase::Began && ended_now.count(f.id)) ||
+        (ends && began_now.count(f.id))) {
+      deferred.insert(f.id);
+      fed_touches_.push_back(f);
+      continue;
+    }
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
+    if (f.phase == TouchPhase::Began) {
+      if (it != touches_.end()) touches_.erase(it);
+      touches_.push_back({f.id, TouchPhase::Began, f.position, Vec2(0.0f)});
+      began_now.insert(f.id);
+      continue;
+    }
+    if (it == touches_.end()) continue;  // a move or end of a finger that never began
+    it->delta = f.position - it->position;
+    it->position = f.position;
+    // A finger that began this frame keeps "began" even if it also moved.
+    if (it->phase != TouchPhase::Began || f.phase != TouchPhase::Moved) it->phase = f.phase;
+    if (ends) ended_now.insert(f.id);
+  }
 }
 
 }  // namespace engine

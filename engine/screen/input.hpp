@@ -75,8 +75,16 @@ class Input : public Module {
   };
   std::vector<Fed> fed_touches_;
   std::vector<std::pair<std::string, bool>> fed_keys_;
-  std::optional<Vec2> fed_pointer_down_, fed_pointer_move_;
-  bool fed_pointer_up_ = false;
+  // Pointer events in the order they came. A frame takes at most one press or release; what
+  // follows it waits for the next frame, so a click that comes within one frame is still seen
+  // going down and then up.
+  struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    Vec2 position;
+  };
+  std::vector<PointerEvent> fed_pointer_;
+  void take_pointer_events(std::vector<Fed>& mouse_touches);
+  void take_touch_events(std::vector<Fed> fed);
 
   void list_touches();
   std::vector<Touch> touches_, listed_;

@@ -64,6 +64,12 @@ int Tweens::running(const SceneObject& object, TweenKind kind) const {
   }));
 }
 
+std::size_t Tweens::size() const {
+  auto alive = [](const Tween& t) { return !t.dead; };
+  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), alive) +
+                                  std::count_if(incoming_.begin(), incoming_.end(), alive));
+}
+
 int Tweens::waiting(const SceneObject& object) const {
   auto pending = [&](const Tween& t) { return t.object == object.id() && !t.started && !t.dead; };
   return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), pending) +

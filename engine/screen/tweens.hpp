@@ -52,6 +52,8 @@ class Tweens : public Module {
   // Requests on the object still waiting for their delay.
   int waiting(const SceneObject& object) const;
   void stop_all(const SceneObject& object);
+  // Requests kept, running or waiting, on any object (the dead ones go after each tick).
+  std::size_t size() const;
 
   void after_timers() override;
 

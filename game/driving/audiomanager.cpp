@@ -53,12 +53,14 @@ void Audiomanager::frame() {
 }
 
 void Audiomanager::Slowsound() {
+  if (!own_) return;
   own_->set_clip(entry(1));
   own_->loop = true;
   if (!own_->playing()) own_->play();
 }
 
 void Audiomanager::Fastsound() {
+  if (!own_) return;
   own_->set_clip(entry(2));
   if (!own_->playing()) own_->play();
   own_->loop = true;
@@ -76,9 +78,12 @@ void Audiomanager::Crashsound() {
   crash->play_once();
 }
 
-void Audiomanager::Stopsound() { own_->volume = 0; }
+void Audiomanager::Stopsound() {
+  if (own_) own_->volume = 0;
+}
 
 void Audiomanager::Hornsound() {
+  if (!own_) return;
   own_->stop();
   own_->play_once(entry(4));
 }

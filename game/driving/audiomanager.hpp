@@ -36,6 +36,8 @@ class Audiomanager : public engine::Behaviour {
   std::shared_ptr<const engine::AudioClip> entry(std::size_t n);
   engine::AudioSource* source_of(const engine::ObjectRef& ref, const char* field);
 
+  // The object's own source; null once the object is gone (the published instance outlives it).
   engine::AudioSource* own_ = nullptr;
+  void detached() override { own_ = nullptr; }
   std::vector<std::shared_ptr<const engine::AudioClip>> clips_;
 };

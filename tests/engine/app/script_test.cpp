@@ -226,3 +226,15 @@ TEST_F(ScriptTest, SetfieldTakesVectorsListsAndObjectNames) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.message.find("no object named \"Nobody\""), std::string::npos) << r.message;
 }
+
+TEST_F(ScriptTest, PressAndReleaseWithinOneFrameAreSeenOneFrameApart) {
+  auto log = std::make_shared<InputLog>();
+  rt_->world.create("Log")->add_component(log);
+  input_->set_multi_touch(true);
+  frames(1);
+  log->lines.clear();
+  // A quick click and a quick tap, each fed whole before a single frame.
+  ASSERT_EQ(run("press 10 10\nrelease\nframes 3\ntouch begin 5 30 30\ntouch end 5 30 30\nframes 3").exit_code, 0);
+  std::vector<std::string> want = {"down held t0:0@10;", "up t0:3@10;", "", "t5:0@30;", "t5:3@30;", ""};
+  EXPECT_EQ(log->lines, want);
+}

@@ -159,12 +159,18 @@ TEST_F(TweenTest, GameTimeStretchesAtATenthAndStandsStillAtZero) {
 
 TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndAMissingObjectIsIgnored) {
   move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
+  fade_to(o_, 0, 1, 2, Ease::QuadOut, "Tick");  // one still waiting for its delay
   frames(2);
+  ASSERT_EQ(Tweens::current()->size(), 2u);
   rt_->world.destroy(o_);
-  frames(70);
-  EXPECT_EQ(rt_->world.find("Panel"), nullptr);
-  move_to(nullptr, Axis::Y, 1, 1, 0, Ease::QuadOut);  // a warning, nothing else
-  frames(1);
+  frames(2);
+  EXPECT_EQ(Tweens::current()->size(), 0u) << "both went with their object";
+  frames(180);
+  EXPECT_EQ(ticker_->Ticks, 0) << "no completion for a tween whose object is gone";
+  testing::internal::CaptureStderr();
+  move_to(nullptr, Axis::Y, 1, 1, 0, Ease::QuadOut);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "a missing object is reported";
+  EXPECT_EQ(Tweens::current()->size(), 0u) << "and nothing is kept for it";
 }
 
 }  // namespace

@@ -181,3 +181,20 @@ TEST_F(AudiomanagerTest, BrakeButtonPlaysTheBrakeSoundWhileMoving) {
   EXPECT_TRUE(brake_->playing());
 }
 }  // namespace
+
+namespace {
+// The published manager outlives its scene; called then, it has nothing to play and does nothing.
+TEST_F(AudiomanagerTest, ManagerLeftFromAnEarlierSceneDoesNothing) {
+  std::shared_ptr<Audiomanager> old = Audiomanager::mee;
+  load("Blank");
+  ASSERT_EQ(old->object(), nullptr);
+  Move::Speed = 40;
+  old->Slowsound();
+  old->Fastsound();
+  old->Brakesound();
+  old->Crashsound();
+  old->Stopsound();
+  old->Hornsound();
+  // What this guards against is a read of freed sources, which the sanitizer build reports.
+}
+}  // namespace

@@ -97,13 +97,25 @@ TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
 
 TEST_F(ScreentestTest, AFingerNotNamedFingerTapsWithoutTheFade) {
   load("Screentest");
-  frames(2);
-  obj("Finger")->name = "Other";
-  tweenTexture::mee->Fistlevel();  // a second start: its taps run alongside, the fade does not
-  seconds(5.5);
-  EXPECT_EQ(tex("Other").colour.a, 0.4f) << "only the scene's own start faded it";
-  obj("Other")->name = "Finger";
-  rt_->world.create("Lone")->add<engine::ScreenTexture>();
+  engine::SceneObject* pointer = rt_->world.create("Pointer");
+  pointer->set_position({0.5f, 0.3f, 0});
+  pointer->add<engine::ScreenTexture>()->colour.a = 0;
+  // Made through the registry, as a scene file would, so that its methods can be called by name.
+  auto* finger = static_cast<tweenTexture*>(pointer->add_component(engine::classes().make("tweenTexture")));
+  frames(1);
+  finger->Fistlevel();
+  seconds(4.9);
+  EXPECT_FLOAT_EQ(pointer->position().y, 0.3f) << "the taps start after 5 s";
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    lo = std::min(lo, pointer->position().y);
+    hi = std::max(hi, pointer->position().y);
+  }
+  EXPECT_GE(lo, 0.3f - 1e-4f);
+  EXPECT_GT(hi, 0.45f) << "it taps up towards 0.2 above its start";
+  EXPECT_LE(hi, 0.5f + 1e-4f);
+  EXPECT_EQ(pointer->get<engine::ScreenTexture>()->colour.a, 0.0f) << "no fade for a finger of another name";
 }
 
 TEST_F(ScreentestTest, ArrowsScrollWithTheGameClockAndStopAtZero) {
