@@ -29,6 +29,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void ready() {}
   virtual void activation_changed(bool /*active*/) {}
   virtual void detached() {}
+  // The object, or one of its ancestors, moved to another parent.
+  virtual void hierarchy_changed() {}
 
   // This component as a behaviour, or null; cheaper than a cast in the frame's walks.
   Behaviour* as_behaviour() const { return behaviour_; }

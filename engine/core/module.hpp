@@ -1,6 +1,11 @@
 // An engine subsystem that the frame drives at fixed points (physics, screen, audio, render).
 // Modules are owned by the Runtime; see runtime.hpp for where each hook falls in the frame.
 #pragma once
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
 
 namespace engine {
 
@@ -13,6 +18,9 @@ class Module {
   virtual void gui_begin() {}                // 6: before the behaviours' GUI calls
   virtual void gui_end() {}                  // 6: after them
   virtual void scene_unloading() {}          // 7: before the old scene's objects go
+  // 7 (and whenever objects are freed): these objects are about to go, still whole; a scene's
+  // own objects go after scene_unloading.
+  virtual void objects_leaving(const std::vector<SceneObject*>& /*doomed*/) {}
   virtual void scene_loaded() {}             // 7: after the new scene's objects came to life
   virtual void end_frame() {}                // 8: render, play audio
 };

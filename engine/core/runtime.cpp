@@ -18,10 +18,14 @@ Runtime::Runtime(RuntimeOptions options)
   screen_w_ = options_.screen_width;
   screen_h_ = options_.screen_height;
   random().seed(options_.seed ? options_.seed : Random::kDefaultSeed);
+  world.before_removal = [this](const std::vector<SceneObject*>& doomed) {
+    for (auto& m : modules_) m->objects_leaving(doomed);
+  };
 }
 
 Runtime::~Runtime() {
-  // Objects go before the modules they are registered with.
+  // Objects go before the modules they are registered with, and tell nobody: all of them go.
+  world.before_removal = nullptr;
   world.clear_all();
   scheduler.clear();
   modules_.clear();

@@ -65,6 +65,11 @@ void SceneObject::propagate_activation(bool was_active) {
     if (child->active_self_) child->propagate_activation(was_active);
 }
 
+void SceneObject::propagate_hierarchy_change() {
+  for (auto& c : components_) c->hierarchy_changed();
+  for (SceneObject* child : children_) child->propagate_hierarchy_change();
+}
+
 bool SceneObject::survives_loads() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (o->survives_loads_) return true;
@@ -89,6 +94,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
   }
   parent_ = new_parent;
   if (parent_) parent_->children_.push_back(this);
+  propagate_hierarchy_change();
   if (keep_world) {
     Mat4 local = parent_ ? glm::inverse(parent_->world_matrix()) * world : world;
     Vec3 skew;

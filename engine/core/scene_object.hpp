@@ -105,6 +105,7 @@ class SceneObject {
  private:
   friend class World;
   void propagate_activation(bool was_active);
+  void propagate_hierarchy_change();
 
   std::uint64_t id_;
   bool active_self_ = true;

@@ -106,6 +106,7 @@ void World::end_of_frame() {
 
 void World::remove_now(const std::vector<SceneObject*>& doomed) {
   if (doomed.empty()) return;
+  if (before_removal) before_removal(doomed);
   std::unordered_set<SceneObject*> set(doomed.begin(), doomed.end());
   // A survivor under a doomed parent moves to the top level, keeping its place in the world.
   for (auto& o : objects_)

@@ -54,6 +54,10 @@ class World {
   // Calls fn for every behaviour of every object of the snapshot.
   void for_each_behaviour(const std::function<void(Behaviour&)>& fn) const;
 
+  // Told which objects are about to be freed, while they are still whole (the Runtime passes it
+  // on to the modules).
+  std::function<void(const std::vector<SceneObject*>&)> before_removal;
+
   // Called by SceneObject.
   void activation_changed(SceneObject& object, bool active);
   void component_added(SceneObject& object, Component& component);

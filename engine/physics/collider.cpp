@@ -13,5 +13,9 @@ void Collider::activation_changed(bool) {
 void Collider::detached() {
   if (Physics* p = physics()) p->mark_dirty();
 }
+// A collider that moves to another body (or to none) is rebuilt where it now belongs.
+void Collider::hierarchy_changed() {
+  if (Physics* p = physics()) p->mark_dirty();
+}
 
 }  // namespace engine

@@ -33,6 +33,7 @@ class Collider : public Component {
   void ready() override;
   void activation_changed(bool) override;
   void detached() override;
+  void hierarchy_changed() override;
 };
 
 class BoxCollider : public Collider {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -452,11 +453,13 @@ struct Physics::Impl {
 
   enum class Phase { enter, stay, exit };
 
-  static void deliver(const TriggerPair& p, Phase phase) {
+  // `skip`: objects that get no call (they are leaving).
+  static void deliver(const TriggerPair& p, Phase phase, const std::set<std::uint64_t>* skip = nullptr) {
     SceneObject* a = SceneObject::by_id(p.a);
     SceneObject* b = SceneObject::by_id(p.b);
     if (!a || !b) return;
-    auto call = [phase](SceneObject* self, SceneObject* other) {
+    auto call = [phase, skip](SceneObject* self, SceneObject* other) {
+      if (self && skip && skip->count(self->id())) return;
       each_behaviour(self, [&](Behaviour& beh) {
         if (phase == Phase::enter) beh.trigger_enter(*other);
         else if (phase == Phase::stay) beh.trigger_stay(*other);
@@ -469,11 +472,12 @@ struct Physics::Impl {
     if (p.b_body && p.b_body != p.b) call(SceneObject::by_id(p.b_body), a);
   }
 
-  static void deliver(const ContactPair& p, Phase phase) {
+  static void deliver(const ContactPair& p, Phase phase, const std::set<std::uint64_t>* skip = nullptr) {
     SceneObject* a = SceneObject::by_id(p.a);
     SceneObject* b = SceneObject::by_id(p.b);
     if (!a || !b) return;
-    auto call = [phase](SceneObject* self, SceneObject* other, const Contact& c) {
+    auto call = [phase, skip](SceneObject* self, SceneObject* other, const Contact& c) {
+      if (skip && skip->count(self->id())) return;
       each_behaviour(self, [&](Behaviour& beh) {
         if (phase == Phase::enter) beh.contact_enter(c);
         else if (phase == Phase::stay) beh.contact_stay(c);
@@ -486,6 +490,20 @@ struct Physics::Impl {
     for (auto& pt : cb.points) pt.normal = -pt.normal;
     call(a, b, ca);
     call(b, a, cb);
+  }
+
+  // Objects about to be freed leave every pair they are in: the other side hears the exit now,
+  // while the leaving object can still be named.
+  template <class Pair>
+  static void leave(std::map<PairKey, Pair>& pairs, const std::set<std::uint64_t>& doomed) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      if (doomed.count(it->first.first) || doomed.count(it->first.second)) {
+        deliver(it->second, Phase::exit, &doomed);
+        it = pairs.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
   template <class Pair>
@@ -543,6 +561,13 @@ void Physics::ensure_built() {
   if (!dirty_) return;
   dirty_ = false;
   impl_->build(Runtime::current().world);
+}
+
+void Physics::objects_leaving(const std::vector<SceneObject*>& doomed) {
+  std::set<std::uint64_t> ids;
+  for (SceneObject* o : doomed) ids.insert(o->id());
+  Impl::leave(impl_->triggers, ids);
+  Impl::leave(impl_->contacts, ids);
 }
 
 void Physics::scene_unloading() {

@@ -38,6 +38,7 @@ class Physics : public Module {
 
   void physics_step(float dt) override;
   void scene_unloading() override;
+  void objects_leaving(const std::vector<SceneObject*>& doomed) override;
   void scene_loaded() override { mark_dirty(); }
 
   void mark_dirty() { dirty_ = true; }

@@ -55,5 +55,8 @@ void RigidBody::activation_changed(bool) {
 void RigidBody::detached() {
   if (Physics* p = physics()) p->mark_dirty();
 }
+void RigidBody::hierarchy_changed() {
+  if (Physics* p = physics()) p->mark_dirty();
+}
 
 }  // namespace engine

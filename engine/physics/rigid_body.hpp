@@ -51,6 +51,7 @@ class RigidBody : public Component {
   void ready() override;
   void activation_changed(bool) override;
   void detached() override;
+  void hierarchy_changed() override;
 };
 
 }  // namespace engine

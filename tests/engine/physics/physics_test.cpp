@@ -224,3 +224,49 @@ TEST_F(PhysicsTest, BodyAddedAtRunTimeToScenery) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, DestroyingOrSwitchingOffAVolumeIsAnExitForWhatIsInside) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+    SceneObject* volume = box("Volume", {0, 0, 0}, {4, 4, 4}, true);
+    SceneObject* mover = rt_->world.create("Mover");
+    body(mover, 1, false)->kinematic = true;
+    SceneObject* sensor = box("Sensor", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    sensor->set_parent(mover);
+    auto counter = std::make_shared<Counter>();
+    sensor->add_component(counter);
+    step(3);
+    ASSERT_EQ(counter->TriggerEnters, 1);
+    if (destroy)
+      rt_->world.destroy(volume);
+    else
+      volume->set_active(false);
+    step(3);
+    EXPECT_EQ(counter->TriggerExits, 1) << "the sensor heard the volume go";
+    rt_->world.destroy(mover);
+    if (!destroy) rt_->world.destroy(volume);
+    step(1);
+    EXPECT_EQ(counter->TriggerExits, 1) << "a leaving object hears nothing of its own going";
+  }
+}
+
+TEST_F(PhysicsTest, AColliderMovedOffABodyStaysWhereItWasLeft) {
+  box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+  SceneObject* cart = rt_->world.create("Cart");
+  cart->set_position({0, 50, 0});
+  RigidBody* b = body(cart, 1, false);
+  SceneObject* crate = box("Crate", {0, 50, 0}, {1, 1, 1});
+  crate->set_parent(cart);
+  step(2);
+  crate->set_parent(nullptr, true);  // unloaded: the cart drives off without it
+  b->set_velocity({20, 0, 0});
+  step(50);
+  EXPECT_GT(cart->position().x, 15);
+  auto hit = physics_->ray_cast({0, 60, 0}, {0, -1, 0}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, crate) << "the crate's collider stayed with the crate";
+}
+
+}  // namespace

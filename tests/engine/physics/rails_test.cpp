@@ -140,7 +140,7 @@ TEST_F(RailsTest, TorqueOverRadiusDrivesTheWholeMassUpToTheSpinLimit) {
   for (int i = 0; i < 3000; ++i) {
     body(cars[0]).add_relative_torque({20000, 0, 0});
     step();
-    ASSERT_LE(rail(cars[0]).spin, 50 + 1e-4f);
+    ASSERT_LE(body(cars[0]).speed(), 50 * 0.5f + 1e-4f);
   }
   EXPECT_NEAR(body(cars[0]).speed(), 50 * 0.5f, 1e-4f) << "spin limit x radius caps the speed";
 }

@@ -158,6 +158,7 @@ TEST_F(TweenTest, GameTimeStretchesAtATenthAndStandsStillAtZero) {
 }
 
 TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndAMissingObjectIsIgnored) {
+  auto ticker = o_->get_shared<Ticker>();  // outlives the object, to count completions after it
   move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
   fade_to(o_, 0, 1, 2, Ease::QuadOut, "Tick");  // one still waiting for its delay
   frames(2);
@@ -166,7 +167,7 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndAMissingObjectIsIgnored) 
   frames(2);
   EXPECT_EQ(Tweens::current()->size(), 0u) << "both went with their object";
   frames(180);
-  EXPECT_EQ(ticker_->Ticks, 0) << "no completion for a tween whose object is gone";
+  EXPECT_EQ(ticker->Ticks, 0) << "no completion for a tween whose object is gone";
   testing::internal::CaptureStderr();
   move_to(nullptr, Axis::Y, 1, 1, 0, Ease::QuadOut);
   EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "a missing object is reported";

@@ -97,7 +97,7 @@ TEST_F(TrainTest, FullLeverPassesEightyWithinTheCapAndBrakesToRest) {
       frames(1);
       const Vec3 v = tyre().velocity();
       ASSERT_EQ(Move::Speed, static_cast<int>(glm::dot(v, v)) / 2) << "frame " << i;
-      ASSERT_LE(obj("Tyre1")->get<RailVehicle>()->spin, 50 + 1e-3f);
+      ASSERT_LE(tyre().speed(), 50 * 0.35f + 1e-3f) << "the spin cap times the tyre's radius";
       ASSERT_FLOAT_EQ(field_torque(), 4000);
       passed_80 = passed_80 || Move::Speed > 80;
     }
@@ -110,6 +110,43 @@ TEST_F(TrainTest, FullLeverPassesEightyWithinTheCapAndBrakesToRest) {
     ASSERT_TRUE(run_until([&] { return tyre().speed() < 0.01f; }, 10));
     EXPECT_EQ(Move::Speed, 0);
     EXPECT_FLOAT_EQ(obj("Tyre1")->get<Move>()->Vehiclespeed, 0);
+  }
+}
+
+TEST_F(TrainTest, EachSituationSetsMassAndGrowsDragAtItsRate) {
+  struct Case {
+    const char* what;
+    bool brake, button, level_complete, start, crashed;
+    float drag_before;
+    float drag_per_second, mass;  // mass -1: unchanged from 0.5
+  } cases[] = {
+      {"lever at its bottom stop", true, false, false, true, false, 0, 0.75f, 10},
+      {"brake button", true, true, false, true, false, 0, 2, 10},
+      {"level complete", false, false, true, true, false, 0, 0.75f, 10},
+      {"braking with drag already 10", true, true, false, true, false, 10, 0, -1},
+      {"start false", false, false, false, false, false, 0, 1.5f, 10},
+      {"crashed", false, false, false, true, true, 0, 1.5f, 10},
+      {"driving", false, false, false, true, false, 3, -3, 0.5f},  // drag back to 0 at once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(2);
+    Move& move = *obj("Tyre1")->get<Move>();
+    RigidBody& b = tyre();
+    Drag::Isbrake = c.brake;
+    Drag::Issteambrake = c.button;
+    Drag::diffvalue = c.brake ? 0 : 0.1f;
+    Leveltarget::islevelcomplete = c.level_complete;
+    crashcheck::iscrashed = c.crashed;
+    move.start = c.start;
+    b.drag = c.drag_before;
+    b.mass = 0.5f;
+    frames(60);  // one second
+    EXPECT_NEAR(b.drag, c.drag_before + c.drag_per_second, 0.02f);
+    EXPECT_FLOAT_EQ(b.mass, c.mass < 0 ? 0.5f : c.mass);
+    EXPECT_FLOAT_EQ(move.Vehiclespeed, c.brake || c.level_complete || !c.start || c.crashed ? 0 : 2000);
+    Leveltarget::islevelcomplete = false;
+    crashcheck::iscrashed = false;
   }
 }
 
@@ -139,7 +176,7 @@ TEST_F(TrainTest, SlowStopInEachZoneIsConfirmedHeldAndReleased) {
       ASSERT_TRUE(run_until([&] { return tyre().max_angular_velocity == 50; }, 8));
       EXPECT_NEAR(rt_->clock.scene_time() - confirmed, c.dwell, 0.05);
       EXPECT_FALSE(Move::changecamera);
-      frames(30);  // every routine of this stop has had its turn
+      seconds(3.5);  // every confirmation routine of this stop has had its turn
       EXPECT_FALSE(crashcheck::iscrashed);
       EXPECT_FALSE(Move::iscrashed);
       EXPECT_EQ(obj("Tyre1")->get<Move>()->frontobj, "");
