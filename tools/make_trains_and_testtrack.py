@@ -161,7 +161,7 @@ def testtrack():
         # A chase camera until the level's own driving camera exists; sun and haze.
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, START_AT - 16],
          "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
-                        {"class": "Chasecam", "Distance": 16, "Height": 5, "Lookahead": 8}]},
+                        {"class": "Chasecam", "Distance": 14, "Height": 11, "Lookahead": 30}]},
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
         {"name": "Ground", "position": [0, -0.5, 700], "scale": [1600, 1, 1800], "components": [
