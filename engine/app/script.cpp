@@ -298,7 +298,7 @@ void ScriptRunner::execute(const Line& line) {
     d["frame"] = runtime_.clock.frame_count();
     d["flags"] = flag_values;
     d["prefs"] = prefs;
-    out_ << d.dump() << std::endl;
+    out_ << d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   } else if (cmd == "screenshot") {
     if (!runtime_.screenshot) bad("this build has no renderer to take a screenshot with");
     std::string err = runtime_.screenshot(w[1]);

@@ -1,6 +1,7 @@
 #include "engine/app/script_syntax.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/object_properties.hpp"
@@ -73,13 +74,23 @@ Json parse_value(const std::string& word, bool quoted) {
   bad("\"" + word + "\" is not a value: write a number, true, false or a \"quoted text\"");
 }
 
-std::string show(const Json& j) { return j.dump(); }
+// Texts that are not UTF-8 (a damaged store, a script's bytes) print with replacement characters.
+std::string show(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 double seconds_value(double t) { return std::round(t * 1e6) / 1e6; }
 
 const std::vector<std::string> kOps = {"==", "!=", "<=", ">=", "<", ">"};
 
 bool compare(const Json& a, const std::string& op, const Json& b) {
+  if (a.is_number_integer() && b.is_number_integer()) {
+    const std::int64_t x = a.get<std::int64_t>(), y = b.get<std::int64_t>();
+    if (op == "==") return x == y;
+    if (op == "!=") return x != y;
+    if (op == "<") return x < y;
+    if (op == ">") return x > y;
+    if (op == "<=") return x <= y;
+    return x >= y;
+  }
   if (a.is_number() && b.is_number()) {
     double x = a.get<double>(), y = b.get<double>();
     // Values held as 32-bit floats are compared with a tolerance fit for them.

@@ -1,6 +1,7 @@
 #include "engine/core/class_registry.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
@@ -47,6 +48,7 @@ std::string read_floats(const Json& j, float* out, std::size_t n, std::size_t n_
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return "expected a list of " + std::to_string(n) + " numbers";
     out[i] = j[i].get<float>();
+    if (!std::isfinite(out[i])) return "a number is too large";
   }
   return {};
 }
@@ -54,12 +56,16 @@ std::string read_floats(const Json& j, float* out, std::size_t n, std::size_t n_
 
 std::string read(const Json& j, float& out, const NameResolver&) {
   if (!j.is_number()) return "expected a number";
-  out = j.get<float>();
+  const float f = j.get<float>();
+  if (!std::isfinite(f)) return "the number is too large";
+  out = f;
   return {};
 }
 std::string read(const Json& j, int& out, const NameResolver&) {
   if (j.is_number_integer()) {
-    out = j.get<int>();
+    const double d = j.get<double>();
+    if (d < -2147483648.0 || d > 2147483647.0) return "the whole number is out of range";
+    out = static_cast<int>(j.get<std::int64_t>());
     return {};
   }
   if (j.is_number_float()) {

@@ -1,5 +1,6 @@
 #include "engine/core/scene_file.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -74,7 +75,8 @@ Parsed parse_file(const fs::path& file) {
 // Builds objects from JSON into unborn objects; on a fault it records the error and stops.
 class Builder {
  public:
-  Builder(World& world, std::string file, int depth) : world_(world), file_(std::move(file)), depth_(depth) {}
+  Builder(World& world, std::string file, int depth, bool scene_file = false)
+      : world_(world), file_(std::move(file)), depth_(depth), scene_file_(scene_file) {}
 
   SceneObject* object(const Json& j, const std::string& where, SceneObject* parent) {
     if (failed()) return nullptr;
@@ -105,7 +107,7 @@ class Builder {
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+      if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
         return fail(where + "/layer", "expected a layer from 0 to 31");
       o->layer = l.get<int>();
     }
@@ -151,7 +153,9 @@ class Builder {
     NameResolver resolve = [this](const std::string& n) -> SceneObject* {
       auto it = by_name_.find(n);
       if (it != by_name_.end()) return it->second;
-      return world_.find_any(n);
+      // A scene is built while the old one still stands: only what survives the load may be named.
+      SceneObject* o = world_.find_any(n);
+      return o && (!scene_file_ || o->survives_loads()) ? o : nullptr;
     };
     for (auto& r : refs_) {
       std::string err = r.field->set(*r.component, *r.value, resolve);
@@ -219,6 +223,7 @@ class Builder {
   World& world_;
   std::string file_;
   int depth_;
+  bool scene_file_;
   std::vector<SceneObject*> made_;
   std::map<std::string, SceneObject*> by_name_;
   std::vector<PendingRef> refs_;
@@ -248,18 +253,20 @@ SceneObject* Builder::nested_template(const std::string& path, const std::string
   auto p = parsed_template(path);
   keep_alive_.push_back(p);
   if (p->error) return fail(where, p->error->text());
-  Builder inner(world_, resources().locate(path, {".json"}, false)->string(), depth_ + 1);
+  Builder inner(world_, resources().locate(path, {".json"}, false)->string(), depth_ + 1, scene_file_);
   SceneObject* root = inner.object((*p->json)["object"], "/object", parent);
-  for (SceneObject* o : inner.made()) made_.push_back(o);
+  // What the instance holds may be named by the rest of the file too (its root by the name the
+  // entry gives it, once it has it).
+  for (SceneObject* o : inner.made()) {
+    made_.push_back(o);
+    if (o != root) by_name_.emplace(o->name, o);
+  }
   if (!inner.failed()) inner.resolve_references();
   if (inner.failed()) return fail(where, inner.error()->text());
   return root;
 }
 
-void discard(World& world, const std::vector<SceneObject*>& made) {
-  for (SceneObject* o : made) world.destroy(o);
-  world.end_of_frame();
-}
+void discard(World& world, const std::vector<SceneObject*>& made) { world.discard_unborn(made); }
 
 }  // namespace
 
@@ -275,7 +282,7 @@ BuildResult build_scene_file(World& world, const fs::path& file) {
     result.error = ContentError{file.string(), "", "a scene holds exactly one list \"objects\""};
     return result;
   }
-  Builder b(world, file.string(), 0);
+  Builder b(world, file.string(), 0, true);
   const Json& list = j["objects"];
   for (std::size_t i = 0; i < list.size() && !b.failed(); ++i)
     if (SceneObject* o = b.object(list[i], "/objects/" + std::to_string(i), nullptr)) result.roots.push_back(o);

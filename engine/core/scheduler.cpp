@@ -67,7 +67,9 @@ void Scheduler::start(std::uint64_t object_id, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
   h.resume();
-  if (h.done()) {
+  // Its first steps may have switched off or destroyed its own object: then it ends here.
+  SceneObject* o = SceneObject::by_id(object_id);
+  if (h.done() || !o || !o->active() || o->destroy_pending()) {
     h.destroy();
     return;
   }
@@ -128,7 +130,7 @@ void Scheduler::resume(Entry& e) {
     return;
   }
   auto target = e.target.lock();
-  if (!target || !target->object()) {
+  if (!target || !target->object() || !target->object()->active()) {
     e.dead = true;
     return;
   }

@@ -39,6 +39,9 @@ class World {
   void clear_all();
   // Frees the objects whose destruction fell due.
   void end_of_frame();
+  // Frees objects that never came to life (a file that failed half way), at once and alone:
+  // objects waiting for the end of the frame stay until then.
+  void discard_unborn(const std::vector<SceneObject*>& unborn) { remove_now(unborn); }
 
   // First active object with that name / tag, in creation order.
   SceneObject* find(std::string_view name) const;

@@ -238,3 +238,12 @@ TEST_F(ScriptTest, PressAndReleaseWithinOneFrameAreSeenOneFrameApart) {
   std::vector<std::string> want = {"down held t0:0@10;", "up t0:3@10;", "", "t5:0@30;", "t5:3@30;", ""};
   EXPECT_EQ(log->lines, want);
 }
+
+TEST_F(ScriptTest, WholeNumbersCompareExactlyAndAnyTextPrints) {
+  EXPECT_EQ(run("pref int Cash 100001\nexpect pref Cash == 100000").exit_code, 1);
+  EXPECT_EQ(run("pref int Cash 2000000\nexpect pref Cash != 2000010").exit_code, 0);
+  EXPECT_EQ(run("set Drag.diffvalue 0.2\nexpect flag Drag.diffvalue == 0.2").exit_code, 0) << "floats keep their tolerance";
+  engine::ScriptResult r = run("pref text Bytes \"\xff\xfe\"\nprint pref Bytes\ndump");
+  EXPECT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_NE(out().find("\xef\xbf\xbd"), std::string::npos) << "bytes that are not UTF-8 print as replacements";
+}

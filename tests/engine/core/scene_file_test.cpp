@@ -94,6 +94,13 @@ TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
        "/objects/0/components/0/Ticks", "whole number"},
       {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"template\": \"Sandbox/None\"}]}]}",
        "/objects/0/children/0/template", "no such template"},
+      {"{\"objects\": [{\"name\": \"A\", \"layer\": 4294967296}]}", "/objects/0/layer", "0 to 31"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"Ticks\": 3000000000}]}]}",
+       "/objects/0/components/0/Ticks", "out of range"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"Delay\": 1e39}]}]}",
+       "/objects/0/components/0/Delay", "too large"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Fields\", \"Target\": \"Marker\"}]}]}",
+       "/objects/0/components/0/Target", "no object named \"Marker\""},  // of the scene going
   };
   load("Blank");
   std::size_t before = rt_->world.size();

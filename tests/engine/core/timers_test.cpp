@@ -146,3 +146,61 @@ TEST_F(TimersTest, RoutineStartedOnASurvivorOutlivesTheCallersScene) {
   EXPECT_EQ(host->done, 1);
   EXPECT_EQ(caller->done, 1) << "only the routine on the survivor ran: the caller's own one ended";
 }
+
+namespace {
+// Switches its own object off in the first steps of a routine, or schedules a call while off.
+class Hider : public engine::Behaviour {
+ public:
+  int steps = 0, ticks = 0;
+  static void describe(engine::ClassBuilder<Hider>& c) { c.method("Tick", &Hider::Tick); }
+  void Tick() { ++ticks; }
+  engine::Routine hide_then_wait() {
+    object()->set_active(false);
+    co_await engine::wait_seconds(0.1f);
+    ++steps;
+  }
+};
+}  // namespace
+
+TEST_F(TimersTest, NothingRunsOnAnObjectThatIsSwitchedOff) {
+  engine::classes().add<Hider>("Hider");
+  load("Blank");
+  engine::SceneObject* a = rt_->world.create("A");
+  auto* hider = static_cast<Hider*>(a->add_component(engine::classes().make("Hider")));
+  hider->start_routine(hider->hide_then_wait());
+  EXPECT_FALSE(a->active());
+  hider->call_later("Tick", 0.1f);
+  frames(30);
+  EXPECT_EQ(hider->steps, 0) << "the routine ended with its object's switching off";
+  EXPECT_EQ(hider->ticks, 0) << "a call made while switched off never comes";
+  EXPECT_EQ(rt_->scheduler.routine_count(), 0u);
+}
+
+namespace {
+// Destroys another object, then asks for a template that is not there, in one every-frame call.
+class Wrecker : public engine::Behaviour {
+ public:
+  engine::ObjectRef victim;
+  bool tried = false;
+  void frame() override {
+    if (tried) return;
+    tried = true;
+    engine::destroy(victim.get());
+    EXPECT_EQ(engine::instantiate("Sandbox/Missing", {}, engine::Quat(1, 0, 0, 0)), nullptr);
+  }
+};
+}  // namespace
+
+TEST_F(TimersTest, AFailedInstanceLeavesOtherDestructionsToTheEndOfTheFrame) {
+  load("Blank");
+  auto wrecker = std::make_shared<Wrecker>();
+  rt_->world.create("Wrecker")->add_component(wrecker);
+  engine::SceneObject* victim = rt_->world.create("Victim");
+  victim->add<Counter>();
+  wrecker->victim = engine::ObjectRef(victim);
+  testing::internal::CaptureStderr();
+  frames(1);  // the victim is still walked after the failed instance: it must still be whole
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(wrecker->victim) << "gone at the end of the frame";
+  EXPECT_NE(rt_->world.find("Wrecker"), nullptr);
+}
