@@ -67,19 +67,9 @@ void main() {
 }
 )";
 
-const char* kScreenVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-uniform vec2 u_screen;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// A 3D text's glyphs: the screen layout's quads, placed in the world.
-const char* kWorldTextVertex = R"(#version 330 core
+// Quads of the screen layer (through a projection of pixels) and the glyphs of 3D texts (through
+// the camera): the same quads, placed by one matrix.
+const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 uniform mat4 u_mvp;
@@ -155,8 +145,7 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 
 Renderer::Renderer() {
   mesh_program_ = link(kMeshVertex, kMeshFragment);
-  screen_program_ = link(kScreenVertex, kScreenFragment);
-  world_text_program_ = link(kWorldTextVertex, kScreenFragment);
+  screen_program_ = link(kQuadVertex, kScreenFragment);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = make_texture(1, 1, GL_RGBA, white, true);
   glGenVertexArrays(1, &screen_vao_);
@@ -185,7 +174,6 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &screen_vao_);
   glDeleteProgram(mesh_program_);
   glDeleteProgram(screen_program_);
-  glDeleteProgram(world_text_program_);
   if (fbo_) {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colour_rb_);
@@ -371,7 +359,8 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(screen_program_);
-  glUniform2f(loc(screen_program_, "u_screen"), static_cast<float>(w), static_cast<float>(h));
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+  glUniformMatrix4fv(loc(screen_program_, "u_mvp"), 1, GL_FALSE, glm::value_ptr(pixels));
   glUniform1i(loc(screen_program_, "u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(screen_vao_);
@@ -407,18 +396,18 @@ void Renderer::draw_world_texts(const ScreenDrawList& list, int w, int h) {
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glUseProgram(world_text_program_);
-      glUniform1i(loc(world_text_program_, "u_texture"), 0);
+      glUseProgram(screen_program_);
+      glUniform1i(loc(screen_program_, "u_texture"), 0);
       glActiveTexture(GL_TEXTURE0);
       glBindVertexArray(screen_vao_);
       glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
       started = true;
     }
     const Mat4 mvp = vp * t->model;
-    glUniformMatrix4fv(loc(world_text_program_, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(loc(screen_program_, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
     const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
     for (const GlyphQuad& g : atlas->layout(t->text).glyphs)
-      screen_quad(world_text_program_, g.min, g.max, g.uv_min, g.uv_max, t->colour, tex, true);
+      screen_quad(screen_program_, g.min, g.max, g.uv_min, g.uv_max, t->colour, tex, true);
   }
   if (started) glDepthMask(GL_TRUE);
 }

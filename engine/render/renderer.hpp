@@ -51,7 +51,7 @@ class Renderer {
   void screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,
                    bool coverage);
 
-  unsigned mesh_program_ = 0, screen_program_ = 0, world_text_program_ = 0;
+  unsigned mesh_program_ = 0, screen_program_ = 0;
   unsigned screen_vao_ = 0, screen_vbo_ = 0;
   unsigned white_ = 0;
   unsigned fbo_ = 0, colour_rb_ = 0, depth_rb_ = 0;
