@@ -110,4 +110,6 @@ void register_mesh(const std::string& name, std::shared_ptr<const MeshData> mesh
   registry()[name] = std::move(mesh);
 }
 
+void unregister_mesh(const std::string& name) { registry().erase(name); }
+
 }  // namespace engine

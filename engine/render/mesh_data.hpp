@@ -38,5 +38,7 @@ std::shared_ptr<const MeshData> make_cylinder(int segments = 24);
 std::shared_ptr<const MeshData> find_mesh(const std::string& name);
 // Registers (or replaces) a mesh; give a replacement a higher version.
 void register_mesh(const std::string& name, std::shared_ptr<const MeshData> mesh);
+// Forgets a registered mesh (its object is gone); the renderer frees its copy on the GPU.
+void unregister_mesh(const std::string& name);
 
 }  // namespace engine

@@ -80,6 +80,8 @@ void RenderModule::draw(Renderer& r) {
   r.draw(runtime_.world, runtime_.screen_width(), runtime_.screen_height(), list);
 }
 
+void RenderModule::scene_unloading() { forget_track_looks(runtime_.world); }
+
 void RenderModule::end_frame() {
   if (!window_) return;
   std::string error;
@@ -115,6 +117,15 @@ bool RenderModule::render_frame(std::string& error) {
 
 std::string RenderModule::screenshot(const std::string& file) {
   std::string error;
+  if (window_) {
+    // In a window the picture is read back from the window itself, after the same blit that shows
+    // a frame, so it is what the player sees.
+    Renderer* r = renderer(error);
+    if (!r) return "no picture: " + error;
+    draw(*r);
+    r->blit_to_window(window_->drawable_width(), window_->drawable_height());
+    return write_png(file, r->read_window_pixels(window_->drawable_width(), window_->drawable_height()));
+  }
   auto img = render_image(error);
   if (!img) return "no picture: " + error;
   return write_png(file, *img);

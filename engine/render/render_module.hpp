@@ -29,6 +29,7 @@ class RenderModule : public Module {
   static RenderModule* current();
 
   void end_frame() override;
+  void scene_unloading() override;
 
   // Draws the current state of the world and reads it back; on a fault, `error` says why.
   std::optional<Image> render_image(std::string& error);

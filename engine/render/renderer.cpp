@@ -234,19 +234,33 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   return &m;
 }
 
-unsigned Renderer::texture(const std::string& path) {
+unsigned Renderer::texture(const std::string& path, bool repeat) {
   if (path.empty()) return white_;
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  unsigned t = white_;
+  const auto key = std::make_pair(path, repeat);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  unsigned t = 0;
   if (auto file = resources().locate(path, {".png"})) {
     std::string error;
     if (auto img = read_png(*file, error))
-      t = make_texture(img->width, img->height, GL_RGBA, img->rgba.data(), true);
+      t = make_texture(img->width, img->height, GL_RGBA, img->rgba.data(), repeat);
     else
       warn_once(file->string() + ": " + error);
   }
-  textures_[path] = t;
+  textures_[key] = t;
   return t;
+}
+
+void Renderer::drop_unused_meshes() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (find_mesh(it->first)) {
+      ++it;
+      continue;
+    }
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    it = meshes_.erase(it);
+  }
 }
 
 unsigned Renderer::atlas_texture(std::uint64_t id, int w, int h, const std::uint8_t* coverage) {
@@ -259,6 +273,7 @@ void Renderer::draw(const World& world, int w, int h, const ScreenDrawList& scre
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, w, h);
   draw_calls_ = triangles_ = 0;
+  drop_unused_meshes();
   draw_world(world, w, h);
   draw_world_texts(screen, w, h);
   draw_screen(screen, w, h);
@@ -310,6 +325,16 @@ void Renderer::draw_world(const World& world, int w, int h) {
               u_colour = loc(mesh_program_, "u_colour"), u_tiling = loc(mesh_program_, "u_tiling"),
               u_offset = loc(mesh_program_, "u_offset");
 
+  // Opaque parts first; then the see-through ones from far to near, without writing depth, so a
+  // faded object never cuts a hole through what stands behind it.
+  struct Part {
+    const GpuMesh* mesh;
+    Mat4 model;
+    MeshData::Submesh sub;
+    const Material* material;
+    float distance;
+  };
+  std::vector<Part> opaque, clear;
   for (SceneObject* o : objects) {
     if (!o->active() || o->destroy_pending()) continue;
     const MeshRenderer* mr = o->get<MeshRenderer>();
@@ -317,26 +342,36 @@ void Renderer::draw_world(const World& world, int w, int h) {
     const GpuMesh* m = mesh(mr->mesh);
     if (!m) continue;
     const Mat4 model = o->world_matrix();
-    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(u_normal, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glBindVertexArray(m->vao);
     const MeshData& data = *m->source;
     std::vector<MeshData::Submesh> subs = data.submeshes;
     if (subs.empty()) subs.push_back({0, static_cast<std::uint32_t>(data.indices.size())});
+    const float distance = glm::distance(cam_pos, Vec3(model[3]));
     for (std::size_t i = 0; i < subs.size(); ++i) {
       // A mesh with more parts than materials draws the rest with the last material.
       const Material& mat = mr->materials[std::min(i, mr->materials.size() - 1)];
-      glUniform4fv(u_colour, 1, glm::value_ptr(mat.colour));
-      glUniform2fv(u_tiling, 1, glm::value_ptr(mat.texture_tiling));
-      glUniform2fv(u_offset, 1, glm::value_ptr(mat.texture_offset));
-      glBindTexture(GL_TEXTURE_2D, texture(mat.texture.path));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[i].count), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[i].first) * sizeof(std::uint32_t)));
-      ++draw_calls_;
-      triangles_ += subs[i].count / 3;
+      (mat.colour.a < 1 ? clear : opaque).push_back({m, model, subs[i], &mat, distance});
     }
   }
+  std::stable_sort(clear.begin(), clear.end(), [](const Part& a, const Part& b) { return a.distance > b.distance; });
+  auto draw_part = [&](const Part& p) {
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(p.model)));
+    glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(p.model));
+    glUniformMatrix3fv(u_normal, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glBindVertexArray(p.mesh->vao);
+    glUniform4fv(u_colour, 1, glm::value_ptr(p.material->colour));
+    glUniform2fv(u_tiling, 1, glm::value_ptr(p.material->texture_tiling));
+    glUniform2fv(u_offset, 1, glm::value_ptr(p.material->texture_offset));
+    const unsigned tex = texture(p.material->texture.path, true);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.sub.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.sub.first) * sizeof(std::uint32_t)));
+    ++draw_calls_;
+    triangles_ += p.sub.count / 3;
+  };
+  for (const Part& p : opaque) draw_part(p);
+  glDepthMask(GL_FALSE);
+  for (const Part& p : clear) draw_part(p);
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,
@@ -367,8 +402,10 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
   for (const DrawItem& item : list) {
     if (const auto* q = std::get_if<DrawQuad>(&item)) {
-      screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour,
-                  texture(q->texture), false);
+      // Clamped at the edges: a screen element's border must not pick up its opposite side. A
+      // texture that cannot be had is no element at all, not a white box.
+      const unsigned tex = texture(q->texture, false);
+      if (tex) screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, tex, false);
     } else if (const auto* t = std::get_if<DrawText>(&item)) {
       auto atlas = font_atlas(t->font, t->size_px);
       if (!atlas) continue;
@@ -421,6 +458,19 @@ Image Renderer::read_pixels() const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   // The picture is opaque whatever the blending left in the alpha channel.
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+Image Renderer::read_window_pixels(int w, int h) const {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   return img;
 }

@@ -30,6 +30,8 @@ class Renderer {
   Image read_pixels() const;
   // Copies the framebuffer to the window's (framebuffer 0) of w x h pixels.
   void blit_to_window(int w, int h) const;
+  // What the window's back buffer holds after blit_to_window: the picture the player gets.
+  Image read_window_pixels(int w, int h) const;
 
   // Counters of the last frame, for the bench.
   std::size_t last_draw_calls() const { return draw_calls_; }
@@ -42,7 +44,10 @@ class Renderer {
     const MeshData* source = nullptr;
   };
   const GpuMesh* mesh(const std::string& name);
-  unsigned texture(const std::string& path);
+  // 0 when a named texture cannot be had; the empty path is plain white.
+  unsigned texture(const std::string& path, bool repeat);
+  // Frees the GPU copies of meshes that are no longer registered.
+  void drop_unused_meshes();
   unsigned atlas_texture(std::uint64_t id, int w, int h, const std::uint8_t* coverage);
   void ensure_target(int w, int h);
   void draw_world(const World& world, int w, int h);
@@ -57,7 +62,7 @@ class Renderer {
   unsigned fbo_ = 0, colour_rb_ = 0, depth_rb_ = 0;
   int target_w_ = 0, target_h_ = 0;
   std::map<std::string, GpuMesh> meshes_;
-  std::map<std::string, unsigned> textures_;
+  std::map<std::pair<std::string, bool>, unsigned> textures_;  // by path and whether it repeats
   std::map<std::uint64_t, unsigned> atlases_;
   std::size_t draw_calls_ = 0, triangles_ = 0;
 };

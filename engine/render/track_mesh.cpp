@@ -85,4 +85,11 @@ void give_track_looks(const World& world) {
   for (SceneObject* o : world.objects()) decorate(*o);
 }
 
+void forget_track_looks(const World& world) {
+  for (SceneObject* o : world.objects()) {
+    const auto* r = o->get<MeshRenderer>();
+    if (r && o->get<TrackPiece>() && !o->survives_loads() && r->mesh.rfind("track:", 0) == 0) unregister_mesh(r->mesh);
+  }
+}
+
 }  // namespace engine

@@ -19,5 +19,7 @@ class World;
 // Gives every track piece without looks of its own a mesh renderer with the track's mesh; the
 // renderer calls it before it draws, so pieces created during play get theirs too.
 void give_track_looks(const World& world);
+// Forgets the meshes of the pieces that go with the scene being unloaded.
+void forget_track_looks(const World& world);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/render/image_loader.hpp"
+#include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 #include "engine/render/camera.hpp"
@@ -202,5 +203,71 @@ TEST_F(ScreenshotTest, WorldTextIsDrawnInTheSceneAndHiddenBehindObjects) {
   wall->add<MeshRenderer>()->material(0).colour = Colour(0, 0, 1, 1);
   frames(1);
   EXPECT_EQ(bright_near_centre(shot()), 0) << "a wall before it hides it";
+}
+}  // namespace
+
+namespace {
+SceneObject* camera_looking_along_z(World& w) {
+  SceneObject* c = w.create("Cam");
+  c->tag = "MainCamera";
+  c->add<Camera>()->sky = Colour(0, 0, 0, 1);
+  return c;
+}
+
+SceneObject* coloured_box(World& w, const char* name, Vec3 at, Colour c) {
+  SceneObject* o = w.create(name);
+  o->set_position(at);
+  o->set_local_scale({3, 3, 0.2f});
+  o->add<MeshRenderer>()->material(0).colour = c;
+  return o;
+}
+
+// A see-through object made before an opaque one behind it must not cut a hole through it.
+TEST_F(ScreenshotTest, SeeThroughMeshesShowWhatIsBehindThem) {
+  load("Blank");
+  camera_looking_along_z(rt_->world);
+  coloured_box(rt_->world, "Glass", {0, 0, 5}, Colour(1, 0, 0, 0));
+  coloured_box(rt_->world, "Wall", {0, 0, 10}, Colour(0, 0, 1, 1));
+  frames(1);
+  Image img = shot();
+  EXPECT_TRUE(dominated_by(img, Vec3(160, 90, 0), 2)) << "the blue wall shows through the clear glass";
+  rt_->world.find("Glass")->get<MeshRenderer>()->material(0).colour.a = 0.5f;
+  frames(1);
+  img = shot();
+  const std::uint8_t* p = img.pixel(160, 90);
+  EXPECT_GT(p[0], 30) << "half the glass's red";
+  EXPECT_GT(p[2], 30) << "half the wall's blue";
+}
+
+// A screen quad whose texture cannot be had draws nothing rather than a white box.
+TEST_F(ScreenshotTest, AScreenQuadWithAMissingTextureIsNotDrawn) {
+  load("Blank");
+  camera_looking_along_z(rt_->world);
+  render_->add_screen_source([](ScreenDrawList& list) {
+    DrawQuad q;
+    q.position = {100, 50};
+    q.size = {100, 80};
+    q.texture = "Hud/NoSuchButton";
+    list.push_back(q);
+  });
+  frames(1);
+  testing::internal::CaptureStderr();
+  Image img = shot();
+  testing::internal::GetCapturedStderr();
+  expect_near_colour(img, 150, 90, {0, 0, 0}, 1, "where the quad would be");
+}
+
+// Track meshes go with the scene that had them, in memory and on the GPU.
+TEST_F(ScreenshotTest, TrackMeshesGoWithTheirScene) {
+  Menu::Trainnumber = 1;
+  load("Testtrack");
+  frames(1);
+  shot();
+  const MeshRenderer* r = rt_->world.find("Straight1")->get<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  const std::string name = r->mesh;
+  ASSERT_NE(find_mesh(name), nullptr);
+  load("Blank");
+  EXPECT_EQ(find_mesh(name), nullptr);
 }
 }  // namespace
