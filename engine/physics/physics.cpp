@@ -12,6 +12,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/pair_events.hpp"
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/rails.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -100,27 +101,7 @@ int depth_of(const SceneObject* o) {
   return d;
 }
 
-template <class F>
-void each_behaviour(SceneObject* o, F&& fn) {
-  if (!o) return;
-  const auto components = o->components();  // a behaviour may add components while called
-  for (const auto& c : components) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (b && b->is_live() && b->has_had_first_frame()) fn(*b);
-  }
-}
 
-struct TriggerPair {
-  std::uint64_t a = 0, a_body = 0, b = 0, b_body = 0;
-};
-
-struct ContactPair {
-  std::uint64_t a = 0, b = 0;  // the objects of the two bodies (or scenery)
-  Vec3 relative_velocity{0.0f};  // a's velocity less b's
-  std::vector<ContactPoint> points;  // normals point from b towards a
-};
-
-using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
 }  // namespace
 
@@ -451,71 +432,6 @@ struct Physics::Impl {
     return found;
   }
 
-  enum class Phase { enter, stay, exit };
-
-  // `skip`: objects that get no call (they are leaving).
-  static void deliver(const TriggerPair& p, Phase phase, const std::set<std::uint64_t>* skip = nullptr) {
-    SceneObject* a = SceneObject::by_id(p.a);
-    SceneObject* b = SceneObject::by_id(p.b);
-    if (!a || !b) return;
-    auto call = [phase, skip](SceneObject* self, SceneObject* other) {
-      if (self && skip && skip->count(self->id())) return;
-      each_behaviour(self, [&](Behaviour& beh) {
-        if (phase == Phase::enter) beh.trigger_enter(*other);
-        else if (phase == Phase::stay) beh.trigger_stay(*other);
-        else beh.trigger_exit(*other);
-      });
-    };
-    call(a, b);
-    if (p.a_body && p.a_body != p.a) call(SceneObject::by_id(p.a_body), b);
-    call(b, a);
-    if (p.b_body && p.b_body != p.b) call(SceneObject::by_id(p.b_body), a);
-  }
-
-  static void deliver(const ContactPair& p, Phase phase, const std::set<std::uint64_t>* skip = nullptr) {
-    SceneObject* a = SceneObject::by_id(p.a);
-    SceneObject* b = SceneObject::by_id(p.b);
-    if (!a || !b) return;
-    auto call = [phase, skip](SceneObject* self, SceneObject* other, const Contact& c) {
-      if (skip && skip->count(self->id())) return;
-      each_behaviour(self, [&](Behaviour& beh) {
-        if (phase == Phase::enter) beh.contact_enter(c);
-        else if (phase == Phase::stay) beh.contact_stay(c);
-        else beh.contact_exit(c);
-      });
-      (void)other;
-    };
-    Contact ca{b, b->get<RigidBody>(), p.relative_velocity, p.points};
-    Contact cb{a, a->get<RigidBody>(), -p.relative_velocity, p.points};
-    for (auto& pt : cb.points) pt.normal = -pt.normal;
-    call(a, b, ca);
-    call(b, a, cb);
-  }
-
-  // Objects about to be freed leave every pair they are in: the other side hears the exit now,
-  // while the leaving object can still be named.
-  template <class Pair>
-  static void leave(std::map<PairKey, Pair>& pairs, const std::set<std::uint64_t>& doomed) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-      if (doomed.count(it->first.first) || doomed.count(it->first.second)) {
-        deliver(it->second, Phase::exit, &doomed);
-        it = pairs.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-
-  template <class Pair>
-  static void diff_and_deliver(std::map<PairKey, Pair>& old_pairs, std::map<PairKey, Pair>&& now) {
-    for (auto& [key, pair] : now)
-      if (!old_pairs.count(key)) deliver(pair, Phase::enter);
-    for (auto& [key, pair] : now)
-      if (old_pairs.count(key)) deliver(pair, Phase::stay);
-    for (auto& [key, pair] : old_pairs)
-      if (!now.count(key)) deliver(pair, Phase::exit);
-    old_pairs = std::move(now);
-  }
 };
 
 Physics* physics() {
@@ -566,8 +482,8 @@ void Physics::ensure_built() {
 void Physics::objects_leaving(const std::vector<SceneObject*>& doomed) {
   std::set<std::uint64_t> ids;
   for (SceneObject* o : doomed) ids.insert(o->id());
-  Impl::leave(impl_->triggers, ids);
-  Impl::leave(impl_->contacts, ids);
+  leave_pairs(impl_->triggers, ids);
+  leave_pairs(impl_->contacts, ids);
 }
 
 void Physics::scene_unloading() {
@@ -584,8 +500,8 @@ void Physics::physics_step(float dt) {
   impl_->after_step();
   // Calls may switch objects on or off; the world is rebuilt before the next step, and the pairs
   // found here are delivered as found.
-  Impl::diff_and_deliver(impl_->contacts, impl_->find_contacts());
-  Impl::diff_and_deliver(impl_->triggers, impl_->find_triggers());
+  deliver_changes(impl_->contacts, impl_->find_contacts());
+  deliver_changes(impl_->triggers, impl_->find_triggers());
 }
 
 std::optional<RayHit> Physics::ray_cast(const Vec3& origin, const Vec3& direction, float max_distance,
