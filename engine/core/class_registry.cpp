@@ -29,12 +29,6 @@ std::shared_ptr<Component> ClassRegistry::make(std::string_view name) const {
   return info ? info->make() : nullptr;
 }
 
-std::vector<std::string> ClassRegistry::names() const {
-  std::vector<std::string> out;
-  for (const auto& [name, info] : classes_) out.push_back(name);
-  return out;
-}
-
 ClassRegistry& classes() {
   static ClassRegistry registry;
   return registry;

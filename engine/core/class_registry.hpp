@@ -132,7 +132,6 @@ class ClassRegistry {
   const ClassInfo* find(std::string_view name) const;
   // Makes a component of the named class, or null for an unknown name.
   std::shared_ptr<Component> make(std::string_view name) const;
-  std::vector<std::string> names() const;
 
  private:
   template <class T>

@@ -84,13 +84,6 @@ class SceneObject {
       if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
     return nullptr;
   }
-  template <class T>
-  T* get_in_children() const {
-    if (T* t = get<T>()) return t;
-    for (SceneObject* c : children_)
-      if (T* t = c->get_in_children<T>()) return t;
-    return nullptr;
-  }
 
   // Survives scene loads (with its children).
   bool survives_loads() const;
