@@ -49,7 +49,7 @@ void World::deliver_creation(SceneObject& object) {
   // Copy: a creation call may add components to its own object.
   auto comps = object.components_;
   for (auto& c : comps) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = c->as_behaviour();
     if (b && !b->created_ && object.active()) {
       b->created_ = true;
       b->created();
@@ -68,7 +68,7 @@ void World::activation_changed(SceneObject& object, bool active) {
 
 void World::component_added(SceneObject& object, Component& component) {
   component.ready();
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = component.as_behaviour();
   if (b && object.active() && !b->created_) {
     b->created_ = true;
     b->created();

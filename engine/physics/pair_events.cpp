@@ -11,7 +11,7 @@ void each_behaviour(SceneObject* o, F&& fn) {
   if (!o) return;
   const auto components = o->components();  // a behaviour may add components while called
   for (const auto& c : components) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = c->as_behaviour();
     if (b && b->is_live() && b->has_had_first_frame()) fn(*b);
   }
 }

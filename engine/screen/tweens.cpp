@@ -167,7 +167,7 @@ void Tweens::after_timers() {
     bool found = false;
     auto comps = o->components();
     for (auto& c : comps) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = c->as_behaviour();
       const ClassInfo* info = c->class_info();
       if (!b || !info || !info->method(d.method)) continue;
       found = true;
