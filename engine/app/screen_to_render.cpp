@@ -53,7 +53,7 @@ WorldText convert(const SceneObject& o, const Text3D& t) {
   if (auto atlas = font_atlas(w.font, w.size_px)) ascent = atlas->layout(w.text).ascent;
   const Vec2 block = measure_text(w.font, w.size_px, w.text);
   const Vec3 offset(-block.x * t.alignment.horizontal, block.y * (1 - t.alignment.vertical) - ascent, 0);
-  w.model = glm::translate(glm::scale(o.world_matrix(), Vec3(t.character_size)), offset);
+  w.model = glm::translate(glm::scale(o.shown_world_matrix(), Vec3(t.character_size)), offset);
   return w;
 }
 }  // namespace

@@ -14,6 +14,7 @@ class Module {
   virtual ~Module() = default;
   virtual void begin_frame() {}              // 1: poll input, compute touch phases
   virtual void physics_step(float /*dt*/) {} // 3: step the world, deliver contacts and triggers
+  virtual void after_physics() {}            // 3: once, after the frame's steps (none or many)
   virtual void after_timers() {}             // 5: after delayed calls and routines (tweens)
   virtual void gui_begin() {}                // 6: before the behaviours' GUI calls
   virtual void gui_end() {}                  // 6: after them

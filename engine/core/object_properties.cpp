@@ -14,6 +14,10 @@ std::map<std::string, PropertyReader>& readers() {
       {"x", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.position().x); }},
       {"y", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.position().y); }},
       {"z", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.position().z); }},
+      // Where the player sees it (blended between physics steps).
+      {"shown.x", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.shown_position().x); }},
+      {"shown.y", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.shown_position().y); }},
+      {"shown.z", [](const SceneObject& o) -> std::optional<nlohmann::json> { return readable(o.shown_position().z); }},
   };
   return m;
 }

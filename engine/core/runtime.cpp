@@ -78,6 +78,7 @@ void Runtime::frame(float real_dt) {
     for (auto& m : modules_) m->physics_step(Clock::kFixedStep);
     clock.set_in_physics(false);
   }
+  for (auto& m : modules_) m->after_physics();
 
   // 4. every frame
   world.for_each_behaviour([](Behaviour& b) {

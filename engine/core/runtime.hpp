@@ -8,7 +8,8 @@
 //   3. physics: fixed steps of 0.02 s of game time while the accumulated game time allows (none
 //      at time scale 0); each step calls the behaviours' physics_step, then the modules'
 //      physics_step (which steps the world and delivers contact and trigger calls, enter, stay,
-//      exit, one after the other);
+//      exit, one after the other); then, once, the modules' after_physics (the poses to show are
+//      blended between the last two steps, so motion is smooth whatever the frame rate);
 //   4. the every-frame call of every live behaviour that has had its first frame;
 //   5. delayed calls and routines that are due; then the modules' after_timers (tweens);
 //   6. the GUI pass: modules' gui_begin, the behaviours' gui calls, modules' gui_end;

@@ -94,6 +94,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
   }
   parent_ = new_parent;
   if (parent_) parent_->children_.push_back(this);
+  has_shown_ = false;
   propagate_hierarchy_change();
   if (keep_world) {
     Mat4 local = parent_ ? glm::inverse(parent_->world_matrix()) * world : world;
@@ -107,9 +108,11 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
 
 void SceneObject::set_local_position(const Vec3& p) {
   local_position_ = p;
+  has_shown_ = false;
 }
 void SceneObject::set_local_rotation(const Quat& q) {
   local_rotation_ = glm::normalize(q);
+  has_shown_ = false;
 }
 void SceneObject::set_local_scale(const Vec3& s) {
   local_scale_ = s;
@@ -129,10 +132,37 @@ Vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() 
 
 void SceneObject::set_position(const Vec3& p) {
   local_position_ = parent_ ? Vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1)) : p;
+  has_shown_ = false;
 }
 
 void SceneObject::set_rotation(const Quat& q) {
   local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  has_shown_ = false;
+}
+
+void SceneObject::set_shown_pose(const Vec3& position, const Quat& rotation) {
+  has_shown_ = true;
+  shown_position_ = position;
+  shown_rotation_ = rotation;
+}
+
+Vec3 SceneObject::shown_position() const {
+  if (has_shown_) return shown_position_;
+  return parent_ ? Vec3(parent_->shown_world_matrix() * glm::vec4(local_position_, 1)) : local_position_;
+}
+
+Quat SceneObject::shown_rotation() const {
+  if (has_shown_) return shown_rotation_;
+  return parent_ ? glm::normalize(parent_->shown_rotation() * local_rotation_) : local_rotation_;
+}
+
+Mat4 SceneObject::shown_world_matrix() const {
+  if (has_shown_)
+    return glm::translate(Mat4(1.0f), shown_position_) * glm::mat4_cast(shown_rotation_) *
+           glm::scale(Mat4(1.0f), lossy_scale());
+  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+               glm::scale(Mat4(1.0f), local_scale_);
+  return parent_ ? parent_->shown_world_matrix() * local : local;
 }
 
 Vec3 SceneObject::forward() const { return glm::normalize(rotation() * Vec3(0, 0, 1)); }

@@ -65,6 +65,19 @@ class SceneObject {
   Vec3 to_world_point(const Vec3& local) const;
   Vec3 to_world_direction(const Vec3& local) const;
 
+  // The pose the player sees. Physics moves bodies in fixed steps and blends what is shown
+  // between the last two steps (set_shown_pose, world space); an object without a blended pose of
+  // its own is shown where its parent is shown, at its local place. Behaviours and scripts read
+  // the simulated pose above; the renderer, cameras and sounds read these. Any move by hand ends
+  // the blend at once, so a teleport is never smeared.
+  void set_shown_pose(const Vec3& position, const Quat& rotation);
+  void clear_shown_pose() { has_shown_ = false; }
+  bool has_shown_pose() const { return has_shown_; }
+  Vec3 shown_position() const;
+  Quat shown_rotation() const;
+  Mat4 shown_world_matrix() const;
+  Vec3 shown_forward() const { return glm::normalize(shown_rotation() * Vec3(0, 0, 1)); }
+
   // Components, in the order they were added.
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   Component* add_component(std::shared_ptr<Component> c);
@@ -110,6 +123,9 @@ class SceneObject {
   Vec3 local_position_{0.0f};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1.0f};
+  bool has_shown_ = false;
+  Vec3 shown_position_{0.0f};
+  Quat shown_rotation_{1, 0, 0, 0};
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -21,4 +21,12 @@ bool Clock::take_physics_step() {
   return true;
 }
 
+int Clock::physics_steps_left() const {
+  return static_cast<int>((physics_accumulator_ + 1e-9) / kFixedStep);
+}
+
+float Clock::physics_fraction() const {
+  return static_cast<float>(std::clamp(physics_accumulator_ / kFixedStep, 0.0, 1.0));
+}
+
 }  // namespace engine

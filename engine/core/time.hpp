@@ -29,7 +29,13 @@ class Clock {
   void begin_frame(float real_dt);
   // True (and consumes one step) while the accumulated game time holds another fixed step.
   bool take_physics_step();
+  // Fixed steps this frame still holds after the one just taken.
+  int physics_steps_left() const;
+  // How far the game clock has run past the last fixed step, as a fraction of a step (0 to 1):
+  // what is shown is blended by it between the last two simulated poses.
+  float physics_fraction() const;
   void set_in_physics(bool on) { in_physics_ = on; }
+  bool in_physics() const { return in_physics_; }
   void scene_loaded() { scene_time_ = 0; }
 
  private:

@@ -355,6 +355,48 @@ struct Physics::Impl {
     }
   }
 
+  // Bodies whose shown pose is blended: those the physics moves (free bodies, rail vehicles),
+  // not kinematic ones that the game places by hand.
+  static bool blends(const Proxy& p, const RigidBody& b) { return b.interpolate && (p.dynamic || p.rail); }
+
+  void begin_step(float share, float dt) {
+    for (auto& pp : proxies)
+      if (pp->kind == Proxy::Kind::body)
+        if (auto b = pp->body.lock()) b->begin_step(share, dt);
+  }
+
+  // Before a step: where each body stands now (wherever the game may have put it); after it:
+  // where the step left it.
+  void record_poses(bool after) {
+    for (auto& pp : proxies) {
+      if (pp->kind != Proxy::Kind::body) continue;
+      auto b = pp->body.lock();
+      if (!b) continue;
+      RigidBody::Pose& pose = after ? b->current_pose_ : b->previous_pose_;
+      pose.position = pp->object->position();
+      pose.rotation = pp->object->rotation();
+      if (after) b->has_step_poses_ = true;
+    }
+  }
+
+  void show_blended(float fraction) {
+    for (auto& pp : proxies) {
+      if (pp->kind != Proxy::Kind::body) continue;
+      auto b = pp->body.lock();
+      if (!b) continue;
+      SceneObject& o = *pp->object;
+      if (!b->has_step_poses_ || !blends(*pp, *b)) {
+        o.clear_shown_pose();
+        continue;
+      }
+      const RigidBody::Pose& from = b->previous_pose_;
+      const RigidBody::Pose& to = b->current_pose_;
+      // Moved by hand since the step: shown where it was put.
+      if (o.position() != to.position || o.rotation() != to.rotation) continue;
+      o.set_shown_pose(glm::mix(from.position, to.position, fraction), glm::slerp(from.rotation, to.rotation, fraction));
+    }
+  }
+
   static Vec3 velocity_of(const Proxy& p) { return p.kind == Proxy::Kind::body ? p.moving : Vec3(0.0f); }
 
   static std::uint64_t contact_object(const Proxy& p) { return (p.body_object ? p.body_object : p.object)->id(); }
@@ -495,14 +537,19 @@ void Physics::scene_unloading() {
 
 void Physics::physics_step(float dt) {
   ensure_built();
+  impl_->begin_step(1.0f / static_cast<float>(1 + Runtime::current().clock.physics_steps_left()), dt);
+  impl_->record_poses(false);
   impl_->before_step(dt);
   impl_->world.stepSimulation(dt, 0, dt);
   impl_->after_step();
+  impl_->record_poses(true);
   // Calls may switch objects on or off; the world is rebuilt before the next step, and the pairs
   // found here are delivered as found.
   deliver_changes(impl_->contacts, impl_->find_contacts());
   deliver_changes(impl_->triggers, impl_->find_triggers());
 }
+
+void Physics::after_physics() { impl_->show_blended(Runtime::current().clock.physics_fraction()); }
 
 std::optional<RayHit> Physics::ray_cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                         std::uint32_t layer_mask, bool hit_triggers) {

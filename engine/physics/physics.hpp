@@ -37,6 +37,8 @@ class Physics : public Module {
   ~Physics() override;
 
   void physics_step(float dt) override;
+  // Shows each moving body blended between its last two steps by the clock's leftover fraction.
+  void after_physics() override;
   void scene_unloading() override;
   void objects_leaving(const std::vector<SceneObject*>& doomed) override;
   void scene_loaded() override { mark_dirty(); }

@@ -1,5 +1,8 @@
 #include "engine/physics/rigid_body.hpp"
 
+#include <algorithm>
+
+#include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics.hpp"
 
@@ -27,13 +30,43 @@ void RigidBody::set_angular_velocity(const Vec3& w) {
   angular_velocity_written_ = true;
 }
 
-void RigidBody::add_relative_force(const Vec3& f) {
-  pending_force_ += object() ? object()->rotation() * f : f;
+namespace {
+// Inside a step a force acts over the next one; outside, for the frame's (scaled) time.
+float push_time() {
+  if (!Runtime::exists()) return -1;
+  const Clock& c = Runtime::current().clock;
+  return c.in_physics() ? -1 : c.frame_time();
+}
+}  // namespace
+
+void RigidBody::add_linear(const Vec3& f) {
+  const float t = push_time();
+  if (t < 0)
+    step_force_ += f;
+  else
+    push_ += f * t;
 }
 
-void RigidBody::add_relative_torque(const Vec3& t) {
-  pending_torque_ += object() ? object()->rotation() * t : t;
+void RigidBody::add_angular(const Vec3& torque) {
+  const float t = push_time();
+  if (t < 0)
+    step_torque_ += torque;
+  else
+    turn_push_ += torque * t;
 }
+
+void RigidBody::begin_step(float share, float dt) {
+  share = std::clamp(share, 0.0f, 1.0f);
+  pending_force_ = step_force_ + push_ * (share / dt);
+  pending_torque_ = step_torque_ + turn_push_ * (share / dt);
+  push_ *= 1 - share;
+  turn_push_ *= 1 - share;
+  step_force_ = step_torque_ = Vec3(0.0f);
+}
+
+void RigidBody::add_relative_force(const Vec3& f) { add_linear(object() ? object()->rotation() * f : f); }
+
+void RigidBody::add_relative_torque(const Vec3& t) { add_angular(object() ? object()->rotation() * t : t); }
 
 void RigidBody::add_explosion_force(float force, const Vec3& centre, float radius, float upwards_modifier) {
   if (!object() || radius <= 0) return;
@@ -43,7 +76,7 @@ void RigidBody::add_explosion_force(float force, const Vec3& centre, float radiu
   if (glm::length(object()->position() - centre) > radius) return;
   Vec3 dirn = dist > 1e-5f ? d / dist : Vec3(0, 1, 0);
   float falloff = 1 - std::min(dist / radius, 1.0f);
-  pending_force_ += dirn * (force * falloff);
+  add_linear(dirn * (force * falloff));
 }
 
 void RigidBody::ready() {

@@ -35,7 +35,10 @@ Mat4 Camera::view() const {
   // The object's right is the screen's right, its up the screen's up, and it looks along its
   // forward. With forward +z and right +x this basis is a mirror image of OpenGL's eye space, so
   // the renderer draws with clockwise front faces.
-  const Vec3 r = o->right(), u = o->up(), f = o->forward(), p = o->position();
+  // Where the player sees it: a camera riding on a train moves with the train's blended pose.
+  const Quat q = o->shown_rotation();
+  const Vec3 r = glm::normalize(q * Vec3(1, 0, 0)), u = glm::normalize(q * Vec3(0, 1, 0)),
+             f = glm::normalize(q * Vec3(0, 0, 1)), p = o->shown_position();
   Mat4 camera_to_world(glm::vec4(r, 0), glm::vec4(u, 0), glm::vec4(-f, 0), glm::vec4(p, 1));
   return glm::inverse(camera_to_world);
 }

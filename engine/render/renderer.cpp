@@ -312,7 +312,7 @@ void Renderer::draw_world(const World& world, int w, int h) {
   glUniform3fv(loc(mesh_program_, "u_light_direction"), 1, glm::value_ptr(light_dir));
   glUniform3fv(loc(mesh_program_, "u_light_colour"), 1, glm::value_ptr(light_colour));
   glUniform3fv(loc(mesh_program_, "u_ambient"), 1, glm::value_ptr(ambient));
-  const Vec3 cam_pos = cam->object()->position();
+  const Vec3 cam_pos = cam->object()->shown_position();
   glUniform3fv(loc(mesh_program_, "u_camera"), 1, glm::value_ptr(cam_pos));
   glUniform1f(loc(mesh_program_, "u_fog_on"), fog ? 1.0f : 0.0f);
   if (fog) {
@@ -341,7 +341,7 @@ void Renderer::draw_world(const World& world, int w, int h) {
     if (!mr || !mr->visible || mr->materials.empty()) continue;
     const GpuMesh* m = mesh(mr->mesh);
     if (!m) continue;
-    const Mat4 model = o->world_matrix();
+    const Mat4 model = o->shown_world_matrix();
     const MeshData& data = *m->source;
     std::vector<MeshData::Submesh> subs = data.submeshes;
     if (subs.empty()) subs.push_back({0, static_cast<std::uint32_t>(data.indices.size())});

@@ -83,8 +83,10 @@ TEST_F(PhysicsTest, NoStepWhileTimeStandsStill) {
   EXPECT_LT(b->object()->position().y, 50);
 }
 
+// Forces added between frames act for as long as the frame before lasted: here one step.
 TEST_F(PhysicsTest, ContinuousForceActsOverOneStepThenClears) {
   RigidBody* b = body(box("Pushed", {0, 50, 0}, {1, 1, 1}), 2, false);
+  step();
   b->add_force({4, 0, 0});  // 4 N on 2 kg for 0.02 s
   step();
   EXPECT_NEAR(b->velocity().x, 0.04f, 1e-5f);
@@ -100,6 +102,7 @@ TEST_F(PhysicsTest, ContinuousForceActsOverOneStepThenClears) {
 TEST_F(PhysicsTest, AngularVelocityIsLimited) {
   RigidBody* b = body(box("Spinner", {0, 50, 0}, {1, 1, 1}), 1, false);
   b->max_angular_velocity = 5;
+  step();
   b->add_torque({1000, 0, 0});
   step();
   EXPECT_NEAR(glm::length(b->angular_velocity()), 5, 1e-3f);
@@ -189,6 +192,7 @@ TEST_F(PhysicsTest, TriggerEnterAndExitFollowRealOverlap) {
 TEST_F(PhysicsTest, ExplosionThrowsUpwardsAndFallsOff) {
   RigidBody* near = body(box("Near", {2, 0, 0}, {1, 1, 1}), 0.1f, false);
   RigidBody* far = body(box("Far", {200, 0, 0}, {1, 1, 1}), 0.1f, false);
+  step();
   near->add_explosion_force(30, near->object()->position(), 100, 5);
   far->add_explosion_force(30, Vec3(0.0f), 100, 5);
   step();
