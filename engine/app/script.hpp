@@ -1,6 +1,7 @@
 // The automation script: one command per line, `#` starts a comment, texts in double quotes.
 // The whole script is read and checked for syntax and flag names before the first command runs,
-// so a typo late in a file costs no run. Commands and expressions are listed in the README.
+// so a typo late in a file costs no run. Commands and expressions are listed in the README; each
+// command's check and run are in script_commands, its expressions in script_expressions.
 //
 // Exit codes: 0 when the script ends or says `quit`; 1 when an `until` or `expect` fails; 2 for a
 // bad script (syntax, unknown flag, object or field) or bad content. Each failure prints one line
@@ -9,7 +10,6 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -33,14 +33,6 @@ class ScriptRunner {
   void step();
 
  private:
-  struct Line {
-    int number = 0;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-  };
-  void execute(const Line& line);
-  void check(const Line& line) const;
-
   Runtime& runtime_;
   Input& input_;
   float frame_dt_;

@@ -1,11 +1,14 @@
 // The script runner in-process: what each command does, and that every fault gives the right
 // exit code with the file and line.
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/script.hpp"
+#include "engine/app/script_commands.hpp"
 #include "engine/store/progress_store.hpp"
 #include "game/driving/move.hpp"
 #include "game/sandbox/sandbox.hpp"
@@ -59,6 +62,58 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     EXPECT_EQ(rt_->clock.frame_count(), frame) << "nothing ran";
   }
+}
+
+// Every command of the table, with a line it runs and a line its check turns down before the
+// script starts; `then` proves the good line did its work where that is quick to see.
+TEST_F(ScriptTest, EveryCommandIsCheckedBeforeTheRunAndRuns) {
+  struct Case {
+    std::string command, good, then, bad, message;
+  };
+  const std::string picture = (data_->path() / "shot.png").string();
+  const Case cases[] = {
+      {"frames", "frames 2", "", "frames -1", "the number of frames must be a whole number, at least 0"},
+      {"seconds", "seconds 0.05", "", "seconds", "\"seconds\" takes 1 argument"},
+      {"until", "until frame >= 0 within 1", "", "until frame >= 0 within soon", "the seconds after within must be a number"},
+      {"expect", "expect scene == \"Sandbox\"", "", "expect scene == \"Sandbox\" now", "\"expect\" takes one condition"},
+      {"touch", "touch begin 1 10 10", "", "touch begin one 10 10", "the finger id must be a number"},
+      {"tap", "tap 10 10", "", "tap 10 10 10", "\"tap\" takes X Y or the name of a screen texture"},
+      {"press", "press 10 10", "", "press 10", "\"press\" takes 2 arguments"},
+      {"release", "release", "", "release now", "\"release\" takes 0 arguments"},
+      {"key", "key down space", "", "key sideways space", "\"key\" is followed by down or up"},
+      {"load", "load Blank\nframes 1", "expect scene == \"Blank\"\nload Sandbox\nframes 1", "load", "\"load\" takes 1 argument"},
+      {"set", "set Move.finishcount 3", "expect flag Move.finishcount == 3\nset Move.finishcount 0", "set Move.finishcount",
+       "\"set\" takes 2 arguments"},
+      {"setfield", "setfield Ticker.Ticker.Delay 4", "expect field Ticker.Ticker.Delay == 4", "setfield Ticker.Ticker.Delay",
+       "\"setfield\" takes NAME.Class.field and a value"},
+      {"pref", "pref int Coins 7", "expect pref Coins == 7", "pref float Coins 7", "\"pref\" is followed by int or text"},
+      {"timescale", "timescale 0.5", "expect timescale == 0.5\ntimescale 1", "timescale fast", "the time scale must be a number"},
+      {"print", "print flag Move.finishcount", "", "print frame frame", "\"print\" takes one expression"},
+      {"dump", "dump", "", "dump all", "\"dump\" takes 0 arguments"},
+      {"screenshot", "screenshot " + picture, "", "screenshot", "\"screenshot\" takes 1 argument"},
+      {"quit", "quit\nexpect frame == -1", "", "quit now", "\"quit\" takes 0 arguments"},
+  };
+  std::set<std::string> listed;
+  for (const Case& c : cases) listed.insert(c.command);
+  for (const engine::script::Command& command : engine::script::commands())
+    EXPECT_TRUE(listed.count(command.name)) << "no case for the command \"" << command.name << "\"";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(c.good.substr(0, c.command.size()), c.command);
+    EXPECT_EQ(c.bad.substr(0, c.command.size()), c.command);
+    engine::ScriptResult r = run(c.good);
+    EXPECT_EQ(r.exit_code, 0) << r.message;
+    if (!c.then.empty()) {
+      r = run(c.then);
+      EXPECT_EQ(r.exit_code, 0) << r.message;
+    }
+    const std::uint64_t frame = rt_->clock.frame_count();
+    r = run("frames 1\n" + c.bad);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.message.rfind("t.script:2: " + c.message, 0), 0u) << r.message;
+    EXPECT_EQ(rt_->clock.frame_count(), frame) << "the line was turned down before anything ran";
+  }
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
