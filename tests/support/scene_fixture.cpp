@@ -34,9 +34,9 @@ void SceneTest::TearDown() {
   engine::clear_template_cache();
 }
 
-void SceneTest::load(const std::string& scene) {
-  auto err = rt_->load_now(scene);
-  ASSERT_FALSE(err) << err->text();
+testing::AssertionResult SceneTest::load(const std::string& scene) {
+  if (auto err = rt_->load_now(scene)) return testing::AssertionFailure() << "loading " << scene << ": " << err->text();
+  return testing::AssertionSuccess();
 }
 
 void SceneTest::frames(int n) {

@@ -28,8 +28,9 @@ class SceneTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   void SetUp() override;
   void TearDown() override;
-  // Loads a scene at once; fails the test on a content error.
-  void load(const std::string& scene);
+  // Loads a scene at once. Call it as ASSERT_TRUE(load("Name")): a failed load then ends the test
+  // with the content error instead of letting it go on without the scene's objects.
+  [[nodiscard]] testing::AssertionResult load(const std::string& scene);
   void frames(int n);
   // Runs frames until `seconds` of real time have passed.
   void seconds(double s);

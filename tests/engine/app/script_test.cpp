@@ -20,7 +20,7 @@ class ScriptTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Sandbox");
+    ASSERT_TRUE(load("Sandbox"));
   }
   engine::ScriptResult run(const std::string& text) {
     out_.str("");

@@ -21,7 +21,7 @@ class MixerTest : public testing_support::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     set_master_volume(1);
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     mixer_ = rt_->module<Mixer>();
     ASSERT_NE(mixer_, nullptr);
     ASSERT_FALSE(mixer_->has_device());  // tests are headless: the silent device

@@ -16,7 +16,7 @@ class LifecycleTest : public SceneTest {
 };
 
 TEST_F(LifecycleTest, CreationCallsRunAtLoadInFileOrderAndFirstFramesComeNextFrame) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   // Active objects only; the inactive Sleeper waits.
   std::vector<std::string> created = {"Root:created", "Child:created", "Survivor:created", "Crate1:created"};
   EXPECT_EQ(Counter::journal, created);
@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, CreationCallsRunAtLoadInFileOrderAndFirstFramesComeNextFra
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsItsCreationCallWhenFirstActivated) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(3);
   auto& sleeper = behaviour<Counter>("Sleeper");
   EXPECT_EQ(sleeper.Created, 0);
@@ -53,7 +53,7 @@ TEST_F(LifecycleTest, InactiveObjectGetsItsCreationCallWhenFirstActivated) {
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentStopsItsChildrensCalls) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(2);
   obj("Root")->set_active(false);
   int child_frames = behaviour<Counter>("Child").Frames;
@@ -67,7 +67,7 @@ TEST_F(LifecycleTest, DeactivatingAParentStopsItsChildrensCalls) {
 }
 
 TEST_F(LifecycleTest, BehaviourSwitchedOnLaterGetsItsFirstFrameThen) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   engine::SceneObject* o = rt_->world.create("Late");
   auto c = std::make_shared<Counter>();
   c->set_enabled(false);
@@ -83,7 +83,7 @@ TEST_F(LifecycleTest, BehaviourSwitchedOnLaterGetsItsFirstFrameThen) {
 }
 
 TEST_F(LifecycleTest, LoadRequestedMidFrameTakesEffectAtTheFramesEnd) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   engine::NameResolver none;
   auto& loader = behaviour<Loader>("Loader");
   loader.Target = "blank";  // letter case does not matter
@@ -102,7 +102,7 @@ TEST_F(LifecycleTest, LoadRequestedMidFrameTakesEffectAtTheFramesEnd) {
 }
 
 TEST_F(LifecycleTest, LoaderSeesOldSceneInItsGuiCall) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   auto& loader = behaviour<Loader>("Loader");
   loader.Target = "Blank";
   loader.Frames = 1;
@@ -113,7 +113,7 @@ TEST_F(LifecycleTest, LoaderSeesOldSceneInItsGuiCall) {
 }
 
 TEST_F(LifecycleTest, SurvivorKeepsItsStateAndRoutinesAcrossLoads) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   seconds(1.2);
   auto& steps = behaviour<Stepper>("Survivor");
   auto& counter = behaviour<Counter>("Survivor");
@@ -130,11 +130,11 @@ TEST_F(LifecycleTest, SurvivorKeepsItsStateAndRoutinesAcrossLoads) {
 }
 
 TEST_F(LifecycleTest, PublishedInstanceDataOutlivesItsScene) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   ASSERT_TRUE(Publisher::mee);
   EXPECT_EQ(Publisher::mee->object()->name, "Published");
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   EXPECT_EQ(obj("Published"), nullptr);
   ASSERT_TRUE(Publisher::mee);
   EXPECT_EQ(Publisher::mee->Value, 7);
@@ -142,7 +142,7 @@ TEST_F(LifecycleTest, PublishedInstanceDataOutlivesItsScene) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   engine::SceneObject* crate = obj("Crate1");
   engine::ObjectRef lid(obj("Lid"));
@@ -161,7 +161,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
 }
 
 TEST_F(LifecycleTest, AppPauseAndFocusReachLiveBehaviours) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   rt_->app_paused(true);
   rt_->app_focus(false);
@@ -171,11 +171,15 @@ TEST_F(LifecycleTest, AppPauseAndFocusReachLiveBehaviours) {
 }
 
 TEST_F(LifecycleTest, ScenesLoadWithoutRegardToLetterCaseAndReportProgress) {
-  load("sAnDbOx");
+  ASSERT_TRUE(load("sAnDbOx"));
   EXPECT_EQ(rt_->scene_name(), "Sandbox");
   EXPECT_EQ(rt_->scene_progress("SANDBOX"), 1.0f);
   EXPECT_EQ(rt_->scene_progress("Nowhere"), 0.0f);
   EXPECT_FALSE(rt_->request_load("Nowhere"));
   frames(1);
   EXPECT_EQ(rt_->scene_name(), "Sandbox");
+  // The tests' own loader turns a missing scene into a failure that says which.
+  testing::AssertionResult missing = load("Nowhere");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(std::string(missing.message()).find("no scene named \"Nowhere\""), std::string::npos) << missing.message();
 }

@@ -22,7 +22,7 @@ class SceneFileTest : public SceneTest {
 };
 
 TEST_F(SceneFileTest, BuildsHierarchyTransformsTagsLayersFieldsAndTemplates) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   engine::SceneObject* root = obj("Root");
   engine::SceneObject* child = obj("Child");
   ASSERT_TRUE(root && child);
@@ -45,7 +45,7 @@ TEST_F(SceneFileTest, BuildsHierarchyTransformsTagsLayersFieldsAndTemplates) {
 }
 
 TEST_F(SceneFileTest, InstantiateTemplateAtPositionUnderParent) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   engine::SceneObject* parent = rt_->world.create("Parent");
   parent->set_position({10, 0, 0});
   engine::SceneObject* c = engine::instantiate("Sandbox/Crate", {1, 2, 3}, engine::Quat(glm::radians(engine::Vec3(0, 90, 0))), parent);
@@ -58,7 +58,7 @@ TEST_F(SceneFileTest, InstantiateTemplateAtPositionUnderParent) {
 }
 
 TEST_F(SceneFileTest, MissingOrRefusedTemplateCreatesNothing) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   std::size_t before = rt_->world.size();
   for (const char* path : {"Sandbox/Nothing", "../scenes/Blank", "/etc/passwd", ""}) {
     SCOPED_TRACE(path);
@@ -102,7 +102,7 @@ TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
       {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Fields\", \"Target\": \"Marker\"}]}]}",
        "/objects/0/components/0/Target", "no object named \"Marker\""},  // of the scene going
   };
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   std::size_t before = rt_->world.size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -150,7 +150,7 @@ TEST_F(SceneFileTest, ObjectReferencesResolveWithinTheFile) {
 }
 
 TEST_F(SceneFileTest, EveryKindOfFieldIsReadFromTheFileAndWrittenByScript) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   auto& f = behaviour<Fields>("Fields");
   EXPECT_FLOAT_EQ(f.Number, 2.5f);
   EXPECT_EQ(f.Whole, -3);

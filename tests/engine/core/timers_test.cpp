@@ -10,7 +10,7 @@ using testing_support::SceneTest;
 class TimersTest : public SceneTest {};
 
 TEST_F(TimersTest, DelayedCallsFireOnceOrRepeatInGameTime) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   auto& t = behaviour<Ticker>("Ticker");  // Tick after 1 s; Beat after 0.5 s, then every 0.5 s
   frames(1);                               // first frame schedules them
   seconds(0.95);
@@ -38,7 +38,7 @@ TEST_F(TimersTest, TimeScaleStretchesAndStopsEverything) {
     SCOPED_TRACE("time scale " + std::to_string(c.scale) + ", " + std::to_string(c.real_seconds) + " s");
     TearDown();
     SetUp();
-    load("Sandbox");
+    ASSERT_TRUE(load("Sandbox"));
     frames(1);
     rt_->clock.set_time_scale(c.scale);
     double game_before = rt_->clock.game_time();
@@ -50,7 +50,7 @@ TEST_F(TimersTest, TimeScaleStretchesAndStopsEverything) {
 }
 
 TEST_F(TimersTest, NoPhysicsStepsAtTimeScaleZeroAndFiftyPerGameSecond) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   auto& c = behaviour<Counter>("Root");
   int before = c.PhysicsSteps;
@@ -64,7 +64,7 @@ TEST_F(TimersTest, NoPhysicsStepsAtTimeScaleZeroAndFiftyPerGameSecond) {
 }
 
 TEST_F(TimersTest, FrameTimeIsCappedAtAThirdOfASecond) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   rt_->frame(2.0f);
   EXPECT_FLOAT_EQ(rt_->clock.frame_time(), 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(rt_->clock.unscaled_frame_time(), 1.0f / 3.0f);
@@ -72,7 +72,7 @@ TEST_F(TimersTest, FrameTimeIsCappedAtAThirdOfASecond) {
 }
 
 TEST_F(TimersTest, RoutinesAndCallsEndWhenTheirObjectIsDeactivatedOrDestroyed) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   auto& stepper = behaviour<Stepper>("Stepper");
   auto& ticker = behaviour<Ticker>("Ticker");
@@ -89,7 +89,7 @@ TEST_F(TimersTest, RoutinesAndCallsEndWhenTheirObjectIsDeactivatedOrDestroyed) {
 }
 
 TEST_F(TimersTest, DelayedCallsKeepRunningWhileTheBehaviourIsSwitchedOff) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   auto& t = behaviour<Ticker>("Ticker");
   t.set_enabled(false);
@@ -98,7 +98,7 @@ TEST_F(TimersTest, DelayedCallsKeepRunningWhileTheBehaviourIsSwitchedOff) {
 }
 
 TEST_F(TimersTest, FrameWaitsResumeOncePerFrame) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);  // routines start here and wait for the next frame
   auto& s = behaviour<Stepper>("Stepper");
   frames(10);
@@ -106,7 +106,7 @@ TEST_F(TimersTest, FrameWaitsResumeOncePerFrame) {
 }
 
 TEST_F(TimersTest, UnknownMethodNameIsReportedOnceAndIgnored) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   auto& t = behaviour<Ticker>("Ticker");
   testing::internal::CaptureStderr();
   t.call_later("NoSuchMethod", 0.1f);
@@ -132,7 +132,7 @@ class Chain : public engine::Behaviour {
 }  // namespace
 
 TEST_F(TimersTest, RoutineStartedOnASurvivorOutlivesTheCallersScene) {
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   frames(1);
   auto host = std::make_shared<Chain>();
   obj("Survivor")->add_component(host);
@@ -141,7 +141,7 @@ TEST_F(TimersTest, RoutineStartedOnASurvivorOutlivesTheCallersScene) {
   host->start_routine(caller->run(2.0f));  // runs on the survivor; counts into the caller
   host->start_routine(host->run(2.0f));
   caller->start_routine(caller->run(2.0f));
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   seconds(2.1);
   EXPECT_EQ(host->done, 1);
   EXPECT_EQ(caller->done, 1) << "only the routine on the survivor ran: the caller's own one ended";
@@ -164,7 +164,7 @@ class Hider : public engine::Behaviour {
 
 TEST_F(TimersTest, NothingRunsOnAnObjectThatIsSwitchedOff) {
   engine::classes().add<Hider>("Hider");
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   engine::SceneObject* a = rt_->world.create("A");
   auto* hider = static_cast<Hider*>(a->add_component(engine::classes().make("Hider")));
   hider->start_routine(hider->hide_then_wait());
@@ -192,7 +192,7 @@ class Wrecker : public engine::Behaviour {
 }  // namespace
 
 TEST_F(TimersTest, AFailedInstanceLeavesOtherDestructionsToTheEndOfTheFrame) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   auto wrecker = std::make_shared<Wrecker>();
   rt_->world.create("Wrecker")->add_component(wrecker);
   engine::SceneObject* victim = rt_->world.create("Victim");

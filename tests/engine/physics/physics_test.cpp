@@ -17,7 +17,7 @@ class PhysicsTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     physics_ = rt_->module<Physics>();
     ASSERT_NE(physics_, nullptr);
   }

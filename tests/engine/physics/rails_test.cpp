@@ -20,7 +20,7 @@ class RailsTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
   }
   void step(int n = 1) {
     for (int i = 0; i < n; ++i) rt_->frame(Clock::kFixedStep);

@@ -20,7 +20,7 @@ class CameraTest : public testing_support::SceneTest {
 };
 
 TEST_F(CameraTest, WorldToScreenKnownPoints) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   // 90 degrees vertical on a 200 x 100 screen: at depth d, the top edge is d above the axis and
   // the right edge 2d to the right.
   Camera& c = camera({0, 0, 0}, {0, 0, 0}, 90);
@@ -48,7 +48,7 @@ TEST_F(CameraTest, WorldToScreenKnownPoints) {
 }
 
 TEST_F(CameraTest, TurnedAndMovedCameraAndViewportUnits) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   // Turned 90 degrees about y, forward is +x and right is -z.
   Camera& c = camera({5, 1, 0}, {0, 90, 0}, 60);
   Vec3 ahead = c.world_to_screen({15, 1, 0}, 640, 480);
@@ -68,7 +68,7 @@ TEST_F(CameraTest, TurnedAndMovedCameraAndViewportUnits) {
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsInactive) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   EXPECT_EQ(Camera::main(), nullptr);
   Camera& a = camera({0, 0, 0}, {0, 0, 0}, 60);
   EXPECT_EQ(Camera::main(), &a);

@@ -50,7 +50,7 @@ class ScreenshotTest : public testing_support::SceneTest {
 };
 
 TEST_F(ScreenshotTest, RendertestShowsSkyAndObjectsWhereTheyStand) {
-  load("Rendertest");
+  ASSERT_TRUE(load("Rendertest"));
   frames(1);
   Image img = shot();
   ASSERT_EQ(img.width, 320);
@@ -82,7 +82,7 @@ TEST_F(ScreenshotTest, RendertestShowsSkyAndObjectsWhereTheyStand) {
 }
 
 TEST_F(ScreenshotTest, MaterialColourChangesShowInTheNextPicture) {
-  load("Rendertest");
+  ASSERT_TRUE(load("Rendertest"));
   SceneObject* red = obj("Red box");
   Vec3 s = Camera::main()->world_to_screen(red->position(), 320, 180);
   red->get<MeshRenderer>()->material(0).colour = Colour(0.1f, 0.9f, 0.1f, 1);
@@ -91,7 +91,7 @@ TEST_F(ScreenshotTest, MaterialColourChangesShowInTheNextPicture) {
 }
 
 TEST_F(ScreenshotTest, ScreenQuadsAndTextsAreDrawnOverTheSceneWithBlending) {
-  load("Rendertest");
+  ASSERT_TRUE(load("Rendertest"));
   const Image before = shot();
   render_->add_screen_source([](ScreenDrawList& list) {
     list.push_back(DrawQuad{{10, 10}, {40, 20}, "", {1, 0, 0, 1}});          // opaque red
@@ -123,7 +123,7 @@ TEST_F(ScreenshotTest, ScreenQuadsAndTextsAreDrawnOverTheSceneWithBlending) {
 }
 
 TEST_F(ScreenshotTest, ScreenshotCommandWritesAPng) {
-  load("Rendertest");
+  ASSERT_TRUE(load("Rendertest"));
   testing_support::TempDir dir;
   const std::string file = (dir.path() / "shot.png").string();
   ASSERT_TRUE(rt_->screenshot);
@@ -144,7 +144,7 @@ namespace {
 TEST_F(ScreenshotTest, TesttrackShowsTrainTrackAndHud) {
   rt_->set_screen_size(640, 360);
   Menu::Trainnumber = 1;
-  load("Testtrack");
+  ASSERT_TRUE(load("Testtrack"));
   frames(30);
   Image img = shot();
   ASSERT_EQ(img.width, 640);
@@ -177,7 +177,7 @@ TEST_F(ScreenshotTest, TesttrackShowsTrainTrackAndHud) {
 namespace {
 // A 3D text stands in the world: seen where its object is, hidden behind what stands before it.
 TEST_F(ScreenshotTest, WorldTextIsDrawnInTheSceneAndHiddenBehindObjects) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   SceneObject* cam_obj = rt_->world.create("Cam");
   cam_obj->tag = "MainCamera";
   auto* cam = cam_obj->add<Camera>();
@@ -224,7 +224,7 @@ SceneObject* coloured_box(World& w, const char* name, Vec3 at, Colour c) {
 
 // A see-through object made before an opaque one behind it must not cut a hole through it.
 TEST_F(ScreenshotTest, SeeThroughMeshesShowWhatIsBehindThem) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   camera_looking_along_z(rt_->world);
   coloured_box(rt_->world, "Glass", {0, 0, 5}, Colour(1, 0, 0, 0));
   coloured_box(rt_->world, "Wall", {0, 0, 10}, Colour(0, 0, 1, 1));
@@ -241,7 +241,7 @@ TEST_F(ScreenshotTest, SeeThroughMeshesShowWhatIsBehindThem) {
 
 // A screen quad whose texture cannot be had draws nothing rather than a white box.
 TEST_F(ScreenshotTest, AScreenQuadWithAMissingTextureIsNotDrawn) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   camera_looking_along_z(rt_->world);
   render_->add_screen_source([](ScreenDrawList& list) {
     DrawQuad q;
@@ -260,14 +260,14 @@ TEST_F(ScreenshotTest, AScreenQuadWithAMissingTextureIsNotDrawn) {
 // Track meshes go with the scene that had them, in memory and on the GPU.
 TEST_F(ScreenshotTest, TrackMeshesGoWithTheirScene) {
   Menu::Trainnumber = 1;
-  load("Testtrack");
+  ASSERT_TRUE(load("Testtrack"));
   frames(1);
   shot();
   const MeshRenderer* r = rt_->world.find("Straight1")->get<MeshRenderer>();
   ASSERT_NE(r, nullptr);
   const std::string name = r->mesh;
   ASSERT_NE(find_mesh(name), nullptr);
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   EXPECT_EQ(find_mesh(name), nullptr);
 }
 }  // namespace

@@ -15,7 +15,7 @@ class GuiTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     gui_ = rt_->module<Gui>();
   }
   // One input step and one GUI pass; the pointer in GUI pixels (from the top left).
@@ -125,7 +125,7 @@ TEST_F(GuiTest, SkinsLookUpNamedStyles) {
 }
 
 TEST_F(GuiTest, TheGuiPassOfAFrameSeesTheFramesPointer) {
-  load("Screentest");
+  ASSERT_TRUE(load("Screentest"));
   frames(2);
   // Guiprobe's button covers GUI pixels (40, 40) to (240, 120): bottom-left y 600 to 680.
   input_->feed_pointer_down(Vec2(100, 650));

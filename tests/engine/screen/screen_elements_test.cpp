@@ -17,7 +17,7 @@ class ScreenElementTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
   }
   ScreenTexture* texture(const char* name, Vec3 at, Rect inset, const char* tex = "Glow") {
     SceneObject* o = rt_->world.create(name);

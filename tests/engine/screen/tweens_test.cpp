@@ -34,7 +34,7 @@ class TweenTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     o_ = rt_->world.create("Panel");
     tex_ = o_->add<ScreenTexture>();
     auto made = classes().make("Ticker");

@@ -10,7 +10,7 @@ using testing_support::SceneTest;
 class ChasecamTest : public SceneTest {};
 
 TEST_F(ChasecamTest, SettlesBehindAndAboveTheTargetAndLooksAhead) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   engine::SceneObject* cam = rt_->world.create("Cam");
   auto* chase = cam->add<Chasecam>();
   frames(2);

@@ -18,7 +18,7 @@ class AudiomanagerTest : public testing_support::SceneTest {
     Move::Speed = 0;
     crashcheck::iscrashed = false;
     engine::set_master_volume(1);
-    load("Soundtest");
+    ASSERT_TRUE(load("Soundtest"));
     frames(1);
     am_ = Audiomanager::mee.get();
     ASSERT_NE(am_, nullptr);
@@ -186,7 +186,7 @@ namespace {
 // The published manager outlives its scene; called then, it has nothing to play and does nothing.
 TEST_F(AudiomanagerTest, ManagerLeftFromAnEarlierSceneDoesNothing) {
   std::shared_ptr<Audiomanager> old = Audiomanager::mee;
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   ASSERT_EQ(old->object(), nullptr);
   Move::Speed = 40;
   old->Slowsound();

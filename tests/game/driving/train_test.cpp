@@ -39,10 +39,12 @@ class TrainTest : public testing_support::SceneTest {
     Leveltarget::islevelcomplete = false;
     Leveltarget::mee.reset();
   }
-  void start(int train) {
+  // The test track with that train, after its first two frames.
+  [[nodiscard]] testing::AssertionResult start(int train) {
     Menu::Trainnumber = train;
-    load("Testtrack");
-    frames(2);
+    testing::AssertionResult loaded = load("Testtrack");
+    if (loaded) frames(2);
+    return loaded;
   }
   RigidBody& tyre() { return *obj("Tyre1")->get<RigidBody>(); }
   float field_torque() { return obj("Tyre1")->get<Move>()->Vehiclespeed; }
@@ -75,7 +77,7 @@ class TrainTest : public testing_support::SceneTest {
 };
 
 TEST_F(TrainTest, StartsBrakedAndHeld) {
-  start(3);
+  ASSERT_TRUE(start(3));
   const float drag0 = tyre().drag;
   seconds(2);
   EXPECT_FLOAT_EQ(tyre().mass, 10);
@@ -90,7 +92,7 @@ TEST_F(TrainTest, StartsBrakedAndHeld) {
 TEST_F(TrainTest, FullLeverPassesEightyWithinTheCapAndBrakesToRest) {
   // Lever bottom stop and brake button, from full speed.
   for (bool button : {false, true}) {
-    start(5);
+    ASSERT_TRUE(start(5));
     lever(0.2f);
     bool passed_80 = false;
     for (int i = 0; i < 60 * 40; ++i) {
@@ -130,7 +132,7 @@ TEST_F(TrainTest, EachSituationSetsMassAndGrowsDragAtItsRate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    start(2);
+    ASSERT_TRUE(start(2));
     Move& move = *obj("Tyre1")->get<Move>();
     RigidBody& b = tyre();
     Drag::Isbrake = c.brake;
@@ -157,7 +159,7 @@ TEST_F(TrainTest, SlowStopInEachZoneIsConfirmedHeldAndReleased) {
   } cases[] = {{1, 6}, {2, 3}, {3, 3}, {4, 6}, {5, 3}};
   for (auto c : cases) {
     SCOPED_TRACE("train " + std::to_string(c.train));
-    start(c.train);
+    ASSERT_TRUE(start(c.train));
     EXPECT_EQ(obj("Train" + std::to_string(c.train))->parent(), nullptr);
     for (int zone = 1; zone <= 3; ++zone) {
       SCOPED_TRACE("zone " + std::to_string(zone));
@@ -185,7 +187,7 @@ TEST_F(TrainTest, SlowStopInEachZoneIsConfirmedHeldAndReleased) {
 }
 
 TEST_F(TrainTest, FullSpeedThroughAZoneOverrunsAndTheCrashedTrainComesToRest) {
-  start(2);
+  ASSERT_TRUE(start(2));
   lever(0.2f);
   ASSERT_TRUE(run_until([] { return Move::iscrashed; }));
   EXPECT_GT(front_z(), kZoneFront[1] + 10 - 0.25f) << "it reached the border volume";
@@ -199,7 +201,7 @@ TEST_F(TrainTest, FullSpeedThroughAZoneOverrunsAndTheCrashedTrainComesToRest) {
 }
 
 TEST_F(TrainTest, VolumesOfDifferentZonesNeverLock) {
-  start(3);
+  ASSERT_TRUE(start(3));
   lever(0.2f);
   frames(5);
   frontcheck::Frontname = std::string("Frontcheck2");
@@ -218,7 +220,7 @@ TEST_F(TrainTest, ChosenTrainAndItsVariantsOnly) {
   } cases[] = {{0, "Train1"}, {3, "Train3"}, {5, "Train5"}, {9, "Train1"}};
   for (auto c : cases) {
     SCOPED_TRACE("Trainnumber " + std::to_string(c.chosen));
-    start(c.chosen);
+    ASSERT_TRUE(start(c.chosen));
     ASSERT_NE(rt_->world.find(c.created), nullptr);
     for (int n = 1; n <= 5; ++n)
       EXPECT_EQ(obj("Stops" + std::to_string(n))->active(), n == c.chosen) << "Stops" << n;
@@ -229,7 +231,7 @@ TEST_F(TrainTest, ChosenTrainAndItsVariantsOnly) {
 }
 
 TEST_F(TrainTest, StaysOnTheRailsAtTopSpeedToTheBufferStop) {
-  start(5);
+  ASSERT_TRUE(start(5));
   obj("Stopzones")->set_active(false);  // no stops on this run: top speed all the way
   lever(0.2f);
   std::vector<std::pair<SceneObject*, float>> vehicles;

@@ -15,7 +15,7 @@ class GuitexscaleTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     tex_ = rt_->world.create("Probe")->add<engine::ScreenTexture>();
   }
   engine::ScreenTexture* tex_ = nullptr;

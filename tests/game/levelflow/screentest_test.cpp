@@ -29,7 +29,7 @@ TEST_F(ScreentestTest, ProbeAndTextsAreSizedFromTheScreenWidth) {
                         Case{1000, 700, {0, 0, 156.25f, 78.125f}, 28, 25, 20}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     rt_->set_screen_size(c.w, c.h);
-    load("Screentest");
+    ASSERT_TRUE(load("Screentest"));
     frames(1);
     Rect r = tex("Probe").screen_rect();
     EXPECT_NEAR(r.x, c.probe.x, 1e-3);
@@ -43,7 +43,7 @@ TEST_F(ScreentestTest, ProbeAndTextsAreSizedFromTheScreenWidth) {
 }
 
 TEST_F(ScreentestTest, GlowPulsesBetweenAQuarterAndOneAndStandsStillAtTimeScaleZero) {
-  load("Screentest");
+  ASSERT_TRUE(load("Screentest"));
   float lo = 1, hi = 0;
   frames(1);
   for (int i = 0; i < 120; ++i) {
@@ -64,7 +64,7 @@ TEST_F(ScreentestTest, GlowPulsesBetweenAQuarterAndOneAndStandsStillAtTimeScaleZ
 }
 
 TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
-  load("Screentest");
+  ASSERT_TRUE(load("Screentest"));
   struct Range {
     float lo = 10, hi = -10;
   } fy, f1x;
@@ -96,7 +96,7 @@ TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
 }
 
 TEST_F(ScreentestTest, AFingerNotNamedFingerTapsWithoutTheFade) {
-  load("Screentest");
+  ASSERT_TRUE(load("Screentest"));
   engine::SceneObject* pointer = rt_->world.create("Pointer");
   pointer->set_position({0.5f, 0.3f, 0});
   pointer->add<engine::ScreenTexture>()->colour.a = 0;
@@ -119,7 +119,7 @@ TEST_F(ScreentestTest, AFingerNotNamedFingerTapsWithoutTheFade) {
 }
 
 TEST_F(ScreentestTest, ArrowsScrollWithTheGameClockAndStopAtZero) {
-  load("Screentest");
+  ASSERT_TRUE(load("Screentest"));
   frames(30);
   auto& m = obj("Arrows")->get<engine::MeshRenderer>()->material(0);
   EXPECT_NEAR(m.texture_offset.x, static_cast<float>(rt_->clock.game_time()) * 0.5f, 0.02f);

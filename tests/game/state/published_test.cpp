@@ -25,7 +25,7 @@ void check_published(engine::Runtime& rt, Ref& mee, bool on_creation) {
 }
 
 TEST_F(PublishedTest, OwnersPublishAtTheirMoment) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   check_published<Leveltarget>(*rt_, Leveltarget::mee, false);
   check_published<Audiomanager>(*rt_, Audiomanager::mee, false);
   check_published<Bogiechange>(*rt_, Bogiechange::mee, false);
@@ -34,12 +34,12 @@ TEST_F(PublishedTest, OwnersPublishAtTheirMoment) {
 }
 
 TEST_F(PublishedTest, LeveltargetStaysReadableAfterItsSceneIsGone) {
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   rt_->world.create("Referee")->add<Leveltarget>();
   frames(1);
   ASSERT_TRUE(Leveltarget::mee);
   std::weak_ptr<Leveltarget> watch = Leveltarget::mee;
-  load("Sandbox");
+  ASSERT_TRUE(load("Sandbox"));
   EXPECT_FALSE(watch.expired());
   EXPECT_EQ(Leveltarget::mee->object(), nullptr);
   Leveltarget::mee.reset();
