@@ -3,8 +3,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-san
-# What `make run` plays until the menu exists: the render test scene in a window.
-ARGS ?= --scene Testtrack
+# Arguments for `make run`, such as ARGS="--scene Sandbox"; without them the game opens the
+# start-up scene named in content/config.json.
+ARGS ?=
 
 .PHONY: all deps run test bench clean configure
 

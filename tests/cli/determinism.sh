@@ -2,9 +2,9 @@
 source "$(dirname "$0")/lib.sh"
 
 script='timescale 0.5\nseconds 3\nsetfield Ticker.Ticker.Period 0.25\nseconds 2\nprint field Ticker.Ticker.Beats\nprint field Stepper.Stepper.Steps\ndump\n'
-run_script one "$script" --seed 7 --data-dir "$WORK/a"
+run_script one "$script" --scene Sandbox --seed 7 --data-dir "$WORK/a"
 expect_code one 0
-run_script two "$script" --seed 7 --data-dir "$WORK/b"
+run_script two "$script" --scene Sandbox --seed 7 --data-dir "$WORK/b"
 expect_code two 0
 cmp -s "$WORK/one.out" "$WORK/two.out" || fail "two runs differ: $(diff "$WORK/one.out" "$WORK/two.out" | head)"
 [[ -s "$WORK/one.out" ]] || fail "the runs printed nothing"
