@@ -6,8 +6,9 @@
 
 class Menu : public engine::Behaviour {
  public:
-  // The selected train, 1 to 5 (0 before the menu first ran).
-  static inline int Trainnumber = 0;
+  // The selected train, 1 to 5. Train 1 from the start, so that a level loaded without the menu
+  // (the start-up scene, a script's load) plays with a whole train and its stop zones.
+  static inline int Trainnumber = 1;
   // The level chosen to play next.
   static inline int Levelnumber = 0;
   // The menu opens from the level complete screen's "Next".

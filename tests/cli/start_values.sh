@@ -1,8 +1,8 @@
 # A dump at start-up lists every game flag with its value at process start: false, 0, the null
-# text, no instance, and 6 for the camera height.
+# text, no instance, 6 for the camera height and train 1.
 source "$(dirname "$0")/lib.sh"
 
-run_script dump 'dump\n' --data-dir "$WORK/d"
+run_script dump 'dump\n' --scene Sandbox --data-dir "$WORK/d"
 expect_code dump 0
 for pair in \
   '"Move.Speed":0' '"Move.finishcount":0' '"Move.changecamera":false' '"Move.iscrashed":false' \
@@ -11,7 +11,7 @@ for pair in \
   '"Leveltarget.islevelcomplete":false' '"Leveltarget.ispaused":false' '"Leveltarget.currentlevel":0' \
   '"camfollow.camview":0' '"camfollow.previouscam":0' '"camfollow.height":6.0' '"camfollow.angle":0.0' \
   '"Camcheck.issubway":false' '"Camcheck.isnearfinish":false' \
-  '"Menu.Trainnumber":0' '"Menu.Levelnumber":0' '"Menu.islevelcomplete":false' '"Menu.inlevel":false' \
+  '"Menu.Trainnumber":1' '"Menu.Levelnumber":0' '"Menu.islevelcomplete":false' '"Menu.inlevel":false' \
   '"Menu.isupgrade":false' '"loading.levelname":null' \
   '"Audiomanager.mee":null' '"Bogiechange.mee":null' '"Checkemptybodies.Mee":null' '"Goodstransfer.mee":null' \
   '"Leveltarget.mee":null' '"Triggercheck.Mee":null' '"tweentexture1.mee":null' '"tweenTexture.mee":null' \
