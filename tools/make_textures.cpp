@@ -1,7 +1,7 @@
 // Draws the placeholder art into a folder (the build passes content/generated): the lever's
-// backgrounds "Brake" and "Accelarate", its knob and touch area, the brake button, a hint finger,
-// an arrow panel, a glow, and the render test's checker and bricks. Plain shapes in flat colours,
-// enough to see and to hit; real art replaces them by name in content/resources.
+// backgrounds "Brake" and "Accelarate", its knob, panel and unseen touch area, the brake button, a
+// hint finger, an arrow panel, a glow, and the render test's checker and bricks. Plain shapes in
+// flat colours, enough to see and to hit; real art replaces them by name in content/resources.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
   ok &= write(out, "Brake", 64, 256, lever({200, 40, 40, 255}));
   ok &= write(out, "Accelarate", 64, 256, lever({40, 180, 60, 255}));
   ok &= write(out, "Knob", 128, 64, lever({230, 230, 230, 255}));
-  ok &= write(out, "Leverarea", 16, 16, [](float, float) { return Rgba{255, 255, 255, 24}; });
+  ok &= write(out, "Leverpanel", 16, 16, [](float, float) { return Rgba{255, 255, 255, 24}; });
+  // The lever's touch area reaches well past its panel and is not seen.
+  ok &= write(out, "Leverarea", 4, 4, [&](float, float) { return none; });
   ok &= write(out, "Brakebutton", 128, 128, [&](float u, float v) {
     float d = std::hypot(u - 0.5f, v - 0.5f);
     return d > 0.5f ? none : d > 0.42f ? white : Rgba{220, 30, 30, 255};

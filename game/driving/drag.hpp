@@ -1,6 +1,8 @@
 // The speed lever and the brake button. Reads every listed touch each frame: a touch that begins
 // on "Brakes" gives the strong brake and drops the knob "Accel" to the bottom stop; a touch on the
 // lever's own rectangle (this object's screen texture) holds and moves the knob between the stops.
+// That rectangle is the touch area, made well larger than the drawn lever so that a quick flick
+// past either stop still reaches it.
 // Publishes the lever only through its three flags, which the train reads every frame.
 #pragma once
 #include <memory>

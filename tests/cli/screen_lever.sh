@@ -8,8 +8,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The lever's touch area covers x 1100.8 to 1240.8 and y 72 to 312 (viewport 0.1 to 0.433);
-# the brake button x 921.6 to 1041.6, y 72 to 192; the knob's stops are 0.14 and 0.34.
+# The lever's panel covers x 1100.8 to 1240.8 and y 72 to 312, its touch area x 1060.8 to 1280.8
+# and y 0 to 432; the brake button x 921.6 to 1041.6, y 72 to 192; the knob's stops are 0.14 and
+# 0.34 (y 100.8 and 244.8).
 "$bin" --headless --scene Screentest --screen 1280x720 --data-dir "$data" --script - <<'SCRIPT' || fail "lever script"
 frames 2
 expect flag Drag.Isbrake == true
@@ -77,6 +78,48 @@ expect flag Drag.Isbrake == false
 tap Brakes
 expect flag Drag.Issteambrake == true
 expect obj Accel.y == 0.14
+SCRIPT
+
+# Quick flicks whose fingers overshoot the lever's panel: the first move already lies beyond the
+# panel's end (above, to the side, below), and the finger lifts off further out still.
+"$bin" --headless --scene Screentest --screen 1280x720 --data-dir "$data" --script - <<'SCRIPT' || fail "lever flicks"
+frames 2
+touch begin 1 1152 100
+frames 1
+touch move 1 1165 380
+frames 1
+touch end 1 1170 520
+frames 1
+expect flag Drag.diffvalue == 0.2
+expect flag Drag.Isbrake == false
+expect obj Accel.y == 0.34
+touch begin 2 1152 240
+frames 1
+touch move 2 1262 60
+frames 1
+expect obj Accel.y == 0.14
+expect flag Drag.Isbrake == true
+touch move 2 1255 330
+frames 1
+touch end 2 1250 400
+frames 1
+expect flag Drag.diffvalue == 0.2
+expect flag Drag.Isbrake == false
+touch begin 3 1160 240
+frames 1
+touch move 3 1140 30
+frames 1
+touch end 3 1140 0
+frames 1
+expect flag Drag.diffvalue == 0
+expect flag Drag.Isbrake == true
+expect obj Accel.y == 0.14
+expect field Leverarea.Drag.ishold == false
+# The brake button's top right corner still belongs to the button alone.
+touch begin 4 1040 190
+frames 1
+expect flag Drag.Issteambrake == true
+expect field Leverarea.Drag.ishold == false
 SCRIPT
 
 probe() {
