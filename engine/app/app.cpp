@@ -14,6 +14,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/window.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/screen/gui.hpp"
@@ -57,6 +58,20 @@ std::string startup_scene(const fs::path& content, std::string& error) {
   }
 }
 
+// The usage, the options, and the scenes of the content folder in use, the start-up one marked.
+void print_help(const fs::path& content, std::ostream& out) {
+  out << usage() << "\n" << options_help() << "\n";
+  const std::vector<std::string> scenes = Resources(content).scene_names();
+  if (scenes.empty()) {
+    out << "no scenes in " << (content / "scenes").string() << "\n";
+    return;
+  }
+  std::string error;
+  const std::string first = startup_scene(content, error);
+  out << "scenes in " << (content / "scenes").string() << ":\n";
+  for (const std::string& s : scenes) out << "  " << s << (s == first ? " (the start-up scene)" : "") << "\n";
+}
+
 bool read_script(const std::string& name, std::string& text, std::string& error) {
   std::stringstream ss;
   if (name == "-") {
@@ -82,13 +97,12 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "stopline: " << error << "\n" << usage();
     return 2;
   }
-  if (cl->help) {
-    out << usage();
-    return 0;
-  }
-
   RuntimeOptions options;
   if (cl->content) options.content_root = *cl->content;
+  if (cl->help) {
+    print_help(options.content_root, out);
+    return 0;
+  }
   std::error_code ec;
   if (!fs::is_directory(options.content_root / "scenes", ec)) {
     err << "stopline: " << options.content_root.string() << ": not a content folder (it has no scenes/)\n";

@@ -11,6 +11,21 @@ const char* usage() {
          "                [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]\n";
 }
 
+const char* options_help() {
+  return "options:\n"
+         "  --scene NAME        open this scene instead of the start-up scene\n"
+         "  --headless          run without a window or audio device, frames as fast as the machine allows\n"
+         "  --script FILE|-     run the script in FILE (- reads it from standard input), then exit\n"
+         "  --data-dir DIR      keep the progress store in DIR (default $XDG_DATA_HOME/stopline, else\n"
+         "                      ~/.local/share/stopline)\n"
+         "  --screen WxH        the screen size in pixels (default 1280x720)\n"
+         "  --seed N            seed the random numbers, 0 to 4294967295 (default 0)\n"
+         "  --frame-dt SECONDS  the length of a headless frame, above 0 and at most 1 (default 1/60)\n"
+         "  --screenshot FILE   write a PNG of the last frame before exit\n"
+         "  --content DIR       use the content folder DIR instead of the game's own\n"
+         "  --help, -h          print this help and exit\n";
+}
+
 namespace {
 bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
   if (s.empty()) return false;

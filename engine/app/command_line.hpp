@@ -27,7 +27,10 @@ struct CommandLine {
 
 // Parses the arguments (without the program name); on a fault, `error` says which and why.
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string& error);
+// The usage line, printed after a wrong argument.
 const char* usage();
+// Every option with a line that says what it does, for --help after the usage line.
+const char* options_help();
 
 // The data directory: --data-dir, else $XDG_DATA_HOME/stopline, else ~/.local/share/stopline.
 std::filesystem::path default_data_dir();

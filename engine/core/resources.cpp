@@ -56,6 +56,15 @@ std::optional<fs::path> Resources::scene_file(const std::string& name) const {
   return std::nullopt;
 }
 
+std::vector<std::string> Resources::scene_names() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root_ / "scenes", ec))
+    if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 Resources& resources() { return Runtime::current().resources; }
 
 }  // namespace engine

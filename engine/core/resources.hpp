@@ -25,6 +25,8 @@ class Resources {
                                               bool warn_if_missing = true) const;
   // A scene file by name, without regard to letter case; none if there is no such scene.
   std::optional<std::filesystem::path> scene_file(const std::string& name) const;
+  // The names of the scenes in content/scenes, sorted; none when the folder cannot be read.
+  std::vector<std::string> scene_names() const;
 
   // True for a path that stays inside the content folder.
   static bool is_safe_path(const std::string& path);
