@@ -30,11 +30,12 @@ class FrameRateTest : public testing_support::SceneTest {
     Leveltarget::islevelcomplete = false;
     Leveltarget::mee.reset();
   }
-  void start(int train, float fps) {
+  [[nodiscard]] testing::AssertionResult start(int train, float fps) {
     Menu::Trainnumber = train;
-    load("Testtrack");
+    testing::AssertionResult loaded = load("Testtrack");
     dt_ = 1.0f / fps;
-    run(2);
+    if (loaded) run(2);
+    return loaded;
   }
   void run(int frames) {
     for (int i = 0; i < frames; ++i) rt_->frame(dt_);
@@ -57,7 +58,7 @@ TEST_F(FrameRateTest, FullLeverReachesEightyInTheSameTimeAtEveryFrameRate) {
   for (const Case& c : trains) {
     for (float fps : {30.0f, 60.0f, 120.0f, 144.0f}) {
       SCOPED_TRACE("train " + std::to_string(c.train) + " at " + std::to_string(fps) + " frames a second");
-      start(c.train, fps);
+      ASSERT_TRUE(start(c.train, fps));
       full_lever();
       const double from = rt_->clock.scene_time();
       while (Move::Speed < 80 && rt_->clock.scene_time() - from < 60) run(1);
@@ -69,7 +70,7 @@ TEST_F(FrameRateTest, FullLeverReachesEightyInTheSameTimeAtEveryFrameRate) {
 TEST_F(FrameRateTest, ShownTrainMovesByNearlyEqualStepsEveryFrame) {
   for (float fps : {60.0f, 144.0f}) {
     SCOPED_TRACE(std::to_string(fps) + " frames a second");
-    start(5, fps);
+    ASSERT_TRUE(start(5, fps));
     full_lever();
     // Top speed, on the straight before the first curve.
     while (tyre().speed() < 50 * 0.35f - 1e-3f) run(1);
