@@ -168,6 +168,19 @@ const ChangeCase kChanges[] = {
      },
      [](ProxiesTest& t) { t.physics_->set_layer_collision(3, 4, false); },
      [](ProxiesTest& t) { EXPECT_LT(t.y("Crate"), -3); }},
+    {"a body flying on through its own remaking keeps its speed and spin",
+     5,
+     [](ProxiesTest& s) {
+       RigidBody* b = s.body(s.box("Flyer", {-8, 5, 0}), false);
+       b->angular_drag = 0;
+       b->set_velocity({5, 0, 0});
+       b->set_angular_velocity({0, 2, 0});
+     },
+     [](ProxiesTest& t) { t.named("Flyer")->layer = 6; },
+     [](ProxiesTest& t) {
+       EXPECT_NEAR(t.named("Flyer")->position().x, -8 + 5 * 105 * 0.02f, 1e-3f);
+       EXPECT_NEAR(t.named("Flyer")->get<RigidBody>()->angular_velocity().y, 2, 1e-4f);
+     }},
     {"a kinematic body let go falls",
      5,
      [](ProxiesTest& s) {
