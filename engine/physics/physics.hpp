@@ -59,9 +59,9 @@ class Physics : public Module {
   std::optional<RayHit> ray_cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  std::uint32_t layer_mask = 0xffffffffu, bool hit_triggers = false);
 
-  // How many steps Bullet has kept the oldest contact point between the two objects (the cache
-  // its solver warm-starts from); -1 when they do not touch. A contact that carries on untouched
-  // keeps counting; one whose Bullet objects were made anew starts again from 0.
+  // How long Bullet has kept the oldest contact point between the two objects (the cache its
+  // solver warm-starts from), counted in its refreshes, a few each step; -1 when they do not
+  // touch. A contact that carries on untouched keeps counting; one made anew starts from 0.
   int contact_age(const SceneObject& a, const SceneObject& b);
 
   // For benchmarks that step a bare Bullet world with the same objects.
