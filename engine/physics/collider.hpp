@@ -2,7 +2,7 @@
 // collider belongs to the nearest rigid body on its object or above it (it moves with that body);
 // without one it is fixed scenery that the game may still move by hand. Sizes are in the object's
 // own units and scaled by its world scale when the physics builds its shapes; a change of size or
-// scale after that needs `Physics::mark_dirty()`.
+// scale after that needs `Physics::mark_changed(object)`.
 #pragma once
 #include "engine/core/class_registry.hpp"
 #include "engine/core/component.hpp"

@@ -4,9 +4,10 @@
 // and trigger calls (enter, stay, exit, in that order) to the behaviours of the objects involved.
 // It owns the global layer collision matrix (32 layers, all colliding at first).
 //
-// Bodies, colliders, track pieces and rail vehicles tell the module when they appear, disappear
-// or switch on or off (`mark_dirty`); the Bullet world is rebuilt from the scene before the next
-// step or ray cast. Velocities and rail places live in the components, so a rebuild loses nothing.
+// Bodies, colliders, track pieces and rail vehicles tell the module when they appear, disappear,
+// switch on or off or move to another parent (`mark_changed`); before the next step or ray cast
+// only the Bullet objects involved are remade (proxies.hpp), so untouched objects keep their
+// contacts. Velocities and rail places live in the components, so remaking loses nothing.
 // Trigger enter and exit come from diffing, each step, the set of colliders that truly overlap
 // each trigger (a contact test with negative distance); pairs are kept per pair of objects.
 #pragma once
@@ -41,9 +42,13 @@ class Physics : public Module {
   void after_physics() override;
   void scene_unloading() override;
   void objects_leaving(const std::vector<SceneObject*>& doomed) override;
-  void scene_loaded() override { mark_dirty(); }
+  void scene_loaded() override;
 
-  void mark_dirty() { dirty_ = true; }
+  // The object's bodies or colliders changed (and, for the second, something on the rails: a rail
+  // vehicle, rail set or track piece). Called by those components; also after changing a
+  // collider's size or an object's scale, which nothing notices by itself.
+  void mark_changed(const SceneObject& o);
+  void mark_rails_changed(const SceneObject& o);
 
   // The global layer collision matrix; symmetric.
   void set_layer_collision(int a, int b, bool collide);
@@ -56,6 +61,11 @@ class Physics : public Module {
   std::optional<RayHit> ray_cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  std::uint32_t layer_mask = 0xffffffffu, bool hit_triggers = false);
 
+  // How long Bullet has kept the oldest contact point between the two objects (the cache its
+  // solver warm-starts from), counted in its refreshes, a few each step; -1 when they do not
+  // touch. A contact that carries on untouched keeps counting; one made anew starts from 0.
+  int contact_age(const SceneObject& a, const SceneObject& b);
+
   // For benchmarks that step a bare Bullet world with the same objects.
   void visit_collision_objects(const std::function<void(const btCollisionObject&)>& fn);
   std::size_t collision_object_count();
@@ -66,7 +76,6 @@ class Physics : public Module {
   std::unique_ptr<Impl> impl_;
   std::uint32_t matrix_[32];
   Vec3 gravity_{0, -9.81f, 0};
-  bool dirty_ = true;
 };
 
 // The current Runtime's physics module; null when it has none.

@@ -12,17 +12,17 @@ void RailVehicle::describe(ClassBuilder<RailVehicle>& c) {
 
 void RailVehicle::ready() {
   if (object() && !object()->get<RigidBody>()) object()->add<RigidBody>();
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 void RailVehicle::activation_changed(bool) {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 void RailVehicle::detached() {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 
 void RailSet::activation_changed(bool) {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 
 }  // namespace engine

@@ -80,16 +80,16 @@ void RigidBody::add_explosion_force(float force, const Vec3& centre, float radiu
 }
 
 void RigidBody::ready() {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_changed(*object());
 }
 void RigidBody::activation_changed(bool) {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_changed(*object());
 }
 void RigidBody::detached() {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_changed(*object());
 }
 void RigidBody::hierarchy_changed() {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_changed(*object());
 }
 
 }  // namespace engine

@@ -20,13 +20,13 @@ void TrackPiece::describe(ClassBuilder<TrackPiece>& c) {
 
 void TrackPiece::ready() {
   rebuild();
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 void TrackPiece::activation_changed(bool) {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 void TrackPiece::detached() {
-  if (Physics* p = physics()) p->mark_dirty();
+  if (Physics* p = physics(); p && object()) p->mark_rails_changed(*object());
 }
 
 void TrackPiece::rebuild() {
