@@ -13,7 +13,7 @@
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/input.hpp"
-#include "engine/store/progress_store.hpp"
+#include "engine/store/store_module.hpp"
 
 namespace engine {
 using Json = nlohmann::json;
@@ -54,7 +54,7 @@ struct Evaluator {
       return f->get();
     }
     if (kind == "pref") {
-      ProgressStore& s = rt.store();
+      ProgressStore& s = store(rt);
       if (hint && hint->is_string()) return s.read_text(arg);
       if (hint && hint->is_number()) return s.read_int(arg);
       for (const auto& e : s.entries())
@@ -277,9 +277,9 @@ void ScriptRunner::execute(const Line& line) {
     if (!err.empty()) bad(cls + "." + field + ": " + err);
   } else if (cmd == "pref") {
     if (w[1] == "int")
-      runtime_.store().write_int(w[2], static_cast<int>(num(3)));
+      store(runtime_).write_int(w[2], static_cast<int>(num(3)));
     else
-      runtime_.store().write_text(w[2], w[3]);
+      store(runtime_).write_text(w[2], w[3]);
   } else if (cmd == "timescale") {
     runtime_.clock.set_time_scale(static_cast<float>(num(1)));
   } else if (cmd == "print") {
@@ -289,7 +289,7 @@ void ScriptRunner::execute(const Line& line) {
     nlohmann::ordered_json flag_values = nlohmann::ordered_json::object();
     for (const auto& f : flags().all()) flag_values[f.name] = f.get();
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& e : runtime_.store().entries())
+    for (const auto& e : store(runtime_).entries())
       prefs[e.key] = e.is_text ? nlohmann::ordered_json(e.text_value) : nlohmann::ordered_json(e.int_value);
     nlohmann::ordered_json d;
     d["scene"] = runtime_.scene_name();

@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/font.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 #include "engine/render/screen_draw.hpp"
 
 namespace engine {

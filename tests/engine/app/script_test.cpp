@@ -6,16 +6,38 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/script.hpp"
-#include "engine/store/progress_store.hpp"
-#include "game/driving/move.hpp"
+#include "engine/core/flags.hpp"
+#include "engine/store/store_module.hpp"
 #include "game/sandbox/sandbox.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using testing_support::SceneTest;
 
+namespace {
+// Flags of this test program only (the game's own are not linked here): one of each kind a flag
+// can be, and the sandbox's published instance.
+struct Probe {
+  static inline int count = 0;
+  static inline float speed = 0;
+  static inline engine::Text name;
+};
+
+void register_probe_flags() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto& f = engine::flags();
+  f.add("Probe.count", &Probe::count);
+  f.add("Probe.speed", &Probe::speed);
+  f.add("Probe.name", &Probe::name);
+  f.add("Publisher.mee", &Publisher::mee);
+}
+}  // namespace
+
 class ScriptTest : public SceneTest {
  protected:
   void SetUp() override {
+    register_probe_flags();
     SceneTest::SetUp();
     load("Sandbox");
   }
@@ -37,8 +59,8 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
       {"frames 1\nfrobnicate 3", "t.script:2: unknown command \"frobnicate\""},
       {"frames x", "t.script:1: the number of frames must be a number"},
       {"frames 1.5", "t.script:1: the number of frames must be a whole number"},
-      {"# comment\n\nset Move.Nothing 3", "t.script:3: unknown flag \"Move.Nothing\""},
-      {"expect flag Move.Nope == 1", "t.script:1: unknown flag \"Move.Nope\""},
+      {"# comment\n\nset Probe.nothing 3", "t.script:3: unknown flag \"Probe.nothing\""},
+      {"expect flag Probe.nope == 1", "t.script:1: unknown flag \"Probe.nope\""},
       {"print flag Nope.nope", "t.script:1: unknown flag"},
       {"expect time = 3", "t.script:1: a condition is EXPR OP VALUE"},
       {"expect speed == 3", "t.script:1: unknown expression \"speed\""},
@@ -49,7 +71,7 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
       {"pref text Sound On", "t.script:1: pref text takes a \"quoted text\""},
       {"pref int Big 3000000000", "t.script:1: pref int takes a 32-bit whole number"},
       {"timescale -1", "t.script:1: the time scale must not be negative"},
-      {"set Move.Speed soon", "t.script:1: \"soon\" is not a value"},
+      {"set Probe.count soon", "t.script:1: \"soon\" is not a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -72,11 +94,11 @@ TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
       {"print field Root.Ticker.Ticks", "t.script:1: object \"Root\" has no Ticker"},
       {"print field Ticker.Ticker.Nothing", "t.script:1: class Ticker lists no field \"Nothing\""},
       {"setfield Ticker.Ticker.Delay \"soon\"", "t.script:1: Ticker.Delay: expected a number"},
-      {"set Move.finishcount 1.5", "t.script:1: flag Move.finishcount: expected a whole number"},
-      {"set Leveltarget.mee 1", "t.script:1: flag Leveltarget.mee: a published instance cannot be set"},
+      {"set Probe.count 1.5", "t.script:1: flag Probe.count: expected a whole number"},
+      {"set Publisher.mee 1", "t.script:1: flag Publisher.mee: a published instance cannot be set"},
       {"load Nowhere", "t.script:1: no scene named \"Nowhere\""},
       {"tap Root", "t.script:1: \"Root\" has no screen rectangle to tap"},
-      {"expect flag Move.Speed == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
+      {"expect flag Probe.count == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
       {"expect scene > \"A\"", "t.script:1: only == and != compare texts"},
   };
   for (const Case& c : cases) {
@@ -112,12 +134,12 @@ TEST_F(ScriptTest, UntilRunsFramesUntilTheConditionHolds) {
 
 TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
   engine::ScriptResult r = run(
-      "set Move.finishcount 2\n"
-      "print flag Move.finishcount\n"
-      "set frontcheck.Frontname \"Frontcheck1\"\n"
-      "expect flag frontcheck.Frontname == \"Frontcheck1\"\n"
-      "set frontcheck.Frontname null\n"
-      "expect flag frontcheck.Frontname == null\n"
+      "set Probe.count 2\n"
+      "print flag Probe.count\n"
+      "set Probe.name \"Front1\"\n"
+      "expect flag Probe.name == \"Front1\"\n"
+      "set Probe.name null\n"
+      "expect flag Probe.name == null\n"
       "setfield Ticker.Ticker.Delay 2.5\n"
       "print field Ticker.Ticker.Delay\n"
       "pref int LevelsUnlocked 4\n"
@@ -134,11 +156,11 @@ TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
       "print scene\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
   EXPECT_EQ(out(), "2\n2.5\n\"Sandbox\"\n");
-  EXPECT_EQ(Move::finishcount, 2);
+  EXPECT_EQ(Probe::count, 2);
   EXPECT_FLOAT_EQ(behaviour<Ticker>("Ticker").Delay, 2.5f);
-  EXPECT_EQ(rt_->store().read_int("LevelsUnlocked"), 4);
-  EXPECT_EQ(rt_->store().read_text("Sound"), "Off");
-  Move::finishcount = 0;
+  EXPECT_EQ(engine::store(*rt_).read_int("LevelsUnlocked"), 4);
+  EXPECT_EQ(engine::store(*rt_).read_text("Sound"), "Off");
+  Probe::count = 0;
 }
 
 TEST_F(ScriptTest, DumpListsSceneClockFlagsAndPrefsInOrder) {
@@ -150,8 +172,8 @@ TEST_F(ScriptTest, DumpListsSceneClockFlagsAndPrefsInOrder) {
   EXPECT_EQ(d["scene"], "Sandbox");
   EXPECT_EQ(d["frame"], 3);
   EXPECT_EQ(d["prefs"].dump(), R"({"a":"x","b":2})");
-  EXPECT_TRUE(d["flags"].contains("camfollow.height"));
-  EXPECT_TRUE(d["flags"].contains("Leveltarget.mee"));
+  EXPECT_TRUE(d["flags"].contains("Probe.speed"));
+  EXPECT_TRUE(d["flags"].contains("Publisher.mee"));
 }
 
 TEST_F(ScriptTest, QuitStopsTheScriptWithSuccess) {
@@ -242,7 +264,7 @@ TEST_F(ScriptTest, PressAndReleaseWithinOneFrameAreSeenOneFrameApart) {
 TEST_F(ScriptTest, WholeNumbersCompareExactlyAndAnyTextPrints) {
   EXPECT_EQ(run("pref int Cash 100001\nexpect pref Cash == 100000").exit_code, 1);
   EXPECT_EQ(run("pref int Cash 2000000\nexpect pref Cash != 2000010").exit_code, 0);
-  EXPECT_EQ(run("set Drag.diffvalue 0.2\nexpect flag Drag.diffvalue == 0.2").exit_code, 0) << "floats keep their tolerance";
+  EXPECT_EQ(run("set Probe.speed 0.2\nexpect flag Probe.speed == 0.2").exit_code, 0) << "floats keep their tolerance";
   engine::ScriptResult r = run("pref text Bytes \"\xff\xfe\"\nprint pref Bytes\ndump");
   EXPECT_EQ(r.exit_code, 0) << r.message;
   EXPECT_NE(out().find("\xef\xbf\xbd"), std::string::npos) << "bytes that are not UTF-8 print as replacements";

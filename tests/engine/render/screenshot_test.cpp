@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 #include "engine/render/camera.hpp"
-#include "engine/render/font.hpp"
+#include "engine/assets/font.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
