@@ -28,6 +28,7 @@
 #include "game/levelflow/tweentexture.hpp"
 #include "game/levelflow/tweentexture1.hpp"
 #include "game/sandbox/sandbox.hpp"
+#include "game/sandbox/screen_probes.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
 #include "game/state/game_flags.hpp"
@@ -66,4 +67,5 @@ void register_game() {
   c.add<Settings>("Settings");
   c.add<Upgradepage>("Upgradepage");
   register_sandbox_classes();
+  register_screen_probes();
 }

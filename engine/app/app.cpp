@@ -11,6 +11,7 @@
 #include "engine/app/engine_classes.hpp"
 #include "engine/app/screen_to_render.hpp"
 #include "engine/app/script.hpp"
+#include "engine/app/window_to_input.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/window.hpp"
@@ -20,12 +21,14 @@
 #include "engine/screen/gui.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/screen/tweens.hpp"
+#include "engine/store/store_module.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
+  runtime.add_module(std::make_unique<StoreModule>(runtime.options().data_dir));
   runtime.add_module(std::make_unique<Input>());
   runtime.add_module(std::make_unique<Physics>());
   runtime.add_module(std::make_unique<Tweens>());
@@ -136,6 +139,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   add_standard_modules(runtime);
   Input& input = *runtime.module<Input>();
+  if (window) connect_window_to_input(*window, input);
   if (auto e = runtime.load_now(scene)) {
     err << "stopline: " << e->text() << "\n";
     return 2;

@@ -21,6 +21,7 @@ void register_engine_classes() {
   c.add<ScreenText>("ScreenText");
   c.add<Text3D>("Text3D");
   register_screen_properties();
+  register_mesh_alpha();  // after the screen's parts: an object's screen alpha is read first
   c.add<AudioSource>("AudioSource");
   c.add<Camera>("Camera");
   c.add<Light>("Light");

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/font.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/input.hpp"
-#include "engine/store/progress_store.hpp"
+#include "engine/store/store_module.hpp"
 
 namespace engine::script {
 namespace {
@@ -75,7 +75,7 @@ void dump(Context& c) {
   Ordered flag_values = Ordered::object();
   for (const auto& f : flags().all()) flag_values[f.name] = f.get();
   Ordered prefs = Ordered::object();
-  for (const auto& e : c.runtime.store().entries())
+  for (const auto& e : store(c.runtime).entries())
     prefs[e.key] = e.is_text ? Ordered(e.text_value) : Ordered(e.int_value);
   Ordered d;
   d["scene"] = c.runtime.scene_name();
@@ -252,9 +252,9 @@ const Command kCommands[] = {
      },
      [](Context& c, const Words& line) {
        if (line.words[1] == "int")
-         c.runtime.store().write_int(line.words[2], static_cast<int>(num(line, 3)));
+         store(c.runtime).write_int(line.words[2], static_cast<int>(num(line, 3)));
        else
-         c.runtime.store().write_text(line.words[2], line.words[3]);
+         store(c.runtime).write_text(line.words[2], line.words[3]);
      }},
     {"timescale",
      [](const Words& line) {

@@ -5,7 +5,7 @@
 #include "engine/core/flags.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/store/progress_store.hpp"
+#include "engine/store/store_module.hpp"
 
 namespace engine::script {
 
@@ -23,7 +23,7 @@ Json evaluate(Runtime& rt, const std::vector<std::string>& w, std::size_t i, con
     return f->get();
   }
   if (kind == "pref") {
-    ProgressStore& s = rt.store();
+    ProgressStore& s = store(rt);
     if (hint && hint->is_string()) return s.read_text(arg);
     if (hint && hint->is_number()) return s.read_int(arg);
     for (const auto& e : s.entries())

@@ -23,8 +23,7 @@ class Mixer : public Module {
 
   // Mixes `n` samples of every live source (what end_frame does with the frame's share).
   void mix(int n);
-  // The last mixed block, after the master volume; its loudest sample.
-  const std::vector<float>& last_block() const { return block_; }
+  // The loudest sample of the last mixed block, after the master volume.
   float last_peak() const;
   std::uint64_t samples_mixed() const { return samples_mixed_; }
 

@@ -5,7 +5,6 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/store/progress_store.hpp"
 
 namespace engine {
 namespace {
@@ -42,12 +41,6 @@ bool Runtime::exists() { return g_current != nullptr; }
 Module& Runtime::add_module(std::unique_ptr<Module> m) {
   modules_.push_back(std::move(m));
   return *modules_.back();
-}
-
-ProgressStore& Runtime::store() {
-  if (!store_)
-    store_ = options_.data_dir.empty() ? ProgressStore::open_in_memory() : ProgressStore::open(options_.data_dir);
-  return *store_;
 }
 
 void Runtime::set_screen_size(int w, int h) {

@@ -34,11 +34,9 @@
 
 namespace engine {
 
-class ProgressStore;
-
 struct RuntimeOptions {
   std::filesystem::path content_root = STOPLINE_CONTENT_DIR;
-  std::filesystem::path data_dir;  // empty: the store lives in memory
+  std::filesystem::path data_dir;  // the progress store's folder (engine/store); empty: in memory
   std::uint32_t seed = 0;          // 0: the default seed
   bool headless = true;
   int screen_width = 1280;
@@ -76,8 +74,6 @@ class Runtime {
   // scene goes on. The script runner makes it a content error.
   std::function<void(const ContentError&)> on_content_error;
 
-  ProgressStore& store();
-
   // Writes a PNG of the current frame; returns an error text, empty on success. Set by the
   // renderer; without one, screenshots are an error.
   std::function<std::string(const std::string& file)> screenshot;
@@ -102,7 +98,6 @@ class Runtime {
 
   RuntimeOptions options_;
   std::vector<std::unique_ptr<Module>> modules_;
-  std::unique_ptr<ProgressStore> store_;
   std::string scene_name_;
   std::optional<std::filesystem::path> pending_load_;
   int screen_w_ = 1280, screen_h_ = 720;

@@ -1,8 +1,19 @@
 #include "engine/render/mesh_renderer.hpp"
 
+#include "engine/core/log.hpp"
+#include "engine/core/object_alpha.hpp"
+#include "engine/core/scene_object.hpp"
+
 namespace engine {
 
 Material& MeshRenderer::material(std::size_t index) {
+  if (index >= kMaxMaterials) {
+    const std::string name = object() ? "\"" + object()->name + "\"" : "an object no longer in the scene";
+    warn_once("mesh renderer of " + name + ": material " + std::to_string(index) + " is beyond the last (" +
+              std::to_string(kMaxMaterials - 1) + ")");
+    spare_ = Material{};
+    return spare_;
+  }
   if (materials.size() <= index) materials.resize(index + 1);
   return materials[index];
 }
@@ -27,6 +38,21 @@ void MeshRenderer::ready() {
   first.texture_offset = offset_field_;
   for (std::size_t i = 0; i < colours_field_.size(); ++i) material(i + 1).colour = colours_field_[i];
   for (std::size_t i = 0; i < textures_field_.size(); ++i) material(i + 1).texture = textures_field_[i];
+}
+
+void register_mesh_alpha() {
+  add_alpha_part("MeshRenderer",
+                 {[](const SceneObject& o) -> std::optional<float> {
+                    auto* m = o.get<MeshRenderer>();
+                    if (!m || m->materials.empty()) return std::nullopt;
+                    return m->materials[0].colour.a;
+                  },
+                  [](SceneObject& o, float a) {
+                    auto* m = o.get<MeshRenderer>();
+                    if (!m) return false;
+                    for (auto& mat : m->materials) mat.colour.a = a;
+                    return true;
+                  }});
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // What a 3D object looks like: a mesh and its materials, one per material index (colour, texture,
 // texture offset and tiling), and whether it is shown. Plain data that behaviours change (a
 // scrolling texture offset, a fading colour) and the renderer reads each frame; the renderer
-// owns everything on the GPU and this never touches it.
+// owns everything on the GPU and this never touches it. Registers the materials' alpha with core's
+// alpha parts (register_mesh_alpha), so that fades reach 3D objects without the screen layer
+// knowing them.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,7 +28,11 @@ class MeshRenderer : public Component {
   bool visible = true;
   std::vector<Material> materials{Material{}};
 
+  // More than any mesh has; an index from content beyond it is a fault, not a reason to grow.
+  static constexpr std::size_t kMaxMaterials = 32;
   // Material `index`, made to exist (a scene may scroll a second material of a one-material mesh).
+  // An index of kMaxMaterials or more warns once, naming the object, and gives a spare material
+  // that nothing draws.
   Material& material(std::size_t index);
 
   // Scene files set the first material directly ("colour", "texture", "tiling", "offset") and
@@ -39,7 +45,12 @@ class MeshRenderer : public Component {
   std::vector<ResourceRef> textures_field_;
   ResourceRef texture_field_;
   Vec2 tiling_field_{1, 1}, offset_field_{0, 0};
+  Material spare_;
   void ready() override;
 };
+
+// Adds the mesh renderer's materials to the alpha parts: read from the first material, written to
+// every one.
+void register_mesh_alpha();
 
 }  // namespace engine

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/image_loader.hpp"
 #include "engine/core/module.hpp"
-#include "engine/render/image_loader.hpp"
 #include "engine/render/screen_draw.hpp"
 
 namespace engine {

@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/font.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
@@ -272,7 +272,6 @@ void Renderer::draw(const World& world, int w, int h, const ScreenDrawList& scre
   ensure_target(w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, w, h);
-  draw_calls_ = triangles_ = 0;
   drop_unused_meshes();
   draw_world(world, w, h);
   draw_world_texts(screen, w, h);
@@ -365,8 +364,6 @@ void Renderer::draw_world(const World& world, int w, int h) {
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.sub.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.sub.first) * sizeof(std::uint32_t)));
-    ++draw_calls_;
-    triangles_ += p.sub.count / 3;
   };
   for (const Part& p : opaque) draw_part(p);
   glDepthMask(GL_FALSE);
@@ -383,8 +380,6 @@ void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv
   glUniform1f(loc(program, "u_coverage"), coverage ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, tex);
   glDrawArrays(GL_TRIANGLES, 0, 6);
-  ++draw_calls_;
-  triangles_ += 2;
 }
 
 void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 #include "engine/render/screen_draw.hpp"
 
 namespace engine {
@@ -32,10 +32,6 @@ class Renderer {
   void blit_to_window(int w, int h) const;
   // What the window's back buffer holds after blit_to_window: the picture the player gets.
   Image read_window_pixels(int w, int h) const;
-
-  // Counters of the last frame, for the bench.
-  std::size_t last_draw_calls() const { return draw_calls_; }
-  std::size_t last_triangles() const { return triangles_; }
 
  private:
   struct GpuMesh {
@@ -64,7 +60,6 @@ class Renderer {
   std::map<std::string, GpuMesh> meshes_;
   std::map<std::pair<std::string, bool>, unsigned> textures_;  // by path and whether it repeats
   std::map<std::uint64_t, unsigned> atlases_;
-  std::size_t draw_calls_ = 0, triangles_ = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "engine/core/runtime.hpp"
-#include "engine/screen/input.hpp"
 
 namespace engine {
 namespace {
@@ -28,6 +27,21 @@ std::string key_name(SDL_Keycode k) {
   }
 }
 
+// Why no real video driver came up: the displays named in the environment that did not answer,
+// or that none is named.
+std::string why_no_display() {
+  std::string named;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(var);
+    if (!value || !*value) continue;
+    if (!named.empty()) named += " and ";
+    named += std::string(var) + "=" + value;
+  }
+  if (named.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  const bool both = named.find(" and ") != std::string::npos;
+  return (both ? "the displays " : "the display ") + named + " cannot be opened";
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
@@ -44,8 +58,10 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); set DISPLAY, or run with "
-            "--headless";
+    const std::string why = why_no_display();
+    error = "no display to open a window on (" + why + "); " +
+            (why.starts_with("the display") ? "set DISPLAY to one that answers" : "set DISPLAY") +
+            ", or run with --headless";
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(runtime));
@@ -112,9 +128,38 @@ void Window::begin_frame() {
   while (SDL_PollEvent(&e)) handle(&e);
 }
 
+void Window::send(WindowInput::Kind kind, Vec2 position, int finger, std::string key) {
+  if (on_input) on_input(WindowInput{kind, position, finger, std::move(key)});
+}
+
+void Window::toggle_fullscreen() {
+  // Full screen is a borderless window over the whole display rather than SDL's full-screen flag:
+  // that flag asks the window manager, and where there is none (a bare X server) SDL reports the
+  // display's size while the window keeps its own, so frames of the wrong size would be drawn into
+  // it. Resizing the window ourselves works with and without a window manager.
+  fullscreen_ = !fullscreen_;
+  if (fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  // The new drawable size comes with the size-changed event, once the display has made it.
+}
+
 void Window::handle(const void* event) {
+  using Kind = WindowInput::Kind;
   const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-  Input* input = Input::current();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -128,23 +173,19 @@ void Window::handle(const void* event) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (input && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-        input->set_mouse_is_touch(true);
-        input->feed_pointer_down({to_pixels_x(static_cast<float>(e.button.x)), to_pixels_y(static_cast<float>(e.button.y))});
-      }
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        send(Kind::MouseDown, {to_pixels_x(static_cast<float>(e.button.x)), to_pixels_y(static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEBUTTONUP:
-      if (input && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input->feed_pointer_up();
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) send(Kind::MouseUp);
       break;
     case SDL_MOUSEMOTION:
-      if (input && e.motion.which != SDL_TOUCH_MOUSEID)
-        input->feed_pointer_move({to_pixels_x(static_cast<float>(e.motion.x)), to_pixels_y(static_cast<float>(e.motion.y))});
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        send(Kind::MouseMove, {to_pixels_x(static_cast<float>(e.motion.x)), to_pixels_y(static_cast<float>(e.motion.y))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (!input) break;
-      input->set_mouse_is_touch(false);
       const Vec2 pos(e.tfinger.x * static_cast<float>(w_), (1 - e.tfinger.y) * static_cast<float>(h_));
       const long long finger = static_cast<long long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
@@ -156,9 +197,9 @@ void Window::handle(const void* event) {
         int id = 0;  // the lowest free number, so the first finger down is touch 0
         while (used(id)) ++id;
         fingers_[finger] = id;
-        input->feed_touch(id, TouchPhase::Began, pos);
+        send(Kind::FingerDown, pos, id);
       } else if (auto it = fingers_.find(finger); it != fingers_.end()) {
-        input->feed_touch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, pos);
+        send(e.type == SDL_FINGERUP ? Kind::FingerUp : Kind::FingerMove, pos, it->second);
         if (e.type == SDL_FINGERUP) fingers_.erase(it);
       }
       break;
@@ -166,14 +207,10 @@ void Window::handle(const void* event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
-      const std::string name = key_name(e.key.keysym.sym);
+      std::string name = key_name(e.key.keysym.sym);
       if (name.empty()) break;
-      if (name == "f11" && e.type == SDL_KEYDOWN) {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        update_size();
-      }
-      if (input) input->feed_key(name, e.type == SDL_KEYDOWN);
+      if (name == "f11" && e.type == SDL_KEYDOWN) toggle_fullscreen();
+      send(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, Vec2(0.0f), 0, std::move(name));
       break;
     }
     default: break;

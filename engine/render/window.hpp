@@ -1,9 +1,10 @@
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, resizable (the runtime's
-// screen size follows its drawable size), full screen on F11. At the start of every frame it turns
-// SDL's events into the input model's feed (the mouse's left button is also touch 0, real touches
-// are fingers from 0 up), keys, and the behaviours' app calls (focus, minimised as paused).
-// `present` shows the frame and holds the frame rate to the display's refresh (60 if unknown).
-// Must be added to the runtime before the input module, so events reach the same frame.
+// screen size follows its drawable size), full screen on F11 and back to the size it had. At the
+// start of every frame it turns SDL's events into plain input events handed to `on_input` (app
+// passes them to the input model; the window knows nothing of it), and into the behaviours' app
+// calls (focus, minimised as paused). `present` shows the frame and holds the frame rate to the
+// display's refresh (60 if unknown). Must be added to the runtime before the input module, so
+// events reach the same frame.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -12,12 +13,23 @@
 #include <string>
 
 #include "engine/core/module.hpp"
+#include "engine/core/values.hpp"
 
 struct SDL_Window;
 
 namespace engine {
 
 class Runtime;
+
+// One event of the mouse's left button, a finger or a key. Positions are pixels of the drawable,
+// origin bottom left; fingers are numbered from 0 up, the lowest free number first.
+struct WindowInput {
+  enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+  Kind kind = Kind::MouseMove;
+  Vec2 position{0.0f};
+  int finger = 0;
+  std::string key;  // the input model's key names ("a", "space", "f11" ...)
+};
 
 class Window : public Module {
  public:
@@ -34,11 +46,15 @@ class Window : public Module {
 
   // Called before the GL context goes, so its user can free what it holds on the GPU.
   std::function<void()> on_close;
+  // Receives every input event; events before it is set are dropped.
+  std::function<void(const WindowInput&)> on_input;
 
  private:
   explicit Window(Runtime& runtime) : runtime_(runtime) {}
   void handle(const void* event);
   void update_size();
+  void toggle_fullscreen();
+  void send(WindowInput::Kind kind, Vec2 position = Vec2(0.0f), int finger = 0, std::string key = {});
   float to_pixels_x(float x) const;
   float to_pixels_y(float y) const;
 
@@ -48,6 +64,7 @@ class Window : public Module {
   int w_ = 0, h_ = 0;
   bool quit_ = false;
   bool fullscreen_ = false;
+  struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;  // where the window was before full screen
   double frame_period_ = 1.0 / 60;
   std::chrono::steady_clock::time_point last_present_{};
   std::map<long long, int> fingers_;  // SDL finger id to our touch id

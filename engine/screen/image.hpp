@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 
 namespace engine {
 

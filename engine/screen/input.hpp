@@ -6,8 +6,6 @@
 // first finger down is listed. Viewport points come through the main camera's viewport rectangle
 // (the whole screen until a camera sets it).
 #pragma once
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,13 +46,11 @@ class Input : public Module {
 
   // Reading, this frame.
   const std::vector<Touch>& touches() const { return listed_; }
-  bool multi_touch() const { return multi_touch_; }
   void set_multi_touch(bool on);
   // Pixels (origin bottom left) to viewport units of the main camera: 0 to 1 across its viewport.
   Vec2 to_viewport(Vec2 pixel) const;
   // The main camera's viewport as fractions of the screen (x, y, width, height); set by the camera.
   void set_camera_viewport(Rect fraction) { camera_viewport_ = fraction; }
-  Rect camera_viewport() const { return camera_viewport_; }
   bool pointer_went_down() const { return pointer_down_now_; }
   bool pointer_went_up() const { return pointer_up_now_; }
   bool pointer_held() const { return pointer_held_; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/object_alpha.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/screen/alpha.hpp"
 #include "engine/screen/gui.hpp"
 #include "engine/screen/screen_texture.hpp"
 
@@ -99,6 +99,7 @@ Reader inset_part(float Rect::*part) {
 }  // namespace
 
 void register_screen_properties() {
+  register_screen_alpha();
   add_object_property("alpha", [](const SceneObject& o) -> std::optional<Json> {
     auto a = object_alpha(o);
     if (!a) return std::nullopt;

@@ -29,7 +29,9 @@ struct ScreenDraw {
 
 std::vector<ScreenDraw> collect_screen_draws();
 
-// Adds alpha, texture, text, fontsize, inset.x/y/w/h and rect.x/y/w/h to the object properties.
+// Adds alpha, texture, text, fontsize, inset.x/y/w/h and rect.x/y/w/h to the object properties,
+// and the screen textures' and texts' alphas to the alpha parts (register_screen_alpha).
 void register_screen_properties();
+void register_screen_alpha();
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/screen/screen_text.hpp"
 
+#include "engine/assets/font.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/render/font.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object_alpha.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/screen/alpha.hpp"
 
 namespace engine {
 namespace {

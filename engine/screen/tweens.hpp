@@ -2,7 +2,7 @@
 // delayed calls and routines (step 5 of the frame), in game time, so they stretch under a slowed
 // time scale and stand still at 0.
 //   move-to: the world position along x, y or z (viewport units for screen elements);
-//   fade-to: the object's alpha (alpha.hpp) to a target;
+//   fade-to: the object's alpha (core/object_alpha.hpp) to a target;
 //   fade-from: the alpha jumps to a value when requested and returns to the alpha the object had
 //   then, once the delay is over.
 // A request starts after its delay and runs from the value at its start to its target, then calls

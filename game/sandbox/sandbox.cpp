@@ -1,6 +1,6 @@
 #include "game/sandbox/sandbox.hpp"
 
-#include "game/sandbox/screen_probes.hpp"
+#include "engine/screen/gui.hpp"
 
 void Counter::describe(engine::ClassBuilder<Counter>& c) {
   c.field("Created", &Counter::Created)
@@ -96,6 +96,19 @@ void Fields::describe(engine::ClassBuilder<Fields>& c) {
       .field("Pictures", &Fields::Pictures);
 }
 
+void Guiprobe::describe(engine::ClassBuilder<Guiprobe>& c) {
+  c.field("Clicks", &Guiprobe::Clicks).field("Holds", &Guiprobe::Holds).field("Left", &Guiprobe::Left).field("Top", &Guiprobe::Top);
+}
+
+void Guiprobe::gui() {
+  auto* gui = engine::Gui::current();
+  if (!gui) return;
+  gui->begin_area(engine::Rect{Left, Top, 200, 200});
+  if (gui->button(engine::Rect{0, 0, 200, 80}, "Click")) ++Clicks;
+  if (gui->repeat_button(engine::Rect{0, 100, 200, 80}, "Hold")) ++Holds;
+  gui->end_area();
+}
+
 void register_sandbox_classes() {
   auto& c = engine::classes();
   c.add<Counter>("Counter");
@@ -104,7 +117,5 @@ void register_sandbox_classes() {
   c.add<Publisher>("Publisher");
   c.add<Loader>("Loader");
   c.add<Fields>("Fields");
-  c.add<Textsize>("Textsize");
-  c.add<Hintstarter>("Hintstarter");
   c.add<Guiprobe>("Guiprobe");
 }

@@ -1,6 +1,7 @@
 // Behaviours of the Sandbox scene, which exists to exercise the engine: counters of every
-// engine call, delayed calls, routines, a published instance and a mid-frame scene load. The
-// engine's own tests and the script runner's tests drive them; the game never uses them.
+// engine call, delayed calls, routines, a published instance, a mid-frame scene load and a GUI
+// panel. The engine's own tests and the script runner's tests drive them; the game never uses
+// them, and they use nothing but the engine.
 #pragma once
 #include <memory>
 #include <string>
@@ -105,6 +106,15 @@ class Fields : public engine::Behaviour {
   std::vector<engine::ObjectRef> Targets;
   std::vector<engine::ResourceRef> Pictures;
   static void describe(engine::ClassBuilder<Fields>& c);
+};
+
+// Draws a GUI button at (Left, Top, 200, 80) and a repeat button below it, counting what they report.
+class Guiprobe : public engine::Behaviour {
+ public:
+  int Clicks = 0, Holds = 0;
+  float Left = 40, Top = 40;
+  static void describe(engine::ClassBuilder<Guiprobe>& c);
+  void gui() override;
 };
 
 void register_sandbox_classes();

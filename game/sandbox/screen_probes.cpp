@@ -1,6 +1,5 @@
 #include "game/sandbox/screen_probes.hpp"
 
-#include "engine/screen/gui.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/tweentexture.hpp"
@@ -21,15 +20,8 @@ void Hintstarter::frame() {
   if (tweentexture1::mee) tweentexture1::mee->tweenagain();
 }
 
-void Guiprobe::describe(engine::ClassBuilder<Guiprobe>& c) {
-  c.field("Clicks", &Guiprobe::Clicks).field("Holds", &Guiprobe::Holds).field("Left", &Guiprobe::Left).field("Top", &Guiprobe::Top);
-}
-
-void Guiprobe::gui() {
-  auto* gui = engine::Gui::current();
-  if (!gui) return;
-  gui->begin_area(engine::Rect{Left, Top, 200, 200});
-  if (gui->button(engine::Rect{0, 0, 200, 80}, "Click")) ++Clicks;
-  if (gui->repeat_button(engine::Rect{0, 100, 200, 80}, "Hold")) ++Holds;
-  gui->end_area();
+void register_screen_probes() {
+  auto& c = engine::classes();
+  c.add<Textsize>("Textsize");
+  c.add<Hintstarter>("Hintstarter");
 }

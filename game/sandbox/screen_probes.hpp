@@ -1,6 +1,6 @@
-// Behaviours of the Screentest scene, which exists to exercise the screen layer: a text sized by
-// a divisor of the screen width, a starter of the hint fingers, and a GUI panel whose button and
-// repeat button count their presses. The game never uses them.
+// Behaviours of the Screentest scene, which exists to exercise the screen layer with the game's own
+// parts: a text sized by a divisor of the screen width and a starter of the hint fingers (the GUI
+// panel that counts presses is the sandbox's Guiprobe). The game never uses them.
 #pragma once
 #include "engine/core/engine.hpp"
 
@@ -21,11 +21,4 @@ class Hintstarter : public engine::Behaviour {
   void frame() override;
 };
 
-// Draws a GUI button at (Left, Top, 200, 80) and a repeat button below it, counting what they report.
-class Guiprobe : public engine::Behaviour {
- public:
-  int Clicks = 0, Holds = 0;
-  float Left = 40, Top = 40;
-  static void describe(engine::ClassBuilder<Guiprobe>& c);
-  void gui() override;
-};
+void register_screen_probes();

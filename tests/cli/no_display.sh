@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Without a display and without --headless the program says why and exits 2; with --headless
-# it runs, and --screenshot still works (offscreen, no display at all).
+# Without a display and without --headless the program says why and exits 2 (naming a display
+# that is set but does not answer); with --headless it runs, and --screenshot still works
+# (offscreen, no display at all).
 set -uo pipefail
 bin=$1
 data=$(mktemp -d)
@@ -8,8 +9,18 @@ trap 'rm -rf "$data"' EXIT
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --scene Rendertest --data-dir "$data" --script - </dev/null 2>&1 >/dev/null)
 code=$?
 if [[ $code -ne 2 ]]; then echo "expected exit 2 without a display, got $code: $err"; exit 1; fi
-if ! grep -q "no display" <<<"$err" || ! grep -q -- "--headless" <<<"$err"; then
+if ! grep -q "no display" <<<"$err" || ! grep -q "DISPLAY and WAYLAND_DISPLAY are not set" <<<"$err" ||
+  ! grep -q -- "--headless" <<<"$err"; then
   echo "unclear message: $err"; exit 1
+fi
+# A display that is named but does not answer is named in the message, not called unset.
+n=93
+while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+err=$(env -u WAYLAND_DISPLAY DISPLAY=:$n "$bin" --scene Rendertest --data-dir "$data" --script - </dev/null 2>&1 >/dev/null)
+code=$?
+if [[ $code -ne 2 ]]; then echo "expected exit 2 with an unreachable display, got $code: $err"; exit 1; fi
+if ! grep -qF "DISPLAY=:$n cannot be opened" <<<"$err" || grep -q "are not set" <<<"$err" || ! grep -q -- "--headless" <<<"$err"; then
+  echo "unclear message for an unreachable display: $err"; exit 1
 fi
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --headless --scene Rendertest --data-dir "$data" \
   --screen 160x90 --screenshot "$data/shot.png" || { echo "headless screenshot failed"; exit 1; }

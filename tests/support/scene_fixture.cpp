@@ -22,6 +22,7 @@ TempDir::~TempDir() {
 void SceneTest::SetUp() {
   data_ = std::make_unique<TempDir>();
   engine::RuntimeOptions options;
+  options.content_root = content_root_;
   options.data_dir = data_->path();
   rt_ = std::make_unique<engine::Runtime>(options);
   engine::add_standard_modules(*rt_);

@@ -1,5 +1,6 @@
 // A running game for tests: a Runtime with the engine's modules, a temporary data directory,
-// the real content folder, and helpers to load scenes and run frames of a fixed length.
+// the real content folder (or the engine's fixture content, for a test that sets content_root_
+// before SetUp), and helpers to load scenes and run frames of a fixed length.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,7 @@ class SceneTest : public ::testing::Test {
     return *b;
   }
 
+  std::filesystem::path content_root_ = STOPLINE_CONTENT_DIR;
   std::unique_ptr<TempDir> data_;
   std::unique_ptr<engine::Runtime> rt_;
   engine::Input* input_ = nullptr;

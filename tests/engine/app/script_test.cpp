@@ -9,16 +9,38 @@
 
 #include "engine/app/script.hpp"
 #include "engine/app/script_commands.hpp"
-#include "engine/store/progress_store.hpp"
-#include "game/driving/move.hpp"
+#include "engine/core/flags.hpp"
+#include "engine/store/store_module.hpp"
 #include "game/sandbox/sandbox.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using testing_support::SceneTest;
 
+namespace {
+// Flags of this test program only (the game's own are not linked here): one of each kind a flag
+// can be, and the sandbox's published instance.
+struct Probe {
+  static inline int count = 0;
+  static inline float speed = 0;
+  static inline engine::Text name;
+};
+
+void register_probe_flags() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto& f = engine::flags();
+  f.add("Probe.count", &Probe::count);
+  f.add("Probe.speed", &Probe::speed);
+  f.add("Probe.name", &Probe::name);
+  f.add("Publisher.mee", &Publisher::mee);
+}
+}  // namespace
+
 class ScriptTest : public SceneTest {
  protected:
   void SetUp() override {
+    register_probe_flags();
     SceneTest::SetUp();
     ASSERT_TRUE(load("Sandbox"));
   }
@@ -40,8 +62,8 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
       {"frames 1\nfrobnicate 3", "t.script:2: unknown command \"frobnicate\""},
       {"frames x", "t.script:1: the number of frames must be a number"},
       {"frames 1.5", "t.script:1: the number of frames must be a whole number"},
-      {"# comment\n\nset Move.Nothing 3", "t.script:3: unknown flag \"Move.Nothing\""},
-      {"expect flag Move.Nope == 1", "t.script:1: unknown flag \"Move.Nope\""},
+      {"# comment\n\nset Probe.nothing 3", "t.script:3: unknown flag \"Probe.nothing\""},
+      {"expect flag Probe.nope == 1", "t.script:1: unknown flag \"Probe.nope\""},
       {"print flag Nope.nope", "t.script:1: unknown flag"},
       {"expect time = 3", "t.script:1: a condition is EXPR OP VALUE"},
       {"expect speed == 3", "t.script:1: unknown expression \"speed\""},
@@ -52,7 +74,7 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
       {"pref text Sound On", "t.script:1: pref text takes a \"quoted text\""},
       {"pref int Big 3000000000", "t.script:1: pref int takes a 32-bit whole number"},
       {"timescale -1", "t.script:1: the time scale must not be negative"},
-      {"set Move.Speed soon", "t.script:1: \"soon\" is not a value"},
+      {"set Probe.count soon", "t.script:1: \"soon\" is not a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -82,13 +104,13 @@ TEST_F(ScriptTest, EveryCommandIsCheckedBeforeTheRunAndRuns) {
       {"release", "release", "", "release now", "\"release\" takes 0 arguments"},
       {"key", "key down space", "", "key sideways space", "\"key\" is followed by down or up"},
       {"load", "load Blank\nframes 1", "expect scene == \"Blank\"\nload Sandbox\nframes 1", "load", "\"load\" takes 1 argument"},
-      {"set", "set Move.finishcount 3", "expect flag Move.finishcount == 3\nset Move.finishcount 0", "set Move.finishcount",
+      {"set", "set Probe.count 3", "expect flag Probe.count == 3\nset Probe.count 0", "set Probe.count",
        "\"set\" takes 2 arguments"},
       {"setfield", "setfield Ticker.Ticker.Delay 4", "expect field Ticker.Ticker.Delay == 4", "setfield Ticker.Ticker.Delay",
        "\"setfield\" takes NAME.Class.field and a value"},
       {"pref", "pref int Coins 7", "expect pref Coins == 7", "pref float Coins 7", "\"pref\" is followed by int or text"},
       {"timescale", "timescale 0.5", "expect timescale == 0.5\ntimescale 1", "timescale fast", "the time scale must be a number"},
-      {"print", "print flag Move.finishcount", "", "print frame frame", "\"print\" takes one expression"},
+      {"print", "print flag Probe.count", "", "print frame frame", "\"print\" takes one expression"},
       {"dump", "dump", "", "dump all", "\"dump\" takes 0 arguments"},
       {"screenshot", "screenshot " + picture, "", "screenshot", "\"screenshot\" takes 1 argument"},
       {"quit", "quit\nexpect frame == -1", "", "quit now", "\"quit\" takes 0 arguments"},
@@ -127,11 +149,11 @@ TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
       {"print field Root.Ticker.Ticks", "t.script:1: object \"Root\" has no Ticker"},
       {"print field Ticker.Ticker.Nothing", "t.script:1: class Ticker lists no field \"Nothing\""},
       {"setfield Ticker.Ticker.Delay \"soon\"", "t.script:1: Ticker.Delay: expected a number"},
-      {"set Move.finishcount 1.5", "t.script:1: flag Move.finishcount: expected a whole number"},
-      {"set Leveltarget.mee 1", "t.script:1: flag Leveltarget.mee: a published instance cannot be set"},
+      {"set Probe.count 1.5", "t.script:1: flag Probe.count: expected a whole number"},
+      {"set Publisher.mee 1", "t.script:1: flag Publisher.mee: a published instance cannot be set"},
       {"load Nowhere", "t.script:1: no scene named \"Nowhere\""},
       {"tap Root", "t.script:1: \"Root\" has no screen rectangle to tap"},
-      {"expect flag Move.Speed == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
+      {"expect flag Probe.count == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
       {"expect scene > \"A\"", "t.script:1: only == and != compare texts"},
   };
   for (const Case& c : cases) {
@@ -167,12 +189,12 @@ TEST_F(ScriptTest, UntilRunsFramesUntilTheConditionHolds) {
 
 TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
   engine::ScriptResult r = run(
-      "set Move.finishcount 2\n"
-      "print flag Move.finishcount\n"
-      "set frontcheck.Frontname \"Frontcheck1\"\n"
-      "expect flag frontcheck.Frontname == \"Frontcheck1\"\n"
-      "set frontcheck.Frontname null\n"
-      "expect flag frontcheck.Frontname == null\n"
+      "set Probe.count 2\n"
+      "print flag Probe.count\n"
+      "set Probe.name \"Front1\"\n"
+      "expect flag Probe.name == \"Front1\"\n"
+      "set Probe.name null\n"
+      "expect flag Probe.name == null\n"
       "setfield Ticker.Ticker.Delay 2.5\n"
       "print field Ticker.Ticker.Delay\n"
       "pref int LevelsUnlocked 4\n"
@@ -189,11 +211,11 @@ TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
       "print scene\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
   EXPECT_EQ(out(), "2\n2.5\n\"Sandbox\"\n");
-  EXPECT_EQ(Move::finishcount, 2);
+  EXPECT_EQ(Probe::count, 2);
   EXPECT_FLOAT_EQ(behaviour<Ticker>("Ticker").Delay, 2.5f);
-  EXPECT_EQ(rt_->store().read_int("LevelsUnlocked"), 4);
-  EXPECT_EQ(rt_->store().read_text("Sound"), "Off");
-  Move::finishcount = 0;
+  EXPECT_EQ(engine::store(*rt_).read_int("LevelsUnlocked"), 4);
+  EXPECT_EQ(engine::store(*rt_).read_text("Sound"), "Off");
+  Probe::count = 0;
 }
 
 TEST_F(ScriptTest, DumpListsSceneClockFlagsAndPrefsInOrder) {
@@ -205,8 +227,8 @@ TEST_F(ScriptTest, DumpListsSceneClockFlagsAndPrefsInOrder) {
   EXPECT_EQ(d["scene"], "Sandbox");
   EXPECT_EQ(d["frame"], 3);
   EXPECT_EQ(d["prefs"].dump(), R"({"a":"x","b":2})");
-  EXPECT_TRUE(d["flags"].contains("camfollow.height"));
-  EXPECT_TRUE(d["flags"].contains("Leveltarget.mee"));
+  EXPECT_TRUE(d["flags"].contains("Probe.speed"));
+  EXPECT_TRUE(d["flags"].contains("Publisher.mee"));
 }
 
 TEST_F(ScriptTest, QuitStopsTheScriptWithSuccess) {
@@ -297,7 +319,7 @@ TEST_F(ScriptTest, PressAndReleaseWithinOneFrameAreSeenOneFrameApart) {
 TEST_F(ScriptTest, WholeNumbersCompareExactlyAndAnyTextPrints) {
   EXPECT_EQ(run("pref int Cash 100001\nexpect pref Cash == 100000").exit_code, 1);
   EXPECT_EQ(run("pref int Cash 2000000\nexpect pref Cash != 2000010").exit_code, 0);
-  EXPECT_EQ(run("set Drag.diffvalue 0.2\nexpect flag Drag.diffvalue == 0.2").exit_code, 0) << "floats keep their tolerance";
+  EXPECT_EQ(run("set Probe.speed 0.2\nexpect flag Probe.speed == 0.2").exit_code, 0) << "floats keep their tolerance";
   engine::ScriptResult r = run("pref text Bytes \"\xff\xfe\"\nprint pref Bytes\ndump");
   EXPECT_EQ(r.exit_code, 0) << r.message;
   EXPECT_NE(out().find("\xef\xbf\xbd"), std::string::npos) << "bytes that are not UTF-8 print as replacements";

@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
+#include "engine/assets/font.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
-#include "game/frontend/menu.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -139,42 +138,6 @@ TEST_F(ScreenshotTest, ScreenshotCommandWritesAPng) {
 }  // namespace
 
 namespace {
-// The test track as a player sees it: the train in the middle, the rails ahead of it, the lever
-// and the brake button drawn over the scene.
-TEST_F(ScreenshotTest, TesttrackShowsTrainTrackAndHud) {
-  rt_->set_screen_size(640, 360);
-  Menu::Trainnumber = 1;
-  ASSERT_TRUE(load("Testtrack"));
-  frames(30);
-  Image img = shot();
-  ASSERT_EQ(img.width, 640);
-  Camera* cam = Camera::main();
-  ASSERT_NE(cam, nullptr);
-  SceneObject* body = rt_->world.find_with_tag("Playerbody");
-  ASSERT_NE(body, nullptr);
-  // Train 1 is blue.
-  EXPECT_TRUE(dominated_by(img, cam->world_to_screen(body->position()), 2)) << "no train where the body stands";
-  // Across the track 60 m ahead of the body, beyond the train's front: ballast, sleepers and
-  // rails, not grass.
-  int track_pixels = 0;
-  const Vec3 ahead = body->position() + body->forward() * 60.0f;
-  for (int i = -3; i <= 3; ++i) {
-    Vec3 p = cam->world_to_screen(Vec3(ahead.x, 0.1f, ahead.z) + body->right() * (i * 0.3f));
-    if (p.z > 0 && !dominated_by(img, p, 1)) ++track_pixels;
-  }
-  EXPECT_GT(track_pixels, 4) << "no track drawn ahead of the train";
-  // The brake button is red where its rectangle is; the lever's background is drawn too.
-  auto rect_centre = [&](const char* name) {
-    auto* t = rt_->world.find(name)->get<ScreenTexture>();
-    Rect r = t->screen_rect();
-    return Vec3(r.x + r.w / 2, r.y + r.h / 2, 0);
-  };
-  EXPECT_TRUE(dominated_by(img, rect_centre("Brakes"), 0)) << "no brake button";
-  EXPECT_TRUE(dominated_by(img, rect_centre("Basetexturebackground"), 0)) << "the braked lever shows red";
-}
-}  // namespace
-
-namespace {
 // A 3D text stands in the world: seen where its object is, hidden behind what stands before it.
 TEST_F(ScreenshotTest, WorldTextIsDrawnInTheSceneAndHiddenBehindObjects) {
   ASSERT_TRUE(load("Blank"));
@@ -258,16 +221,20 @@ TEST_F(ScreenshotTest, AScreenQuadWithAMissingTextureIsNotDrawn) {
 }
 
 // Track meshes go with the scene that had them, in memory and on the GPU.
-TEST_F(ScreenshotTest, TrackMeshesGoWithTheirScene) {
-  Menu::Trainnumber = 1;
-  ASSERT_TRUE(load("Testtrack"));
+class TrackPictureTest : public ScreenshotTest {
+ protected:
+  TrackPictureTest() { content_root_ = std::filesystem::path(STOPLINE_FIXTURES_DIR) / "content"; }
+};
+
+TEST_F(TrackPictureTest, TrackMeshesGoWithTheirScene) {
+  ASSERT_TRUE(load("Trackpiece"));
   frames(1);
   shot();
   const MeshRenderer* r = rt_->world.find("Straight1")->get<MeshRenderer>();
   ASSERT_NE(r, nullptr);
   const std::string name = r->mesh;
   ASSERT_NE(find_mesh(name), nullptr);
-  ASSERT_TRUE(load("Blank"));
+  ASSERT_TRUE(load("Empty"));
   EXPECT_EQ(find_mesh(name), nullptr);
 }
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/screen/gui.hpp"
 #include "engine/screen/screen_draws.hpp"
-#include "game/sandbox/screen_probes.hpp"
+#include "game/sandbox/sandbox.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -124,8 +124,14 @@ TEST_F(GuiTest, SkinsLookUpNamedStyles) {
   EXPECT_EQ(gui_->skin().style("Nothing").font_size, 0) << "an unknown style falls back to the label style";
 }
 
-TEST_F(GuiTest, TheGuiPassOfAFrameSeesTheFramesPointer) {
-  ASSERT_TRUE(load("Screentest"));
+// The sandbox's GUI panel alone, from the engine's fixture content.
+class GuiPanelTest : public testing_support::SceneTest {
+ protected:
+  GuiPanelTest() { content_root_ = std::filesystem::path(STOPLINE_FIXTURES_DIR) / "content"; }
+};
+
+TEST_F(GuiPanelTest, TheGuiPassOfAFrameSeesTheFramesPointer) {
+  ASSERT_TRUE(load("Guipanel"));
   frames(2);
   // Guiprobe's button covers GUI pixels (40, 40) to (240, 120): bottom-left y 600 to 680.
   input_->feed_pointer_down(Vec2(100, 650));

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/screen/alpha.hpp"
+#include "engine/core/object_alpha.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/sandbox/sandbox.hpp"
@@ -63,6 +64,28 @@ TEST_F(TweenTest, EachCurveEndsExactlyOnItsTargetAndCallsItsCompletionOnce) {
     EXPECT_EQ(tex_->colour.a, 0.25f);
     EXPECT_EQ(ticker_->Ticks, before + 1);
   }
+}
+
+// A fade reaches whatever shows an object, each part registered by the module that owns it: a mesh
+// object's every material, and with a screen texture beside it, the texture's alpha is the one read.
+TEST_F(TweenTest, FadesReachMeshMaterialsAndTheScreenTextureIsReadFirst) {
+  SceneObject* box = rt_->world.create("Box");
+  auto* mesh = box->add<MeshRenderer>();
+  mesh->material(1).colour.a = 0.8f;
+  EXPECT_EQ(object_alpha(*box), 1.0f) << "the first material's alpha";
+  fade_to(box, 0.25f, 0.5f, 0, Ease::QuadOut);
+  frames(35);
+  EXPECT_EQ(mesh->materials[0].colour.a, 0.25f);
+  EXPECT_EQ(mesh->materials[1].colour.a, 0.25f);
+  mesh->materials.clear();
+  EXPECT_FALSE(object_alpha(*box)) << "a mesh without materials shows no alpha";
+
+  auto* panel_mesh = o_->add<MeshRenderer>();
+  tex_->colour.a = 0.5f;
+  EXPECT_EQ(object_alpha(*o_), 0.5f) << "the screen texture is read before the mesh";
+  EXPECT_TRUE(set_object_alpha(*o_, 0.1f));
+  EXPECT_EQ(tex_->colour.a, 0.1f);
+  EXPECT_EQ(panel_mesh->materials[0].colour.a, 0.1f);
 }
 
 TEST_F(TweenTest, ANewRequestOfTheSameKindStopsTheRunningOne) {

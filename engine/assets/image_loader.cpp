@@ -1,4 +1,4 @@
-#include "engine/render/image_loader.hpp"
+#include "engine/assets/image_loader.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/render/font.hpp"
+#include "engine/assets/font.hpp"
 
 #include <algorithm>
 #include <cmath>
