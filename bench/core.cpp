@@ -1,24 +1,104 @@
-// The cost of the engine's frame over a scene of many plain behaviours, to keep the frame walk
-// and the scheduler cheap as scenes grow.
+// The cost of the engine's frame as scenes grow: plain objects, objects with behaviours that run
+// delayed calls and routines, deep hierarchies read every frame, and unloading a scene full of
+// scheduled work. Each is run at sizes ten times apart, so a cost that grows faster than the
+// number of objects shows as a step larger than ten.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "engine/app/app.hpp"
 #include "engine/core/engine.hpp"
 #include "game/game.hpp"
 #include "game/sandbox/sandbox.hpp"
 
-static void BM_FrameWithBehaviours(benchmark::State& state) {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {10, 100, 1000, 10000}) b->Arg(n);
+}
+
+// Objects with nothing on them, some of them children, as scenery is.
+void BM_FramePlainObjects(benchmark::State& state) {
+  engine::Runtime rt;
+  engine::add_standard_modules(rt);
+  engine::SceneObject* parent = nullptr;
+  for (int i = 0; i < state.range(0); ++i) {
+    engine::SceneObject* o = rt.world.create("Object" + std::to_string(i), i % 4 ? parent : nullptr);
+    o->set_local_position({1, 0, 0});
+    if (i % 4 == 0) parent = o;
+  }
+  for (auto _ : state) rt.frame(kFrame);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FramePlainObjects)->Apply(sizes);
+
+// Ticker comes from the registry: its delayed calls name methods of its class table.
+// Each object counts every call, runs two routines (one waiting a second, one every frame) and
+// two delayed calls (one once, one repeating).
+void BM_FrameWithBehaviours(benchmark::State& state) {
   engine::Runtime rt;
   engine::add_standard_modules(rt);
   for (int i = 0; i < state.range(0); ++i) {
     engine::SceneObject* o = rt.world.create("Object" + std::to_string(i));
     o->add<Counter>();
     o->add<Stepper>();
+    static_cast<Ticker*>(o->add_component(engine::classes().make("Ticker")))->Delay = 1000;
   }
-  for (auto _ : state) rt.frame(1.0f / 60.0f);
+  for (auto _ : state) rt.frame(kFrame);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameWithBehaviours)->Arg(100)->Arg(1000);
+BENCHMARK(BM_FrameWithBehaviours)->Apply(sizes);
+
+// Reading the world pose of every object of chains eight deep, where only the roots move: what a
+// frame's rendering and physics syncing ask of the transforms.
+void BM_ReadDeepTransforms(benchmark::State& state) {
+  engine::Runtime rt;
+  std::vector<engine::SceneObject*> roots, all;
+  for (int i = 0; i < state.range(0); i += 8) {
+    engine::SceneObject* o = rt.world.create("Root" + std::to_string(i));
+    roots.push_back(o);
+    all.push_back(o);
+    for (int d = 1; d < 8 && i + d < state.range(0); ++d) {
+      o = rt.world.create("Link", o);
+      o->set_local_position({0, 0, 1});
+      o->set_local_rotation(engine::Quat(glm::radians(engine::Vec3(0, 10, 0))));
+      all.push_back(o);
+    }
+  }
+  float x = 0;
+  for (auto _ : state) {
+    x += 0.01f;
+    for (engine::SceneObject* r : roots) r->set_position({x, 0, 0});
+    engine::Vec3 sum(0.0f);
+    for (engine::SceneObject* o : all) sum += o->position() + o->forward();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadDeepTransforms)->Apply(sizes);
+
+// Unloading a scene whose objects each have routines and delayed calls pending.
+void BM_UnloadScene(benchmark::State& state) {
+  engine::Runtime rt;
+  engine::add_standard_modules(rt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < state.range(0); ++i) {
+      engine::SceneObject* o = rt.world.create("Object" + std::to_string(i));
+      o->add<Stepper>();
+      o->add_component(engine::classes().make("Ticker"));
+    }
+    rt.frame(kFrame);  // first frames start the routines and schedule the calls
+    state.ResumeTiming();
+    rt.load_now("Blank");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UnloadScene)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 int main(int argc, char** argv) {
   register_game();

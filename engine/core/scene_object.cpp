@@ -95,6 +95,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
   parent_ = new_parent;
   if (parent_) parent_->children_.push_back(this);
   has_shown_ = false;
+  mark_moved();
   propagate_hierarchy_change();
   if (keep_world) {
     Mat4 local = parent_ ? glm::inverse(parent_->world_matrix()) * world : world;
@@ -102,67 +103,126 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
     glm::vec4 persp;
     glm::decompose(local, local_scale_, local_rotation_, local_position_, skew, persp);
     local_rotation_ = glm::normalize(local_rotation_);
+    mark_moved();
   }
   if (was != active()) propagate_activation(was);
+}
+
+void SceneObject::mark_moved() {
+  if (world_stale_ && shown_stale_) return;  // and so is everything below
+  world_stale_ = shown_stale_ = true;
+  for (SceneObject* child : children_) child->mark_moved();
+}
+
+void SceneObject::mark_shown_moved() {
+  if (shown_stale_) return;
+  shown_stale_ = true;
+  for (SceneObject* child : children_) child->mark_shown_moved();
+}
+
+namespace {
+Mat4 compose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+}
+}  // namespace
+
+void SceneObject::refresh_world() const {
+  const Mat4 local = compose(local_position_, local_rotation_, local_scale_);
+  if (parent_) {
+    if (parent_->world_stale_) parent_->refresh_world();
+    world_matrix_ = parent_->world_matrix_ * local;
+    world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+    world_scale_ = parent_->world_scale_ * local_scale_;
+  } else {
+    world_matrix_ = local;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
+  }
+  world_stale_ = false;
+}
+
+void SceneObject::refresh_shown() const {
+  // The parent is brought up to date even when this object has a pose of its own: a fresh object
+  // never sits under a stale one, which is what lets marking stop early.
+  if (parent_ && parent_->shown_stale_) parent_->refresh_shown();
+  if (has_shown_) {
+    shown_matrix_ = compose(shown_position_, shown_rotation_, lossy_scale());
+    shown_world_rotation_ = shown_rotation_;
+  } else if (parent_) {
+    shown_matrix_ = parent_->shown_matrix_ * compose(local_position_, local_rotation_, local_scale_);
+    shown_world_rotation_ = glm::normalize(parent_->shown_world_rotation_ * local_rotation_);
+  } else {
+    shown_matrix_ = compose(local_position_, local_rotation_, local_scale_);
+    shown_world_rotation_ = local_rotation_;
+  }
+  shown_stale_ = false;
 }
 
 void SceneObject::set_local_position(const Vec3& p) {
   local_position_ = p;
   has_shown_ = false;
+  mark_moved();
 }
 void SceneObject::set_local_rotation(const Quat& q) {
   local_rotation_ = glm::normalize(q);
   has_shown_ = false;
+  mark_moved();
 }
 void SceneObject::set_local_scale(const Vec3& s) {
   local_scale_ = s;
+  mark_moved();
 }
 
 Mat4 SceneObject::world_matrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(Mat4(1.0f), local_scale_);
-  return parent_ ? parent_->world_matrix() * local : local;
+  if (world_stale_) refresh_world();
+  return world_matrix_;
 }
 
-Vec3 SceneObject::position() const { return parent_ ? Vec3(parent_->world_matrix() * glm::vec4(local_position_, 1)) : local_position_; }
+Quat SceneObject::rotation() const {
+  if (world_stale_) refresh_world();
+  return world_rotation_;
+}
 
-Quat SceneObject::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_; }
-
-Vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+Vec3 SceneObject::lossy_scale() const {
+  if (world_stale_) refresh_world();
+  return world_scale_;
+}
 
 void SceneObject::set_position(const Vec3& p) {
   local_position_ = parent_ ? Vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1)) : p;
   has_shown_ = false;
+  mark_moved();
 }
 
 void SceneObject::set_rotation(const Quat& q) {
   local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
   has_shown_ = false;
+  mark_moved();
 }
 
 void SceneObject::set_shown_pose(const Vec3& position, const Quat& rotation) {
+  // A body at rest is given the same pose every frame; its subtree need not be redone.
+  if (has_shown_ && position == shown_position_ && rotation == shown_rotation_) return;
   has_shown_ = true;
   shown_position_ = position;
   shown_rotation_ = rotation;
+  mark_shown_moved();
 }
 
-Vec3 SceneObject::shown_position() const {
-  if (has_shown_) return shown_position_;
-  return parent_ ? Vec3(parent_->shown_world_matrix() * glm::vec4(local_position_, 1)) : local_position_;
+void SceneObject::clear_shown_pose() {
+  if (!has_shown_) return;
+  has_shown_ = false;
+  mark_shown_moved();
 }
 
 Quat SceneObject::shown_rotation() const {
-  if (has_shown_) return shown_rotation_;
-  return parent_ ? glm::normalize(parent_->shown_rotation() * local_rotation_) : local_rotation_;
+  if (shown_stale_) refresh_shown();
+  return shown_world_rotation_;
 }
 
 Mat4 SceneObject::shown_world_matrix() const {
-  if (has_shown_)
-    return glm::translate(Mat4(1.0f), shown_position_) * glm::mat4_cast(shown_rotation_) *
-           glm::scale(Mat4(1.0f), lossy_scale());
-  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(Mat4(1.0f), local_scale_);
-  return parent_ ? parent_->shown_world_matrix() * local : local;
+  if (shown_stale_) refresh_shown();
+  return shown_matrix_;
 }
 
 Vec3 SceneObject::forward() const { return glm::normalize(rotation() * Vec3(0, 0, 1)); }

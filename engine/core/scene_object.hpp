@@ -5,6 +5,11 @@
 // Coordinates: x right, y up, z forward (left-handed as seen on screen); an object's forward is its
 // local +z, right is +x. Rotations are quaternions; scene files write them as Euler angles in
 // degrees.
+//
+// World and shown transforms are cached. Every change of a local transform, a shown pose or a
+// parent marks the object and its subtree stale, and a read recomputes only what is stale (from
+// the nearest fresh ancestor down). A stale object's descendants are always stale too, so marking
+// stops at the first one that already is. Objects are read and moved from one thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -49,7 +54,7 @@ class SceneObject {
   void set_local_scale(const Vec3& s);
 
   // World transform.
-  Vec3 position() const;
+  Vec3 position() const { return Vec3(world_matrix()[3]); }
   Quat rotation() const;
   Vec3 lossy_scale() const;
   void set_position(const Vec3& p);
@@ -71,9 +76,9 @@ class SceneObject {
   // the simulated pose above; the renderer, cameras and sounds read these. Any move by hand ends
   // the blend at once, so a teleport is never smeared.
   void set_shown_pose(const Vec3& position, const Quat& rotation);
-  void clear_shown_pose() { has_shown_ = false; }
+  void clear_shown_pose();
   bool has_shown_pose() const { return has_shown_; }
-  Vec3 shown_position() const;
+  Vec3 shown_position() const { return Vec3(shown_world_matrix()[3]); }
   Quat shown_rotation() const;
   Mat4 shown_world_matrix() const;
   Vec3 shown_forward() const { return glm::normalize(shown_rotation() * Vec3(0, 0, 1)); }
@@ -112,6 +117,12 @@ class SceneObject {
   friend class World;
   void propagate_activation(bool was_active);
   void propagate_hierarchy_change();
+  // Marks this object and its subtree stale: the world transform (and with it the shown one), or
+  // the shown one alone.
+  void mark_moved();
+  void mark_shown_moved();
+  void refresh_world() const;
+  void refresh_shown() const;
 
   std::uint64_t id_;
   bool active_self_ = true;
@@ -126,6 +137,14 @@ class SceneObject {
   bool has_shown_ = false;
   Vec3 shown_position_{0.0f};
   Quat shown_rotation_{1, 0, 0, 0};
+  // The caches; a new object starts stale.
+  mutable bool world_stale_ = true;
+  mutable bool shown_stale_ = true;
+  mutable Mat4 world_matrix_{1.0f};
+  mutable Quat world_rotation_{1, 0, 0, 0};
+  mutable Vec3 world_scale_{1.0f};
+  mutable Mat4 shown_matrix_{1.0f};
+  mutable Quat shown_world_rotation_{1, 0, 0, 0};
   std::vector<std::shared_ptr<Component>> components_;
 };
 

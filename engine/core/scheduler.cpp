@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 Scheduler* g_current = nullptr;
-}
+constexpr double kDueSlack = 1e-9;
+}  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   h.promise().wait_frame = false;
@@ -27,9 +28,105 @@ Scheduler* Scheduler::current() { return g_current; }
 
 double Scheduler::now() const { return clock_.game_time(); }
 
-void Scheduler::add(Entry e) {
+namespace {
+// std heap functions keep the largest on top; this puts the earliest (due, seq) there.
+struct Later {
+  template <class T>
+  bool operator()(const T& a, const T& b) const {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+  }
+};
+}  // namespace
+
+bool Scheduler::valid(const Ticket& t) const {
+  const Entry& e = slots_[t.slot];
+  return e.live && e.generation == t.generation;
+}
+
+Scheduler::Ticket Scheduler::ticket(std::uint32_t slot) const {
+  const Entry& e = slots_[slot];
+  return Ticket{e.due, e.seq, slot, e.generation};
+}
+
+std::uint32_t Scheduler::add(Entry e) {
+  std::uint32_t slot;
+  if (free_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = free_.back();
+    free_.pop_back();
+  }
+  e.generation = slots_[slot].generation;
   e.seq = next_seq_++;
-  (running_ ? incoming_ : entries_).push_back(std::move(e));
+  e.live = true;
+  // Engine callbacks belong to no object and are never cancelled by one.
+  e.indexed = e.routine || e.target_raw;
+  if (e.indexed) {
+    auto& list = by_object_[e.object_id];
+    e.index_place = list.size();
+    list.push_back(slot);
+  }
+  if (e.routine) ++routines_;
+  ++live_;
+  slots_[slot] = std::move(e);
+  queue(slot);
+  return slot;
+}
+
+void Scheduler::queue(std::uint32_t slot) {
+  if (slots_[slot].wait_frame) {
+    frame_waits_.push_back(ticket(slot));
+  } else {
+    timed_.push_back(ticket(slot));
+    std::push_heap(timed_.begin(), timed_.end(), Later{});
+  }
+}
+
+void Scheduler::release(std::uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (e.indexed) {
+    auto it = by_object_.find(e.object_id);
+    auto& list = it->second;
+    const std::uint32_t moved = list.back();
+    list[e.index_place] = moved;
+    slots_[moved].index_place = e.index_place;
+    list.pop_back();
+    if (list.empty()) by_object_.erase(it);
+  }
+  if (e.routine) {
+    --routines_;
+    // The routine may be the one running now, or one that started the one running now.
+    if (resuming_ > 0)
+      graveyard_.push_back(e.routine);
+    else
+      e.routine.destroy();
+  }
+  const std::uint32_t generation = e.generation + 1;
+  auto callback = std::move(e.callback);  // freed after the slot is consistent again
+  e = Entry{};
+  e.generation = generation;
+  --live_;
+  free_.push_back(slot);
+}
+
+void Scheduler::bury_routines() {
+  // Destroying a frame may end others (its locals' destructors), so take the list first.
+  while (!graveyard_.empty()) {
+    std::vector<Routine::Handle> dead;
+    dead.swap(graveyard_);
+    for (Routine::Handle h : dead) h.destroy();
+  }
+}
+
+template <class Match>
+void Scheduler::cancel_where(std::uint64_t object_id, Match match) {
+  auto it = by_object_.find(object_id);
+  if (it == by_object_.end()) return;
+  std::vector<std::uint32_t> doomed;
+  for (std::uint32_t slot : it->second)
+    if (match(slots_[slot])) doomed.push_back(slot);
+  for (std::uint32_t slot : doomed) release(slot);
 }
 
 void Scheduler::call(Behaviour& target, std::string name, float delay, float period) {
@@ -50,129 +147,148 @@ void Scheduler::after(float delay, std::function<void()> fn) {
   add(std::move(e));
 }
 
+namespace {
+std::uint64_t owner_of(const Behaviour& target) { return target.object() ? target.object()->id() : 0; }
+}  // namespace
+
 void Scheduler::cancel_calls(const Behaviour& target, std::string_view name) {
-  for (auto* list : {&entries_, &incoming_})
-    for (auto& e : *list)
-      if (!e.routine && e.target_raw == &target && (name.empty() || e.method == name)) e.dead = true;
+  cancel_where(owner_of(target), [&](const Entry& e) {
+    return !e.routine && e.target_raw == &target && (name.empty() || e.method == name);
+  });
 }
 
 bool Scheduler::has_call(const Behaviour& target, std::string_view name) const {
-  for (const auto* list : {&entries_, &incoming_})
-    for (const auto& e : *list)
-      if (!e.dead && !e.routine && e.target_raw == &target && (name.empty() || e.method == name)) return true;
+  auto it = by_object_.find(owner_of(target));
+  if (it == by_object_.end()) return false;
+  for (std::uint32_t slot : it->second) {
+    const Entry& e = slots_[slot];
+    if (!e.routine && e.target_raw == &target && (name.empty() || e.method == name)) return true;
+  }
   return false;
 }
 
 void Scheduler::start(std::uint64_t object_id, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
+  ++resuming_;
   h.resume();
+  --resuming_;
   // Its first steps may have switched off or destroyed its own object: then it ends here.
   SceneObject* o = SceneObject::by_id(object_id);
   if (h.done() || !o || !o->active() || o->destroy_pending()) {
     h.destroy();
-    return;
+  } else {
+    Entry e;
+    e.object_id = object_id;
+    e.routine = h;
+    e.due = h.promise().wake_at;
+    e.wait_frame = h.promise().wait_frame;
+    e.frame = clock_.frame_count();
+    add(std::move(e));
   }
-  Entry e;
-  e.object_id = object_id;
-  e.routine = h;
-  e.due = h.promise().wake_at;
-  e.wait_frame = h.promise().wait_frame;
-  e.frame = clock_.frame_count();
-  add(std::move(e));
+  if (resuming_ == 0) bury_routines();
 }
 
 void Scheduler::stop_routines(std::uint64_t object_id) {
-  for (auto* list : {&entries_, &incoming_})
-    for (auto& e : *list)
-      if (e.routine && e.object_id == object_id) e.dead = true;
+  cancel_where(object_id, [](const Entry& e) { return static_cast<bool>(e.routine); });
 }
 
-std::size_t Scheduler::routine_count() const {
-  std::size_t n = 0;
-  for (const auto* list : {&entries_, &incoming_})
-    for (const auto& e : *list)
-      if (e.routine && !e.dead) ++n;
-  return n;
-}
+std::size_t Scheduler::routine_count() const { return routines_; }
 
 void Scheduler::cancel_object(std::uint64_t object_id) {
   if (object_id == 0) return;
-  for (auto* list : {&entries_, &incoming_})
-    for (auto& e : *list)
-      if (e.object_id == object_id) e.dead = true;
+  cancel_where(object_id, [](const Entry&) { return true; });
 }
 
 void Scheduler::clear() {
-  for (auto* list : {&entries_, &incoming_}) {
-    for (auto& e : *list)
-      if (e.routine) e.routine.destroy();
-    list->clear();
-  }
+  for (Entry& e : slots_)
+    if (e.live && e.routine) e.routine.destroy();
+  for (Routine::Handle h : graveyard_) h.destroy();
+  graveyard_.clear();
+  slots_.clear();
+  free_.clear();
+  by_object_.clear();
+  timed_.clear();
+  frame_waits_.clear();
+  routines_ = live_ = 0;
 }
 
-void Scheduler::resume(Entry& e) {
-  if (e.routine) {
-    e.routine.resume();
-    if (e.routine.done()) {
-      e.dead = true;
+void Scheduler::resume(const Ticket& t) {
+  const std::uint32_t slot = t.slot;
+  // No reference into slots_ is held across the work itself: it may schedule (and so grow or
+  // reuse slots) or cancel this very entry.
+  if (Routine::Handle h = slots_[slot].routine) {
+    h.resume();
+    if (!valid(t)) return;  // ended while it ran (its object switched off)
+    if (h.done()) {
+      release(slot);
       return;
     }
-    e.due = e.routine.promise().wake_at;
-    e.wait_frame = e.routine.promise().wait_frame;
+    Entry& e = slots_[slot];
+    e.due = h.promise().wake_at;
+    e.wait_frame = h.promise().wait_frame;
     e.frame = clock_.frame_count();
+    queue(slot);
     return;
   }
-  if (e.callback) {
-    e.dead = true;
-    auto fn = std::move(e.callback);
+  if (slots_[slot].callback) {
+    auto fn = std::move(slots_[slot].callback);
+    release(slot);
     fn();
     return;
   }
+  Entry& e = slots_[slot];
   auto target = e.target.lock();
   if (!target || !target->object() || !target->object()->active()) {
-    e.dead = true;
+    release(slot);
     return;
   }
-  if (e.period > 0)
+  const std::string method = e.method;
+  // A repeating call is due again a period on, but not in this frame: the due set is fixed.
+  if (e.period > 0) {
     e.due += e.period;
-  else
-    e.dead = true;
-  static_cast<Behaviour&>(*target).call_method(e.method);
+    queue(slot);
+  } else {
+    release(slot);
+  }
+  static_cast<Behaviour&>(*target).call_method(method);
 }
 
 void Scheduler::run_due() {
   const double t = now();
   const std::uint64_t frame = clock_.frame_count();
-  auto is_due = [&](const Entry& e) {
-    if (e.dead) return false;
-    return e.wait_frame ? frame > e.frame : e.due <= t + 1e-9;
-  };
-  // The due set is fixed before anything runs; within it, earliest first, then schedule order.
-  std::vector<std::size_t> due;
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (is_due(entries_[i])) due.push_back(i);
-  std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
-    const Entry &x = entries_[a], &y = entries_[b];
-    double dx = x.wait_frame ? -1 : x.due, dy = y.wait_frame ? -1 : y.due;
-    return dx != dy ? dx < dy : x.seq < y.seq;
-  });
-  running_ = true;
-  for (std::size_t i : due) {
-    Entry& e = entries_[i];
-    if (e.dead) continue;  // cancelled by something that ran before it
-    resume(e);
+  std::vector<Ticket> due;
+  due.swap(due_);
+  due.clear();
+  // Frame waits first, in schedule order. Waits that began this frame stay for the next.
+  std::size_t kept = 0;
+  for (const Ticket& w : frame_waits_) {
+    if (!valid(w)) continue;
+    if (frame > slots_[w.slot].frame)
+      due.push_back(w);
+    else
+      frame_waits_[kept++] = w;
   }
-  running_ = false;
-  // Repeating calls that are due again in the same frame (a period shorter than the frame) run
-  // once per frame; the rest catches up in later frames.
-  std::erase_if(entries_, [](Entry& e) {
-    if (!e.dead) return false;
-    if (e.routine) e.routine.destroy();
-    return true;
-  });
-  for (auto& e : incoming_) entries_.push_back(std::move(e));
-  incoming_.clear();
+  frame_waits_.resize(kept);
+  auto by_seq = [](const Ticket& a, const Ticket& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(due.begin(), due.end(), by_seq)) std::sort(due.begin(), due.end(), by_seq);
+  // Cancelled entries leave their items in the heap; sweep them once they outnumber the living.
+  if (timed_.size() > 2 * live_ + 64) {
+    std::erase_if(timed_, [this](const Ticket& w) { return !valid(w); });
+    std::make_heap(timed_.begin(), timed_.end(), Later{});
+  }
+  // Then timed work, earliest first, then in schedule order; the set is fixed before any runs.
+  while (!timed_.empty() && timed_.front().due <= t + kDueSlack) {
+    std::pop_heap(timed_.begin(), timed_.end(), Later{});
+    if (valid(timed_.back())) due.push_back(timed_.back());
+    timed_.pop_back();
+  }
+  ++resuming_;
+  for (const Ticket& w : due)
+    if (valid(w)) resume(w);  // not cancelled by something that ran before it
+  --resuming_;
+  bury_routines();
+  due.swap(due_);
 }
 
 }  // namespace engine

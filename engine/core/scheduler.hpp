@@ -1,12 +1,20 @@
 // Delayed calls and timed routines, in game time. Each belongs to a scene object and ends when
 // that object is destroyed or deactivated. Due work runs once per frame, in the order it fell due
-// (earliest first, then in the order it was scheduled); work scheduled while the due work runs
-// waits for the next frame, so nothing is added to the list being walked.
+// (routines waiting a frame first, then earliest first, then in the order it was scheduled); work
+// scheduled while the due work runs waits for the next frame, so nothing is added to the list
+// being walked.
+//
+// Entries live in slots found through an index by object, so ending an object's work costs what
+// that object has. Timed work waits in a heap ordered by (due, schedule order), frame waits in a
+// plain list; a cancelled entry frees its slot at once and leaves behind only stale heap or list
+// items, which are skipped and swept. A cancelled routine's frame is destroyed after the due work,
+// never while it may be running.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/routine.hpp"
@@ -47,29 +55,53 @@ class Scheduler {
 
  private:
   struct Entry {
-    std::uint64_t seq = 0;
+    std::uint64_t seq = 0;  // schedule order, kept for the entry's whole life
+    std::uint32_t generation = 0;  // grows when the slot is freed, so stale items are known
+    bool live = false;
     std::uint64_t object_id = 0;
+    bool indexed = false;  // listed under its object
+    std::size_t index_place = 0;  // its place in its object's list
     double due = 0;
     bool wait_frame = false;
-    bool dead = false;
+    std::uint64_t frame = 0;  // frame in which a frame wait began
     // delayed call
     std::weak_ptr<Component> target;
     const Component* target_raw = nullptr;
-    std::uint64_t frame = 0;
     std::string method;
     float period = 0;
     std::function<void()> callback;
     // routine
     Routine::Handle routine;
   };
-  void resume(Entry& e);
-  void add(Entry e);
+  // A slot as a heap item or frame-list item remembers it.
+  struct Ticket {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
+    std::uint32_t generation;
+  };
+  bool valid(const Ticket& t) const;
+  Ticket ticket(std::uint32_t slot) const;
+  std::uint32_t add(Entry e);
+  void queue(std::uint32_t slot);
+  void release(std::uint32_t slot);
+  void resume(const Ticket& t);
+  template <class Match>
+  void cancel_where(std::uint64_t object_id, Match match);
+  void bury_routines();
 
   const Clock& clock_;
   std::uint64_t next_seq_ = 1;
-  std::vector<Entry> entries_;
-  std::vector<Entry> incoming_;
-  bool running_ = false;
+  std::vector<Entry> slots_;
+  std::vector<std::uint32_t> free_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_object_;
+  std::vector<Ticket> timed_;  // a heap, earliest (due, seq) on top
+  std::vector<Ticket> frame_waits_;
+  std::vector<Ticket> due_;  // this frame's due set, kept to save allocations
+  std::vector<Routine::Handle> graveyard_;
+  std::size_t routines_ = 0;
+  std::size_t live_ = 0;
+  int resuming_ = 0;  // routines and calls on the stack: cancelled routines wait in the graveyard
   Scheduler* previous_ = nullptr;
 };
 

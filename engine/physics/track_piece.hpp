@@ -2,8 +2,10 @@
 // origin heading along its local +z. Kinds: "straight" (`length`), "arc" (`radius`, `angle` in
 // degrees, positive turning towards local +x) and "slope" (`length` along the ground, `rise`,
 // an S-shaped climb with level ends). The curve is sampled once at start-up; where a piece lies in
-// the world is read from its object at every use, so moving a piece (a junction's thrown
-// position) moves its rails at once. Which piece follows which is decided in rails.hpp.
+// the world is read from its object at every use. That read is the object's cached world frame,
+// redone only after the piece or an ancestor moved, so a piece that never moves costs nothing
+// there, and moving one (a junction's thrown position) moves its rails at once. Which piece
+// follows which is decided in rails.hpp.
 #pragma once
 #include <string>
 #include <vector>

@@ -128,6 +128,37 @@ TEST_F(RailsTest, CoupledSetCrossesPiecesAndStopsAtTheBuffer) {
   EXPECT_FLOAT_EQ(body(cars[0]).speed(), 0);
 }
 
+// The points are thrown while a train is under way, by moving the branch's parent: the train
+// takes the branch, and a piece moved under a train carries the train with it at the next step.
+TEST_F(RailsTest, ATrainFollowsPiecesMovedWhileItRuns) {
+  piece("A", {0, 0, 0}, 0, "straight", 50);
+  TrackPiece* b = piece("B", {0, 0, 50}, 0, "straight", 50);
+  SceneObject* points = rt_->world.create("Points");
+  points->set_position({300, 0, 0});
+  TrackPiece* branch = piece("Branch", {0, 0, 0}, 0, "arc", 0, 100, 20);
+  branch->object()->set_parent(points, false);
+  auto cars = train({0, 1, 20}, 1, 100);
+  step();
+  body(cars[0]).set_velocity({0, 0, 10});
+  step(50);  // 1 s on A: every piece's place has been read since
+  ASSERT_NEAR(cars[0]->position().z, 30, 0.05f);
+  b->object()->set_position({0, 0, 500});
+  points->set_position({0, 0, 50});
+  step(300);
+  ASSERT_EQ(rail(cars[0]).piece.lock().get(), branch);
+  float d = 0;
+  branch->closest(cars[0]->position() - Vec3(0, 1, 0), &d);
+  EXPECT_LT(d, 0.01f);
+  EXPECT_GT(cars[0]->position().x, 1) << "it went round the curve";
+  // Moving the points again carries the train standing on the branch.
+  const Vec3 before = cars[0]->position();
+  points->set_rotation(glm::angleAxis(glm::radians(-10.0f), Vec3(0, 1, 0)));
+  step();
+  branch->closest(cars[0]->position() - Vec3(0, 1, 0), &d);
+  EXPECT_LT(d, 0.01f);
+  EXPECT_GT(glm::distance(cars[0]->position(), before), 1);
+}
+
 TEST_F(RailsTest, TorqueOverRadiusDrivesTheWholeMassUpToTheSpinLimit) {
   piece("Long", {0, 0, 0}, 0, "straight", 2000);
   auto cars = train({0, 0.5f, 20}, 2, 1000, 0.5f);  // 2000 kg, tyre radius 0.5
