@@ -51,7 +51,7 @@ class SchedulerTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     engine::classes().add<Recorder>("Recorder");
-    load("Blank");
+    ASSERT_TRUE(load("Blank"));
     Recorder::log.clear();
   }
   Recorder& make(const std::string& name) {
@@ -167,7 +167,7 @@ TEST_F(SchedulerTest, UnloadingEndsEveryCallAndRoutineOfEveryObject) {
   keeper.object()->set_survives_loads();
   keeper.call_later("Note", 0.5f);
   keeper.start_routine(keeper.frame_then_note());
-  load("Blank");
+  ASSERT_TRUE(load("Blank"));
   EXPECT_EQ(rt_->scheduler.routine_count(), 1u) << "only the survivor's routine is left";
   EXPECT_EQ(frame(), Names{"keeper"});
   EXPECT_EQ(frame(), Names{"keeper"});
