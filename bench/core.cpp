@@ -1,13 +1,16 @@
 // The cost of the engine's frame as scenes grow: plain objects, objects with behaviours that run
 // delayed calls and routines, deep hierarchies read every frame, and unloading a scene full of
 // scheduled work. Each is run at sizes ten times apart, so a cost that grows faster than the
-// number of objects shows as a step larger than ten.
+// number of objects shows as a step larger than ten. And how long the game takes from nothing to
+// its first frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/app/app.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_file.hpp"
 #include "game/game.hpp"
 #include "game/sandbox/sandbox.hpp"
 
@@ -99,6 +102,24 @@ void BM_UnloadScene(benchmark::State& state) {
 BENCHMARK(BM_UnloadScene)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Headless, from nothing to the end of the first test-track frame: the Runtime and its modules, the
+// scene and its templates read from disk (the cache of templates emptied each time), one frame.
+static void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::clear_template_cache();
+    engine::RuntimeOptions options;
+    options.data_dir = "/tmp/stopline-bench";
+    auto rt = std::make_unique<engine::Runtime>(options);
+    engine::add_standard_modules(*rt);
+    if (auto err = rt->load_now("Testtrack")) state.SkipWithError(err->text().c_str());
+    rt->frame(1.0f / 60.0f);
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   register_game();

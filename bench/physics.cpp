@@ -1,6 +1,6 @@
 // The cost of one test-track frame (the fixed step with rails, Bullet, contacts and triggers, and
-// every behaviour) beside a bare Bullet world stepping the same collision objects, in the same
-// run, and the ratio of the two: what our layer costs on top of Bullet. Then a yard of 300 crates
+// every behaviour) beside a Bullet world stepping the same objects by hand the way the module
+// does, in the same run, and the ratio of the two: what our layer costs on top of Bullet. Then a yard of 300 crates
 // left alone, with bodies coming, going and switching off and on every frame, and with the whole
 // world made anew every frame: what a change costs.
 #include <benchmark/benchmark.h>
@@ -42,35 +42,103 @@ void BM_TesttrackFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TesttrackFrame);
 
-// The same shapes and poses in a world of our own: fixed objects stay, moving ones move 0.3 m a
-// step (the train's top speed) so the broadphase works as hard as in the game.
-void BM_BareBulletStep(benchmark::State& state) {
+// A Bullet world of our own doing by hand what the module does for the same objects each step:
+// every body a kinematic body, every pair through the module's own filter, every object's pose
+// written before the step, and a contact test per trigger after it. What is left between this and
+// the frame above is our layer: the rails, poses read from the scene objects, contact and trigger
+// diffing and delivery, the behaviours and the rest of the frame. The moving objects shuttle 0.3 m
+// a step (the train's top speed) over 30 m and back, so they stay among the scenery.
+void BM_BulletBaselineStep(benchmark::State& state) {
   auto rt = testtrack();
+  engine::Physics* physics = rt->module<engine::Physics>();
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  std::vector<std::unique_ptr<btCollisionObject>> copies;
-  std::vector<btCollisionObject*> moving;
-  rt->module<engine::Physics>()->visit_collision_objects([&](const btCollisionObject& o) {
-    auto c = std::make_unique<btCollisionObject>();
-    c->setCollisionShape(const_cast<btCollisionShape*>(o.getCollisionShape()));
-    c->setWorldTransform(o.getWorldTransform());
-    c->setCollisionFlags(o.getCollisionFlags());
-    c->setActivationState(DISABLE_DEACTIVATION);
-    if (o.isKinematicObject()) moving.push_back(c.get());
-    world.addCollisionObject(c.get());
+  struct Filter : btOverlapFilterCallback {
+    engine::Physics* physics = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+      return physics->may_touch(*static_cast<btCollisionObject*>(a->m_clientObject),
+                                *static_cast<btCollisionObject*>(b->m_clientObject));
+    }
+  } filter;
+  filter.physics = physics;
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+
+  struct Copy {
+    std::unique_ptr<btCollisionObject> object;
+    btTransform start;
+    bool moves = false;
+  };
+  std::vector<Copy> copies;
+  std::vector<btCollisionObject*> triggers;
+  physics->visit_collision_objects([&](const engine::Physics::BulletObject& o) {
+    Copy c;
+    btCollisionShape* shape = const_cast<btCollisionShape*>(o.object.getCollisionShape());
+    if (o.body) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+      auto rb = std::make_unique<btRigidBody>(info);
+      rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      c.object = std::move(rb);
+    } else {
+      c.object = std::make_unique<btCollisionObject>();
+      c.object->setCollisionShape(shape);
+      c.object->setCollisionFlags(o.object.getCollisionFlags());
+    }
+    c.object->setUserPointer(o.object.getUserPointer());  // what the filter reads
+    c.object->setWorldTransform(o.object.getWorldTransform());
+    c.object->setActivationState(DISABLE_DEACTIVATION);
+    c.start = o.object.getWorldTransform();
+    c.moves = o.moves;
+    if (o.body)
+      world.addRigidBody(static_cast<btRigidBody*>(c.object.get()), 1, -1);
+    else
+      world.addCollisionObject(c.object.get(), 1, -1);
+    if (o.trigger) triggers.push_back(c.object.get());
     copies.push_back(std::move(c));
   });
+
+  struct Overlaps : btCollisionWorld::ContactResultCallback {
+    engine::Physics* physics = nullptr;
+    const btCollisionObject* self = nullptr;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+    bool needsCollision(btBroadphaseProxy* other) const override {
+      return physics->may_touch(*self, *static_cast<btCollisionObject*>(other->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() >= 0) return 0;
+      const bool self_first = w0->getCollisionObject() == self;
+      hits.emplace_back(self_first ? w1->getCollisionObject() : w0->getCollisionObject(), self_first ? i1 : i0);
+      return 0;
+    }
+  };
+  std::size_t found = 0;
+  long step = 0;
   for (auto _ : state) {
-    for (btCollisionObject* o : moving) o->getWorldTransform().getOrigin() += btVector3(0, 0, 0.3f);
+    const long phase = step++ % 200;
+    const float along = 0.3f * static_cast<float>(phase < 100 ? phase : 200 - phase);
+    for (Copy& c : copies) {
+      btTransform t = c.start;
+      if (c.moves) t.getOrigin() += btVector3(0, 0, along);
+      c.object->setWorldTransform(t);
+    }
     world.stepSimulation(engine::Clock::kFixedStep, 0, engine::Clock::kFixedStep);
+    for (btCollisionObject* t : triggers) {
+      Overlaps test;
+      test.physics = physics;
+      test.self = t;
+      world.contactTest(t, test);
+      found += test.hits.size();
+    }
   }
-  for (auto& c : copies) world.removeCollisionObject(c.get());
+  benchmark::DoNotOptimize(found);
+  for (Copy& c : copies) world.removeCollisionObject(c.object.get());
   state.counters["objects"] = static_cast<double>(copies.size());
+  state.counters["triggers"] = static_cast<double>(triggers.size());
 }
-BENCHMARK(BM_BareBulletStep);
+BENCHMARK(BM_BulletBaselineStep);
 
 engine::SceneObject* crate(engine::World& world, const engine::Vec3& at) {
   engine::SceneObject* o = world.create("Crate");
@@ -155,9 +223,14 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto frame = reporter.per_iteration.find("BM_TesttrackFrame");
-  auto bare = reporter.per_iteration.find("BM_BareBulletStep");
-  if (frame != reporter.per_iteration.end() && bare != reporter.per_iteration.end() && bare->second > 0)
-    std::printf("test-track frame / bare Bullet step: %.2f\n", frame->second / bare->second);
+  auto base = reporter.per_iteration.find("BM_BulletBaselineStep");
+  if (frame != reporter.per_iteration.end() && base != reporter.per_iteration.end() && base->second > 0) {
+    // Adjusted times are in each benchmark's own unit, nanoseconds here.
+    std::printf("\n%-34s %10s\n", "one fixed step", "time");
+    std::printf("%-34s %7.2f us\n", "test-track frame (ours)", frame->second / 1000);
+    std::printf("%-34s %7.2f us\n", "Bullet by hand, same work", base->second / 1000);
+    std::printf("%-34s %10.2f\n\n", "ratio", frame->second / base->second);
+  }
   auto steady = reporter.per_iteration.find("BM_YardSteadyFrame");
   if (steady != reporter.per_iteration.end() && steady->second > 0) {
     for (const char* name : {"BM_YardChangingFrame", "BM_YardRemadeWholeFrame"})

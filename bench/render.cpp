@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/app/app.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_file.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/mesh_data.hpp"
@@ -156,6 +159,26 @@ void BM_DirectGl(benchmark::State& state) {
   glDeleteProgram(prog);
 }
 BENCHMARK(BM_DirectGl)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// From nothing to the first picture of the test track: the Runtime and its modules, the scene and
+// its templates read from disk (the cache of templates emptied each time), the first frame and its
+// drawing, which makes the offscreen context, shaders, meshes and textures on the way. Opening a
+// window would come on top.
+void BM_StartToFirstPicture(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::clear_template_cache();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto s = std::make_unique<Scene>();
+    std::string error;
+    const bool drawn = s->render->render_frame(error);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (!drawn) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+}
+BENCHMARK(BM_StartToFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 namespace {
@@ -19,6 +20,12 @@ bool knows_method(const Behaviour& b, std::string_view name) {
 }  // namespace
 
 bool Behaviour::is_live() const { return enabled_ && created_ && object() && object()->active(); }
+
+void Behaviour::set_enabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (World* w = World::current(); w && object()) w->relist(*this);
+}
 
 void Behaviour::call_later(std::string_view name, float delay) {
   if (!knows_method(*this, name) || !Scheduler::current()) return;

@@ -7,10 +7,13 @@
 // trigger calls come from the fixed physics step. Delayed calls name a method listed in the class's
 // `describe` table; they keep running while the behaviour is switched off and end with the object.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/behaviour_lists.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/values.hpp"
@@ -30,6 +33,14 @@ struct Contact {
   std::vector<ContactPoint> points;
 };
 
+// The frame's per-behaviour calls that a class may leave alone; the passes walk only the
+// behaviours whose class overrides them. The first frame is not among them: every behaviour has
+// one, as it lets the other calls begin.
+inline constexpr std::uint8_t kUsesPhysicsStep = 1, kUsesFrame = 2, kUsesGui = 4;
+inline constexpr std::uint8_t kUsesEveryHook = kUsesPhysicsStep | kUsesFrame | kUsesGui;
+template <class T>
+constexpr std::uint8_t hooks_used();
+
 class Behaviour : public Component {
  public:
   Behaviour() { behaviour_ = this; }
@@ -48,7 +59,7 @@ class Behaviour : public Component {
   virtual void app_focus(bool /*focused*/) {}
 
   bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on);
   // Enabled, created and on an object that is active in the hierarchy.
   bool is_live() const;
   bool has_had_first_frame() const { return first_frame_done_; }
@@ -77,9 +88,35 @@ class Behaviour : public Component {
  private:
   friend class Runtime;
   friend class World;
+  // Which of the World's lists this is on: none, the one waiting for first frames, or those of
+  // the hooks its class uses. Kept by World::relist, never set elsewhere.
+  enum class Listed : std::uint8_t { none, waiting, running };
   bool enabled_ = true;
   bool created_ = false;
   bool first_frame_done_ = false;
+  Listed listed_ = Listed::none;
+  bool placed_ = false;     // place_ and hooks_ are found when it is first listed
+  std::uint8_t hooks_ = 0;  // kUses... bits
+  ListPlace place_;
 };
+
+namespace hook_detail {
+// A class overrides a hook unless naming it finds the base's own function. A hook it cannot name
+// (made private on the way down) counts as overridden, which only costs a call.
+template <class T>
+constexpr bool inherits_physics_step = requires { requires std::is_same_v<decltype(&T::physics_step), void (Behaviour::*)()>; };
+template <class T>
+constexpr bool inherits_frame = requires { requires std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>; };
+template <class T>
+constexpr bool inherits_gui = requires { requires std::is_same_v<decltype(&T::gui), void (Behaviour::*)()>; };
+}  // namespace hook_detail
+
+template <class T>
+constexpr std::uint8_t hooks_used() {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  return static_cast<std::uint8_t>((hook_detail::inherits_physics_step<T> ? 0 : kUsesPhysicsStep) |
+                                   (hook_detail::inherits_frame<T> ? 0 : kUsesFrame) |
+                                   (hook_detail::inherits_gui<T> ? 0 : kUsesGui));
+}
 
 }  // namespace engine

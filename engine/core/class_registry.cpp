@@ -29,6 +29,11 @@ std::shared_ptr<Component> ClassRegistry::make(std::string_view name) const {
   return info ? info->make() : nullptr;
 }
 
+std::uint8_t ClassRegistry::hooks_of(const std::type_info& type) const {
+  auto it = hooks_by_type_.find(type);
+  return it == hooks_by_type_.end() ? kUsesEveryHook : it->second;
+}
+
 ClassRegistry& classes() {
   static ClassRegistry registry;
   return registry;

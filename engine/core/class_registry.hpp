@@ -3,12 +3,15 @@
 // calls and tween completions may name). The game registers its classes at start-up; the engine
 // registers its own. Knows nothing of scene files beyond turning one JSON value into one field.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +37,7 @@ struct FieldInfo {
 struct ClassInfo {
   std::string name;
   bool is_behaviour = false;
+  std::uint8_t hooks = 0xff;  // of a behaviour class: the frame calls it overrides (kUses... bits, behaviour.hpp)
   std::function<std::shared_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
@@ -118,6 +122,10 @@ class ClassRegistry {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->is_behaviour = is_behaviour_class<T>();
+    if constexpr (is_behaviour_class<T>()) {
+      info->hooks = hooks_of_class<T>();
+      hooks_by_type_[typeid(T)] = info->hooks;
+    }
     ClassInfo* raw = info.get();
     info->make = [raw]() -> std::shared_ptr<Component> {
       auto c = std::make_shared<T>();
@@ -132,10 +140,16 @@ class ClassRegistry {
   const ClassInfo* find(std::string_view name) const;
   // Makes a component of the named class, or null for an unknown name.
   std::shared_ptr<Component> make(std::string_view name) const;
+  // The frame calls a behaviour of this type overrides (kUses... bits, behaviour.hpp); every one for a type that
+  // was never registered, since nothing is known of it.
+  std::uint8_t hooks_of(const std::type_info& type) const;
 
  private:
   template <class T>
   static constexpr bool is_behaviour_class();
+  template <class T>
+  static constexpr std::uint8_t hooks_of_class();
+  std::unordered_map<std::type_index, std::uint8_t> hooks_by_type_;
   std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
 };
 
@@ -149,4 +163,9 @@ ClassRegistry& classes();
 template <class T>
 constexpr bool engine::ClassRegistry::is_behaviour_class() {
   return std::is_base_of_v<Behaviour, T>;
+}
+
+template <class T>
+constexpr std::uint8_t engine::ClassRegistry::hooks_of_class() {
+  return hooks_used<T>();
 }

@@ -55,18 +55,18 @@ void Runtime::frame(float real_dt) {
   for (auto& m : modules_) m->begin_frame();
 
   // 2. first frames
-  world.for_each_behaviour([](Behaviour& b) {
-    if (!b.first_frame_done_ && b.is_live()) {
-      b.first_frame_done_ = true;
-      b.first_frame();
-    }
+  world.for_each_in(Pass::first_frame, [this](Behaviour& b) {
+    if (b.first_frame_done_ || !b.is_live()) return;
+    b.first_frame_done_ = true;
+    world.relist(b);
+    b.first_frame();
   });
 
   // 3. physics
   while (clock.take_physics_step()) {
     clock.set_in_physics(true);
-    world.for_each_behaviour([](Behaviour& b) {
-      if (b.first_frame_done_ && b.is_live()) b.physics_step();
+    world.for_each_in(Pass::physics_step, [](Behaviour& b) {
+      if (b.is_live()) b.physics_step();
     });
     for (auto& m : modules_) m->physics_step(Clock::kFixedStep);
     clock.set_in_physics(false);
@@ -74,8 +74,8 @@ void Runtime::frame(float real_dt) {
   for (auto& m : modules_) m->after_physics();
 
   // 4. every frame
-  world.for_each_behaviour([](Behaviour& b) {
-    if (b.first_frame_done_ && b.is_live()) b.frame();
+  world.for_each_in(Pass::frame, [](Behaviour& b) {
+    if (b.is_live()) b.frame();
   });
 
   // 5. timers, then tweens
@@ -84,8 +84,8 @@ void Runtime::frame(float real_dt) {
 
   // 6. GUI pass
   for (auto& m : modules_) m->gui_begin();
-  world.for_each_behaviour([](Behaviour& b) {
-    if (b.first_frame_done_ && b.is_live()) b.gui();
+  world.for_each_in(Pass::gui, [](Behaviour& b) {
+    if (b.is_live()) b.gui();
   });
   for (auto& m : modules_) m->gui_end();
 

@@ -1,9 +1,11 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/core/scheduler.hpp"
 
 namespace engine {
@@ -52,6 +54,7 @@ void World::deliver_creation(SceneObject& object) {
     auto* b = c->as_behaviour();
     if (b && !b->created_ && object.active()) {
       b->created_ = true;
+      relist(*b);
       b->created();
     }
   }
@@ -64,6 +67,7 @@ void World::activation_changed(SceneObject& object, bool active) {
   } else if (Scheduler* s = Scheduler::current()) {
     s->cancel_object(object.id());
   }
+  relist_all(object);
 }
 
 void World::component_added(SceneObject& object, Component& component) {
@@ -71,8 +75,51 @@ void World::component_added(SceneObject& object, Component& component) {
   auto* b = component.as_behaviour();
   if (b && object.active() && !b->created_) {
     b->created_ = true;
+    relist(*b);
     b->created();
   }
+}
+
+void World::relist_all(SceneObject& object) {
+  // By index: relisting calls nothing, but the creation calls above may have added components.
+  for (std::size_t i = 0; i < object.components_.size(); ++i)
+    if (Behaviour* b = object.components_[i]->as_behaviour()) relist(*b);
+}
+
+void World::relist(Behaviour& b) {
+  using Listed = Behaviour::Listed;
+  const Listed want = !b.is_live() ? Listed::none : b.first_frame_done_ ? Listed::running : Listed::waiting;
+  if (want == b.listed_) return;
+  unlist(b);
+  if (want == Listed::none) return;
+  if (!b.placed_) {
+    const SceneObject& o = *b.object();
+    std::uint32_t index = 0;
+    while (o.components_[index].get() != &b) ++index;
+    b.place_ = {o.id(), index};
+    b.hooks_ = b.class_info() ? b.class_info()->hooks : classes().hooks_of(typeid(b));
+    b.placed_ = true;
+  }
+  if (want == Listed::waiting) {
+    lists_[static_cast<std::size_t>(Pass::first_frame)].add(b.place_, b);
+  } else {
+    if (b.hooks_ & kUsesPhysicsStep) lists_[static_cast<std::size_t>(Pass::physics_step)].add(b.place_, b);
+    if (b.hooks_ & kUsesFrame) lists_[static_cast<std::size_t>(Pass::frame)].add(b.place_, b);
+    if (b.hooks_ & kUsesGui) lists_[static_cast<std::size_t>(Pass::gui)].add(b.place_, b);
+  }
+  b.listed_ = want;
+}
+
+void World::unlist(Behaviour& b) {
+  using Listed = Behaviour::Listed;
+  if (b.listed_ == Listed::waiting) {
+    lists_[static_cast<std::size_t>(Pass::first_frame)].remove(b.place_, b);
+  } else if (b.listed_ == Listed::running) {
+    if (b.hooks_ & kUsesPhysicsStep) lists_[static_cast<std::size_t>(Pass::physics_step)].remove(b.place_, b);
+    if (b.hooks_ & kUsesFrame) lists_[static_cast<std::size_t>(Pass::frame)].remove(b.place_, b);
+    if (b.hooks_ & kUsesGui) lists_[static_cast<std::size_t>(Pass::gui)].remove(b.place_, b);
+  }
+  b.listed_ = Listed::none;
 }
 
 void World::mark_destroyed(SceneObject& object) {
@@ -107,6 +154,10 @@ void World::end_of_frame() {
 void World::remove_now(const std::vector<SceneObject*>& doomed) {
   if (doomed.empty()) return;
   if (before_removal) before_removal(doomed);
+  // Off the lists before anything goes: a published behaviour outlives its object, but not there.
+  for (SceneObject* o : doomed)
+    for (auto& c : o->components_)
+      if (Behaviour* b = c->as_behaviour()) unlist(*b);
   std::unordered_set<SceneObject*> set(doomed.begin(), doomed.end());
   // A survivor under a doomed parent moves to the top level, keeping its place in the world.
   for (auto& o : objects_)

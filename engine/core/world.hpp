@@ -2,18 +2,28 @@
 // existence: creation calls when objects are born or first activated, the end of routines and
 // delayed calls when they are deactivated or destroyed, and destruction at the end of the frame.
 // Nothing is removed from the object list while it is walked; walks use a snapshot.
+//
+// It also keeps, for each of the frame's passes, the list of live behaviours that pass calls, so
+// that a pass walks only those. A behaviour joins or leaves the lists the moment it is created,
+// switched on or off, its object (or an ancestor) activated or deactivated, or its object freed;
+// the Runtime moves it on after its first frame. Calling the behaviours is the Runtime's work.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/behaviour_lists.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace engine {
 
 class Behaviour;
+
+// The frame's passes over behaviours, in the order runtime.hpp gives them.
+enum class Pass { first_frame, physics_step, frame, gui };
 
 class World {
  public:
@@ -57,6 +67,17 @@ class World {
   // Calls fn for every behaviour of every object of the snapshot.
   void for_each_behaviour(const std::function<void(Behaviour&)>& fn) const;
 
+  // Calls fn, in creation order, for the behaviours of the pass: for `first_frame` the live ones
+  // that have not had it, for the others the live ones that have and whose class overrides that
+  // call. Calls may change the lists meanwhile (behaviour_lists.hpp says what the pass then sees);
+  // a behaviour switched off after the pass began is still visited, so fn checks is_live().
+  template <class F>
+  void for_each_in(Pass pass, F&& fn) {
+    lists_[static_cast<std::size_t>(pass)].walk(next_id_, fn);
+  }
+  // Puts the behaviour on the lists its state now calls for. Called whenever that state changes.
+  void relist(Behaviour& b);
+
   // Told which objects are about to be freed, while they are still whole (the Runtime passes it
   // on to the modules).
   std::function<void(const std::vector<SceneObject*>&)> before_removal;
@@ -69,8 +90,11 @@ class World {
   void deliver_creation(SceneObject& object);
   void mark_destroyed(SceneObject& object);
   void remove_now(const std::vector<SceneObject*>& doomed);
+  void unlist(Behaviour& b);
+  void relist_all(SceneObject& object);
 
   std::uint64_t next_id_ = 1;
+  std::array<BehaviourList, 4> lists_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   bool has_pending_destruction_ = false;
   World* previous_ = nullptr;

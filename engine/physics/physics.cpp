@@ -368,9 +368,16 @@ int Physics::contact_age(const SceneObject& a, const SceneObject& b) {
   return age;
 }
 
-void Physics::visit_collision_objects(const std::function<void(const btCollisionObject&)>& fn) {
+void Physics::visit_collision_objects(const std::function<void(const BulletObject&)>& fn) {
   ensure_built();
-  for (auto& p : impl_->proxies) fn(*p->co);
+  for (auto& p : impl_->proxies) {
+    const bool body = p->kind == Proxy::Kind::body;
+    fn({*p->co, p->kind == Proxy::Kind::trigger, body, (body && !p->dynamic) || (!body && p->body_object)});
+  }
+}
+
+bool Physics::may_touch(const btCollisionObject& a, const btCollisionObject& b) const {
+  return impl_->may_touch(*proxy_of(&a), *proxy_of(&b));
 }
 
 std::size_t Physics::collision_object_count() {

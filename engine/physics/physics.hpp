@@ -66,8 +66,17 @@ class Physics : public Module {
   // touch. A contact that carries on untouched keeps counting; one made anew starts from 0.
   int contact_age(const SceneObject& a, const SceneObject& b);
 
-  // For benchmarks that step a bare Bullet world with the same objects.
-  void visit_collision_objects(const std::function<void(const btCollisionObject&)>& fn);
+  // For benchmarks that step a bare Bullet world with the same objects under the same rules:
+  // each Bullet object and what it stands for, and the test by which two objects may meet, which
+  // takes the module's objects or copies that carry their user pointer.
+  struct BulletObject {
+    const btCollisionObject& object;
+    bool trigger = false;  // else a body or fixed scenery
+    bool body = false;
+    bool moves = false;  // placed by the game or the rails every step, not by the solver
+  };
+  void visit_collision_objects(const std::function<void(const BulletObject&)>& fn);
+  bool may_touch(const btCollisionObject& a, const btCollisionObject& b) const;
   std::size_t collision_object_count();
 
  private:
