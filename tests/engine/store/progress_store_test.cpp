@@ -351,6 +351,56 @@ TEST_F(ProgressStoreTest, DamagedDatabaseIsDetectedKeptAsideAndWhatCanBeReadIsSa
   }
 }
 
+// A run killed while setting a file aside leaves the folder with part of the set in it; the next
+// start must finish the move rather than judge the main file again without its -wal, and must
+// still save what the damaged file holds.
+TEST_F(ProgressStoreTest, SetAsideStoppedHalfwayIsFinishedByTheNextStart) {
+  struct State {
+    const char* name;
+    std::vector<std::string> moved;  // suffixes already in the folder; "" is the main file
+  };
+  const std::vector<State> states = {
+      {"folder made, nothing moved yet", {}},
+      {"-wal moved", {"-wal"}},
+      {"-wal and -shm moved", {"-wal", "-shm"}},
+      {"everything moved, no fresh store yet", {"-wal", "-shm", ""}},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    for (const std::string& n : names_in(dir_)) fs::remove_all(dir_ / n);
+    write_big_store();
+    const int index_root = key_index_root(db());
+    Bytes main = read_bytes(db());
+    std::fill(main.begin() + (index_root - 1) * 4096, main.begin() + index_root * 4096, '\0');
+    write_bytes(db(), main);
+    const Bytes wal = random_bytes(3, 5000);  // a -wal SQLite cannot use: it reads as empty
+    write_bytes(dir_ / "progress.db-wal", wal);
+    write_bytes(dir_ / "progress.db-shm", random_bytes(4, 32768));
+    const fs::path folder = dir_ / "progress.db.corrupt-1000000000";
+    fs::create_directory(folder);
+    for (const std::string& suffix : state.moved)
+      fs::rename(db().string() + suffix, folder / ("progress.db" + suffix));
+
+    std::string err;
+    auto store = open_capturing(dir_, &err);
+    EXPECT_EQ(aside_copies(dir_), std::set<std::string>{folder.filename().string()});
+    EXPECT_EQ(names_in(folder),
+              (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
+    EXPECT_TRUE(read_bytes(folder / "progress.db") == main);
+    EXPECT_TRUE(read_bytes(folder / "progress.db-wal") == wal);
+    EXPECT_EQ(store->file(), db());
+    if (state.moved.size() == 3) {
+      // A finished set-aside; the fresh store it left is simply made, as on a first start.
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(store->entries().empty());
+    } else {
+      EXPECT_EQ(line_count(err), 1) << err;
+      EXPECT_NE(err.find(folder.string()), std::string::npos) << err;
+      EXPECT_EQ(store->entries().size(), 1500u);
+    }
+  }
+}
+
 TEST_F(ProgressStoreTest, ForeignTableLayoutIsDamage) {
   sqlite3* raw = nullptr;
   ASSERT_EQ(
