@@ -44,7 +44,8 @@ int inspect_prefs_table(sqlite3* db, bool* exists, bool* ours, std::string* erro
   *exists = false;
   *ours = false;
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+  int rc =
+      sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     *error = sqlite_message(db, rc);
     return rc;

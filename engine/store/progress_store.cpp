@@ -146,7 +146,8 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
         return store;
       }
       if (first.outcome == Outcome::unusable || !fs::exists(fs::symlink_status(file, ec))) {
-        store->start_in_memory("cannot use " + name + " (" + first.reason + "); it is left as it is");
+        store->start_in_memory("cannot use " + name + " (" + first.reason +
+                               "); it is left as it is");
         return store;
       }
       // The -wal/-shm the check itself made belong to no save; the copy keeps only what was there.

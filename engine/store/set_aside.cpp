@@ -84,7 +84,8 @@ Companions companions_of(const fs::path& file) {
 void remove_made_companions(const fs::path& file, Companions before) {
   std::error_code ec;
   const fs::path wal = with_suffix(file, "-wal");
-  if (!before.wal && fs::is_regular_file(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) == 0)
+  if (!before.wal && fs::is_regular_file(fs::symlink_status(wal, ec)) &&
+      fs::file_size(wal, ec) == 0)
     fs::remove(wal, ec);
   const fs::path shm = with_suffix(file, "-shm");
   if (!before.shm && fs::is_regular_file(fs::symlink_status(shm, ec))) fs::remove(shm, ec);

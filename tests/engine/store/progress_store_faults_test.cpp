@@ -242,7 +242,8 @@ struct Mount {
 };
 
 TEST_F(StoreFaultTest, FullDiskLosesNeitherTheFileNorAWrite) {
-  if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
   Mount small{dir_ / "small"};
   fs::create_directories(small.at);
   if (mount("tmpfs", small.at.c_str(), "tmpfs", 0, "size=1m") != 0)

@@ -331,7 +331,7 @@ TEST_F(ProgressStoreTest, DamagedDatabaseIsDetectedKeptAsideAndWhatCanBeReadIsSa
     EXPECT_NE(err.find(*copies.begin()), std::string::npos) << err;
     EXPECT_EQ(store->file(), db());
 
-    // Whatever was saved from the damaged file is exactly what was in it, and the warning counts it.
+    // What was saved from the damaged file is exactly what was in it, and the warning counts it.
     const std::vector<StoredValue> saved = store->entries();
     EXPECT_GE(saved.size(), d.min_saved);
     for (const StoredValue& v : saved) {
