@@ -1,20 +1,14 @@
 #include "engine/store/progress_store.hpp"
 
-#include <fcntl.h>  // AT_FDCWD
 #include <sqlite3.h>
-#include <stdio.h>  // renameat2, RENAME_NOREPLACE
 
-#include <cerrno>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <limits>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/store/prefs_table.hpp"
+#include "engine/store/set_aside.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,11 +17,17 @@ namespace {
 
 constexpr const char* kFileName = "progress.db";
 constexpr const char* kMemory = ":memory:";
-// Long enough to ride out another instance's commit, short enough that a stuck lock costs the
-// player a hiccup rather than a frozen game.
-constexpr int kBusyTimeoutMs = 1000;
-// prefs.kind: 0 for an integer in ival, 1 for a text in tval (the SQL below spells them out).
-constexpr int kKindText = 1;
+// The open waits long enough to ride out another instance's start or commit; it runs once, before
+// the game needs the store.
+constexpr int kOpenWaitMs = 1000;
+// A save in play waits no longer than this for a lock: a commit by another instance takes about
+// this long, and a lock held longer is better retried later than waited on in a frame.
+constexpr int kSaveWaitMs = 5;
+constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// The close is the last chance to save; a second more at exit is worth a player's progress.
+constexpr int kCloseWaitMs = 1000;
+// Keys named in a warning about unsaved values; the rest are counted.
+constexpr size_t kKeysNamed = 5;
 
 // Resets a shared statement on every exit path so the next call starts clean and no bound
 // pointer outlives the string it points into.
@@ -46,28 +46,12 @@ class StatementUse {
   sqlite3_stmt* stmt_;
 };
 
-std::string message_for(sqlite3* db, int rc) {
-  // The connection's own message carries detail ("no such column: kind"); fall back to the
-  // generic text when there is no connection or it has moved on to another error.
-  if (db != nullptr && sqlite3_extended_errcode(db) == rc) return sqlite3_errmsg(db);
-  return sqlite3_errstr(rc);
-}
-
-// Content faults and files that cannot be opened or read are damage: the file goes aside. A
-// lock held elsewhere, a read-only file, a full disk or no memory say nothing about the file's
-// bytes, so those keep the file where it is and only this run goes without it.
+// Only what SQLite says of the bytes themselves is damage. Everything else (I/O, permissions, a
+// file that cannot be opened, a full disk, a lock held elsewhere, no memory) can pass, and a file
+// set aside for it would be a healthy save lost to the player.
 bool is_damage(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return false;
-    default:
-      return true;
-  }
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 // Runs one statement to completion, keeping the first column of each row. Returns SQLITE_OK or
@@ -76,7 +60,7 @@ int run_query(sqlite3* db, const char* sql, std::vector<std::string>* rows, std:
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
-    *error = message_for(db, rc);
+    *error = sqlite_message(db, rc);
     (void)sqlite3_finalize(stmt);  // stmt is null here; finalize(null) is a harmless no-op
     return rc;
   }
@@ -87,20 +71,13 @@ int run_query(sqlite3* db, const char* sql, std::vector<std::string>* rows, std:
     rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "", text ? bytes : 0);
   }
   if (rc != SQLITE_DONE) {
-    *error = message_for(db, rc);
+    *error = sqlite_message(db, rc);
     (void)sqlite3_finalize(stmt);  // repeats the step's code, already captured
     return rc;
   }
   rc = sqlite3_finalize(stmt);
-  if (rc != SQLITE_OK) *error = message_for(db, rc);
+  if (rc != SQLITE_OK) *error = sqlite_message(db, rc);
   return rc;
-}
-
-// Values are written only as 32-bit ints, but a hand-edited file must not turn into undefined ones.
-int clamp_to_int(sqlite3_int64 wide) {
-  constexpr sqlite3_int64 lo = std::numeric_limits<int>::min();
-  constexpr sqlite3_int64 hi = std::numeric_limits<int>::max();
-  return static_cast<int>(wide < lo ? lo : wide > hi ? hi : wide);
 }
 
 // SQLite's integrity report spans many lines and keys may hold anything; a warning stays one line.
@@ -113,71 +90,27 @@ std::string one_line(std::string text, size_t limit = std::string::npos) {
 
 void warn_line(const std::string& text) { warn(one_line(text)); }
 
-bool taken(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status st = fs::symlink_status(p, ec);
-  // If we cannot even tell, treat the name as taken: a wrong "free" could overwrite a file.
-  if (ec && ec != std::errc::no_such_file_or_directory) return true;
-  return fs::exists(st);
-}
-
-// Renames without ever replacing an existing file, so two damaged files found in the same second
-// by two game instances cannot clobber each other's copy. Returns 0 or an errno value.
-int rename_no_replace(const fs::path& from, const fs::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  const int err = errno;
-  if (err != EINVAL && err != ENOSYS) return err;
-  // Filesystems without RENAME_NOREPLACE get a checked plain rename; the race it leaves open
-  // needs two instances failing on the same file in the same second.
-  if (taken(to)) return EEXIST;
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return ec ? ec.value() : 0;
-}
-
-// Moves a damaged file (and the journal files that belong to it) to the first free
-// progress.db.corrupt-<unix seconds>[-N] name. The file and its -wal are never rewritten, only
-// renamed; the -shm is an index SQLite rebuilds whenever it reads a -wal, so it travels along
-// as it was last left.
-bool move_aside(const fs::path& file, fs::path* aside, std::string* error) {
-  static constexpr const char* kCompanions[] = {"-wal", "-shm"};
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-  const std::string base = file.string() + ".corrupt-" + std::to_string(seconds);
-  for (int n = 0; n < 10000; ++n) {
-    const std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
-    if (taken(candidate) || taken(candidate + "-wal") || taken(candidate + "-shm")) continue;
-    const int err = rename_no_replace(file, candidate);
-    if (err == EEXIST) continue;  // lost a race for this name; try the next
-    if (err != 0) {
-      *error = std::strerror(err);
-      return false;
-    }
-    for (const char* suffix : kCompanions) {
-      const fs::path from = file.string() + suffix;
-      if (!taken(from)) continue;
-      const int companion_err = rename_no_replace(from, candidate + suffix);
-      if (companion_err != 0) {
-        // A leftover -wal would be replayed into the fresh file, so the caller must not start
-        // one while it stays behind.
-        *error = "moved the file to " + candidate + " but not its " + suffix + " file (" +
-                 std::strerror(companion_err) + ")";
-        return false;
-      }
-    }
-    *aside = candidate;
-    return true;
+std::string key_list(const std::set<std::string>& keys) {
+  std::string out;
+  size_t named = 0;
+  for (const std::string& key : keys) {
+    if (named == kKeysNamed) break;
+    out += (named++ == 0 ? "'" : ", '") + one_line(key, 40) + "'";
   }
-  *error = "no free name for the copy";
-  return false;
+  if (keys.size() > named) out += " and " + std::to_string(keys.size() - named) + " more";
+  return out;
+}
+
+std::string values_phrase(size_t count) {
+  return std::to_string(count) + (count == 1 ? " value" : " values");
 }
 
 }  // namespace
 
 std::unique_ptr<ProgressStore> ProgressStore::open_in_memory() {
   std::unique_ptr<ProgressStore> store(new ProgressStore());
-  if (store->connect(kMemory).outcome != Outcome::ok) store->start_in_memory("cannot open an in-memory store");
+  if (store->connect(kMemory).outcome != Outcome::ok)
+    store->start_in_memory("cannot open an in-memory store");
   return store;
 }
 
@@ -192,32 +125,58 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
       return store;
     }
     const fs::path file = dir / kFileName;
-    const Attempt first = store->connect(file.string());
-    if (first.outcome == Outcome::ok) {
-      store->file_ = file;
-      return store;
-    }
-    if (first.outcome == Outcome::unusable || !taken(file)) {
-      store->start_in_memory("cannot use progress file " + file.string() + " (" + first.reason +
-                             ")");
-      return store;
-    }
-    fs::path aside;
+    const std::string name = "progress file " + file.string();
+    DirectoryLock lock(dir);
+
+    fs::path folder;
     std::string move_error;
-    if (!move_aside(file, &aside, &move_error)) {
-      store->start_in_memory("progress file " + file.string() + " is unreadable or damaged (" +
-                             first.reason + ") and could not be moved aside: " + move_error);
+    std::string what_happened;
+    if (finish_set_aside(file, &folder, &move_error)) {
+      what_happened = "was being set aside in " + folder.string() +
+                      " when an earlier run stopped; finished that";
+    } else if (!folder.empty()) {
+      store->start_in_memory(name + " was left half set aside in " + folder.string() +
+                             " by an earlier run, and finishing that failed: " + move_error);
       return store;
+    } else {
+      const Companions before = companions_of(file);
+      const Attempt first = store->connect(file.string());
+      if (first.outcome == Outcome::ok) {
+        store->file_ = file;
+        return store;
+      }
+      if (first.outcome == Outcome::unusable || !fs::exists(fs::symlink_status(file, ec))) {
+        store->start_in_memory("cannot use " + name + " (" + first.reason +
+                               "); it is left as it is");
+        return store;
+      }
+      // The -wal/-shm the check itself made belong to no save; the copy keeps only what was there.
+      remove_made_companions(file, before);
+      if (!set_aside(file, &folder, &move_error)) {
+        // Where the file cannot move, this run still gets what it holds.
+        const std::vector<StoredValue> rows = folder.empty() ? salvage_rows(file)
+                                                             : std::vector<StoredValue>{};
+        store->start_in_memory(name + " is damaged (" + first.reason +
+                               ") and could not be set aside (" + move_error + "); read " +
+                               values_phrase(rows.size()) + " from it");
+        store->write_many(rows);
+        return store;
+      }
+      what_happened = "is damaged (" + first.reason + "); set it aside in " + folder.string();
     }
-    warn_line("progress file " + file.string() + " is unreadable or damaged (" + first.reason +
-              "); moved it to " + aside.string() + " and started a fresh one");
+
+    const std::vector<StoredValue> rows = salvage_rows(folder / kFileName);
     const Attempt fresh = store->connect(file.string());
     if (fresh.outcome != Outcome::ok) {
-      store->start_in_memory("cannot create a fresh progress file " + file.string() + " (" +
-                             fresh.reason + ")");
-      return store;
+      store->start_in_memory(name + " " + what_happened + ", but cannot start a fresh one (" +
+                             fresh.reason + "); kept the " + values_phrase(rows.size()) +
+                             " that could still be read");
+    } else {
+      store->file_ = file;
+      warn_line(name + " " + what_happened + " and started a fresh one with the " +
+                values_phrase(rows.size()) + " that could still be read");
     }
-    store->file_ = file;
+    store->write_many(rows);
   } catch (const std::exception& e) {
     // Only allocation can get here; the filesystem calls above all report through error codes.
     store->close();
@@ -226,10 +185,21 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
   return store;
 }
 
-ProgressStore::~ProgressStore() { close(); }
+ProgressStore::~ProgressStore() {
+  if (!unsaved_.empty() && db_ != nullptr) {
+    (void)sqlite3_busy_timeout(db_, kCloseWaitMs);  // only fails for a null handle
+    const std::set<std::string> keys = unsaved_;
+    if (!save_unsaved())
+      warn_line("closing the progress store without saving " + values_phrase(keys.size()) +
+                " to " + where() + " (" + key_list(keys) + "); they are lost");
+  }
+  close();
+}
 
 ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
   close();
+  known_.clear();
+  unsaved_.clear();
   const bool in_memory = target == kMemory;
   auto fail = [this](int rc, const std::string& step, const std::string& detail) {
     // The first lines of a damage report say enough; the rest stays in the file set aside.
@@ -239,18 +209,18 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
     return result;
   };
 
-  int rc =
-      sqlite3_open_v2(target.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "open", message_for(db_, rc));
+  int rc = sqlite3_open_v2(target.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open", sqlite_message(db_, rc));
   if ((rc = sqlite3_extended_result_codes(db_, 1)) != SQLITE_OK)
-    return fail(rc, "extended result codes", message_for(db_, rc));
+    return fail(rc, "extended result codes", sqlite_message(db_, rc));
   // Until the file has passed its checks, closing must not checkpoint: that would write pages
   // from the -wal into a file we are about to keep as evidence.
   if ((rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK)
-    return fail(rc, "configure", message_for(db_, rc));
-  if ((rc = sqlite3_busy_timeout(db_, kBusyTimeoutMs)) != SQLITE_OK)
-    return fail(rc, "busy timeout", message_for(db_, rc));
+    return fail(rc, "configure", sqlite_message(db_, rc));
+  if ((rc = sqlite3_busy_timeout(db_, kOpenWaitMs)) != SQLITE_OK)
+    return fail(rc, "busy timeout", sqlite_message(db_, rc));
   if (sqlite3_db_readonly(db_, "main") == 1)
     return fail(SQLITE_READONLY, "open", "the file is read-only");
 
@@ -261,17 +231,16 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
   if (rows.size() != 1 || rows[0] != "ok")
     return fail(SQLITE_CORRUPT, "integrity check", rows.empty() ? "no result" : rows[0]);
 
-  rows.clear();
-  if ((rc = run_query(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                      &rows, &error)) != SQLITE_OK)
+  bool have_table = false;
+  bool ours = false;
+  if ((rc = inspect_prefs_table(db_, &have_table, &ours, &error)) != SQLITE_OK)
     return fail(rc, "reading the schema", error);
-  const bool have_table = !rows.empty();
-  if (have_table) {
-    // Reading every row proves the table is usable now, rather than on the first read in-game.
-    if ((rc = run_query(db_, "SELECT key, kind, ival, tval FROM prefs", nullptr, &error)) !=
-        SQLITE_OK)
-      return fail(rc, "reading the table", error);
-  }
+  if (have_table && !ours)
+    return fail(SQLITE_CORRUPT, "reading the schema", "the prefs table has another layout");
+  std::vector<StoredValue> stored;
+  // Reading every row proves the table is usable now, rather than on the first read in-game.
+  if (have_table && (rc = read_prefs_rows(db_, kSelectAllPrefs, &stored, &error)) != SQLITE_OK)
+    return fail(rc, "reading the table", error);
 
   if (!in_memory) {
     rows.clear();
@@ -286,18 +255,19 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
     if ((rc = run_query(db_, "PRAGMA synchronous=FULL", nullptr, &error)) != SQLITE_OK)
       return fail(rc, "synchronous mode", error);
   }
-  if (!have_table) {
-    if ((rc = run_query(db_,
-                        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                        "ival INTEGER, tval TEXT)",
-                        nullptr, &error)) != SQLITE_OK)
-      return fail(rc, "creating the table", error);
-  }
+  if (!have_table && (rc = run_query(db_, kCreatePrefsTable, nullptr, &error)) != SQLITE_OK)
+    return fail(rc, "creating the table", error);
   if ((rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr)) != SQLITE_OK)
-    return fail(rc, "configure", message_for(db_, rc));
+    return fail(rc, "configure", sqlite_message(db_, rc));
+  if ((rc = sqlite3_busy_timeout(db_, kSaveWaitMs)) != SQLITE_OK)
+    return fail(rc, "busy timeout", sqlite_message(db_, rc));
 
   const Attempt prepared = prepare_statements();
-  if (prepared.outcome != Outcome::ok) close();
+  if (prepared.outcome != Outcome::ok) {
+    close();
+    return prepared;
+  }
+  for (StoredValue& v : stored) known_.emplace(v.key, std::move(v));
   return prepared;
 }
 
@@ -307,26 +277,25 @@ ProgressStore::Attempt ProgressStore::prepare_statements() {
     const char* sql;
   };
   const Wanted wanted[] = {
-      {&select_one_, "SELECT kind, ival, tval FROM prefs WHERE key = ?1"},
+      {&select_one_, "SELECT key, kind, ival, tval FROM prefs WHERE key = ?1"},
       {&put_int_,
        "INSERT INTO prefs(key, kind, ival, tval) VALUES(?1, 0, ?2, NULL) "
        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, tval = NULL"},
       {&put_text_,
        "INSERT INTO prefs(key, kind, ival, tval) VALUES(?1, 1, NULL, ?2) "
        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = NULL, tval = excluded.tval"},
-      {&select_all_, "SELECT key, kind, ival, tval FROM prefs ORDER BY key"},
   };
   for (const Wanted& w : wanted) {
     const int rc = sqlite3_prepare_v3(db_, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr);
     if (rc != SQLITE_OK)
       return {is_damage(rc) ? Outcome::damaged : Outcome::unusable,
-              std::string("preparing statements: ") + message_for(db_, rc)};
+              std::string("preparing statements: ") + sqlite_message(db_, rc)};
   }
   return {Outcome::ok, ""};
 }
 
 void ProgressStore::close() {
-  for (sqlite3_stmt** stmt : {&select_one_, &put_int_, &put_text_, &select_all_}) {
+  for (sqlite3_stmt** stmt : {&select_one_, &put_int_, &put_text_}) {
     (void)sqlite3_finalize(*stmt);  // returns the last step's code, already handled there
     *stmt = nullptr;
   }
@@ -350,123 +319,146 @@ void ProgressStore::start_in_memory(const std::string& why) {
   }
 }
 
-void ProgressStore::report_failure(bool& failing, const std::string& what) {
-  if (!failing) warn_line(what);
-  failing = true;
+std::string ProgressStore::where() const { return file_.empty() ? kMemory : file_.string(); }
+
+void ProgressStore::remember(const StoredValue& value) {
+  known_[value.key] = value;
+  unsaved_.insert(value.key);
 }
 
-ProgressStore::Row ProgressStore::lookup(const std::string& key) {
-  Row row;
-  if (select_one_ == nullptr) return row;
-  StatementUse use(select_one_);
-  int rc = sqlite3_bind_text64(select_one_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (rc == SQLITE_OK) rc = sqlite3_step(select_one_);
-  if (rc == SQLITE_ROW) {
-    row.found = true;
-    row.is_text = sqlite3_column_int(select_one_, 0) == kKindText;
-    row.int_value = clamp_to_int(sqlite3_column_int64(select_one_, 1));
-    const unsigned char* text = sqlite3_column_text(select_one_, 2);
-    if (text != nullptr)
-      row.text_value.assign(reinterpret_cast<const char*>(text),
-                            static_cast<size_t>(sqlite3_column_bytes(select_one_, 2)));
-    read_failing_ = false;
-  } else if (rc == SQLITE_DONE) {
-    read_failing_ = false;
-  } else {
-    report_failure(read_failing_, "cannot read progress key '" + key + "' from " +
-                                      (file_.empty() ? std::string(kMemory) : file_.string()) +
-                                      " (" + message_for(db_, rc) + ")");
+void ProgressStore::save_if_due() {
+  if (!unsaved_.empty() && std::chrono::steady_clock::now() >= next_save_try_) (void)save_unsaved();
+}
+
+int ProgressStore::put(const StoredValue& value) {
+  sqlite3_stmt* stmt = value.is_text ? put_text_ : put_int_;
+  StatementUse use(stmt);
+  int rc =
+      sqlite3_bind_text64(stmt, 1, value.key.data(), value.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK)
+    rc = value.is_text ? sqlite3_bind_text64(stmt, 2, value.text_value.data(),
+                                             value.text_value.size(), SQLITE_STATIC, SQLITE_UTF8)
+                       : sqlite3_bind_int(stmt, 2, value.int_value);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool ProgressStore::save_unsaved() {
+  if (unsaved_.empty()) return true;
+  int rc = SQLITE_MISUSE;
+  std::string error = "no store is open";
+  if (db_ != nullptr) {
+    // Every unsaved value in one transaction: a batch written while the file was locked reaches
+    // the file whole, and a commit is one fsync however many values it carries.
+    rc = run_query(db_, "BEGIN IMMEDIATE", nullptr, &error);
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
+      if ((rc = put(known_.at(*it))) != SQLITE_OK) error = sqlite_message(db_, rc);
+    if (rc == SQLITE_OK) rc = run_query(db_, "COMMIT", nullptr, &error);
+    // Some failures (a full disk, an I/O error) roll back by themselves; the rest need it said.
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) {
+      std::string ignored;  // the first error is the one worth reporting
+      (void)run_query(db_, "ROLLBACK", nullptr, &ignored);
+    }
   }
-  return row;
-}
-
-void ProgressStore::run_write(sqlite3_stmt* stmt, const std::string& key) {
-  // In autocommit mode this step is the whole transaction: when it returns DONE the row is on
-  // disk (synchronous=FULL), which is what lets the game be killed at any moment.
-  int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) {
-    write_failing_ = false;
-    return;
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    save_failing_ = false;
+    return true;
   }
-  report_failure(write_failing_, "cannot save progress key '" + key + "' to " +
-                                     (file_.empty() ? std::string(kMemory) : file_.string()) +
-                                     " (" + message_for(db_, rc) + "); the game goes on");
+  next_save_try_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (!save_failing_)
+    warn_line("cannot save progress to " + where() + " yet (" + error + "); " +
+              key_list(unsaved_) + " kept in memory and saved as soon as the file takes them");
+  save_failing_ = true;
+  return false;
 }
 
-bool ProgressStore::has_key(const std::string& key) { return lookup(key).found; }
+std::optional<StoredValue> ProgressStore::lookup(const std::string& key) {
+  save_if_due();
+  if (unsaved_.count(key) == 0 && select_one_ != nullptr) {
+    StatementUse use(select_one_);
+    std::vector<StoredValue> found;
+    std::string error;
+    int rc =
+        sqlite3_bind_text64(select_one_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+      rc = step_prefs_rows(db_, select_one_, &found, &error);
+    else
+      error = sqlite_message(db_, rc);
+    if (rc == SQLITE_OK) {
+      read_failing_ = false;
+      if (found.empty()) {
+        known_.erase(key);
+        return std::nullopt;
+      }
+      known_[key] = found.front();
+      return found.front();
+    }
+    if (!read_failing_)
+      warn_line("cannot read progress key '" + key + "' from " + where() + " (" + error +
+                "); answering with the values last read");
+    read_failing_ = true;
+  }
+  const auto it = known_.find(key);
+  if (it == known_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool ProgressStore::has_key(const std::string& key) { return lookup(key).has_value(); }
 
 int ProgressStore::read_int(const std::string& key) {
-  const Row row = lookup(key);
-  return row.found && !row.is_text ? row.int_value : 0;
+  const std::optional<StoredValue> v = lookup(key);
+  return v && !v->is_text ? v->int_value : 0;
 }
 
 std::string ProgressStore::read_text(const std::string& key) {
-  Row row = lookup(key);
-  return row.found && row.is_text ? std::move(row.text_value) : std::string();
+  std::optional<StoredValue> v = lookup(key);
+  return v && v->is_text ? std::move(v->text_value) : std::string();
 }
 
 void ProgressStore::write_int(const std::string& key, int value) {
-  if (put_int_ == nullptr) {
-    report_failure(write_failing_, "cannot save progress key '" + key + "': no store is open");
-    return;
-  }
-  StatementUse use(put_int_);
-  int rc = sqlite3_bind_text64(put_int_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(put_int_, 2, value);
-  if (rc != SQLITE_OK) {
-    report_failure(write_failing_,
-                   "cannot save progress key '" + key + "' (" + message_for(db_, rc) + ")");
-    return;
-  }
-  run_write(put_int_, key);
+  write_many({StoredValue{key, false, value, ""}});
 }
 
 void ProgressStore::write_text(const std::string& key, const std::string& value) {
-  if (put_text_ == nullptr) {
-    report_failure(write_failing_, "cannot save progress key '" + key + "': no store is open");
-    return;
-  }
-  StatementUse use(put_text_);
-  int rc = sqlite3_bind_text64(put_text_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_bind_text64(put_text_, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (rc != SQLITE_OK) {
-    report_failure(write_failing_,
-                   "cannot save progress key '" + key + "' (" + message_for(db_, rc) + ")");
-    return;
-  }
-  run_write(put_text_, key);
+  write_many({StoredValue{key, true, 0, value}});
 }
 
+void ProgressStore::write_many(const std::vector<StoredValue>& values) {
+  if (values.empty()) return;
+  for (const StoredValue& v : values)
+    remember(v.is_text ? StoredValue{v.key, true, 0, v.text_value}
+                       : StoredValue{v.key, false, v.int_value, ""});
+  save_if_due();
+}
+
+bool ProgressStore::save_pending() { return save_unsaved(); }
+
 std::vector<StoredValue> ProgressStore::entries() {
+  save_if_due();
+  std::vector<StoredValue> rows;
+  std::string error = "no store is open";
+  const int rc =
+      db_ != nullptr ? read_prefs_rows(db_, kSelectAllPrefs, &rows, &error) : SQLITE_MISUSE;
+  if (rc != SQLITE_OK) {
+    if (!read_failing_)
+      warn_line("cannot list progress in " + where() + " (" + error +
+                "); answering with the values last read");
+    read_failing_ = true;
+    std::vector<StoredValue> out;
+    for (const auto& [key, value] : known_) out.push_back(value);
+    return out;
+  }
+  read_failing_ = false;
+  std::map<std::string, StoredValue> listed;
+  for (StoredValue& v : rows) {
+    if (unsaved_.count(v.key) == 0) known_[v.key] = v;
+    listed.emplace(v.key, std::move(v));
+  }
+  for (const std::string& key : unsaved_) listed[key] = known_.at(key);
   std::vector<StoredValue> out;
-  if (select_all_ == nullptr) return out;
-  StatementUse use(select_all_);
-  int rc;
-  while ((rc = sqlite3_step(select_all_)) == SQLITE_ROW) {
-    StoredValue v{};
-    const unsigned char* key = sqlite3_column_text(select_all_, 0);
-    if (key != nullptr)
-      v.key.assign(reinterpret_cast<const char*>(key),
-                   static_cast<size_t>(sqlite3_column_bytes(select_all_, 0)));
-    v.is_text = sqlite3_column_int(select_all_, 1) == kKindText;
-    if (v.is_text) {
-      const unsigned char* text = sqlite3_column_text(select_all_, 3);
-      if (text != nullptr)
-        v.text_value.assign(reinterpret_cast<const char*>(text),
-                            static_cast<size_t>(sqlite3_column_bytes(select_all_, 3)));
-    } else {
-      v.int_value = clamp_to_int(sqlite3_column_int64(select_all_, 2));
-    }
-    out.push_back(std::move(v));
-  }
-  if (rc != SQLITE_DONE) {
-    report_failure(read_failing_, "cannot list progress in " +
-                                      (file_.empty() ? std::string(kMemory) : file_.string()) +
-                                      " (" + message_for(db_, rc) + ")");
-  } else {
-    read_failing_ = false;
-  }
+  out.reserve(listed.size());
+  for (auto& [key, value] : listed) out.push_back(std::move(value));
   return out;
 }
 

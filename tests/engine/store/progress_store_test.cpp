@@ -7,85 +7,26 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/engine/store/store_fixture.hpp"
+
 namespace {
 namespace fs = std::filesystem;
 using engine::ProgressStore;
 using engine::StoredValue;
+using namespace store_test;
 
-using Bytes = std::string;
-
-Bytes read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& p, const Bytes& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << "cannot write " << p;
-}
-
-Bytes random_bytes(std::uint32_t seed, size_t count) {
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> byte(0, 255);
-  Bytes out(count, '\0');
-  for (char& c : out) c = static_cast<char>(byte(rng));
-  return out;
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-// The copies moved aside, without their -wal/-shm companions.
-std::set<std::string> aside_copies(const fs::path& dir) {
-  static const std::regex pattern(R"(progress\.db\.corrupt-\d+(-\d+)?)");
-  std::set<std::string> out;
-  for (const std::string& name : names_in(dir))
-    if (std::regex_match(name, pattern)) out.insert(name);
-  return out;
-}
-
-int line_count(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-std::unique_ptr<ProgressStore> open_capturing(const fs::path& dir, std::string* err) {
-  testing::internal::CaptureStderr();
-  auto store = ProgressStore::open(dir);
-  *err = testing::internal::GetCapturedStderr();
-  return store;
-}
-
-class ProgressStoreTest : public testing::Test {
+class ProgressStoreTest : public StoreTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "stopline-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-  fs::path db() const { return dir_ / "progress.db"; }
-
   // Many rows with long texts so the table and its key index span dozens of pages, giving the
   // damage cases real interior and leaf pages to hit.
   void write_big_store() {
@@ -98,8 +39,6 @@ class ProgressStoreTest : public testing::Test {
     ASSERT_FALSE(fs::exists(dir_ / "progress.db-wal"));
     ASSERT_GT(fs::file_size(db()), 40u * 4096u);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ProgressStoreTest, AbsentKeysReadAsDefaults) {
@@ -240,11 +179,12 @@ TEST_F(ProgressStoreTest, RandomBytesAreMovedAsideWithTheirJournalFiles) {
   const std::set<std::string> copies = aside_copies(dir_);
   ASSERT_EQ(copies.size(), 1u);
   const fs::path aside = dir_ / *copies.begin();
-  EXPECT_EQ(read_bytes(aside), junk);
-  EXPECT_EQ(read_bytes(aside.string() + "-wal"), junk_wal);
+  EXPECT_EQ(names_in(aside),
+            (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
+  EXPECT_EQ(read_bytes(aside / "progress.db"), junk);
+  EXPECT_EQ(read_bytes(aside / "progress.db-wal"), junk_wal);
   // The -shm is only an index SQLite rebuilds from the -wal as soon as it looks at the file, so
   // its bytes may change; it must still travel with the copy and not be left to the fresh store.
-  EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
 
   EXPECT_EQ(line_count(err), 1) << err;
   EXPECT_EQ(err.rfind("stopline: ", 0), 0u) << err;
@@ -293,8 +233,8 @@ TEST_F(ProgressStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
   ASSERT_EQ(fresh.size(), 1u);
   const std::string name = *fresh.begin();
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(progress\.db\.corrupt-\d+-1)"))) << name;
-  EXPECT_EQ(read_bytes(dir_ / name), second);
-  EXPECT_EQ(read_bytes(dir_ / *after_first.begin()), first);
+  EXPECT_EQ(read_bytes(dir_ / name / "progress.db"), second);
+  EXPECT_EQ(read_bytes(dir_ / *after_first.begin() / "progress.db"), first);
   for (const std::string& d : decoys)
     EXPECT_EQ(read_bytes(dir_ / d), "decoy " + d.substr(d.rfind('-') + 1)) << d;
   EXPECT_TRUE(store->entries().empty());
@@ -322,6 +262,8 @@ struct Damage {
   const char* name;
   // Edits the bytes of a healthy progress.db holding 1500 rows.
   std::function<void(Bytes&, int index_root)> mutate;
+  // Rows a salvage must still get out of it.
+  size_t min_saved = 0;
 };
 
 const std::vector<Damage>& damages() {
@@ -331,14 +273,17 @@ const std::vector<Damage>& damages() {
          const size_t at = (b.size() / 2) / 4096 * 4096;
          const Bytes noise = random_bytes(99, 3 * 4096);
          b.replace(at, noise.size(), noise);
-       }},
+       },
+       1400},  // all but the rows of the pages hit
       {"a middle page zeroed",
        [](Bytes& b, int) {
          const size_t at = (b.size() / 3) / 4096 * 4096;
          std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096),
                    '\0');
-       }},
-      {"cut to half its length", [](Bytes& b, int) { b.resize((b.size() / 2) / 4096 * 4096); }},
+       },
+       1400},
+      {"cut to half its length", [](Bytes& b, int) { b.resize((b.size() / 2) / 4096 * 4096); },
+       600},  // most rows of the half that is left
       {"header kept, everything else noise",
        [](Bytes& b, int) { b.replace(100, b.size() - 100, random_bytes(5, b.size() - 100)); }},
       {"key index root page zeroed, table intact",
@@ -346,7 +291,8 @@ const std::vector<Damage>& damages() {
          const size_t at = static_cast<size_t>(root - 1) * 4096;
          std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096),
                    '\0');
-       }},
+       },
+       1500},
       {"cells scribbled inside several pages",
        [](Bytes& b, int) {
          std::mt19937 rng(42);
@@ -358,13 +304,17 @@ const std::vector<Damage>& damages() {
   return cases;
 }
 
-TEST_F(ProgressStoreTest, DamagedDatabaseIsDetectedAndKeptAside) {
+TEST_F(ProgressStoreTest, DamagedDatabaseIsDetectedKeptAsideAndWhatCanBeReadIsSaved) {
   for (const Damage& d : damages()) {
     SCOPED_TRACE(d.name);
-    for (const std::string& n : names_in(dir_)) fs::remove(dir_ / n);
+    for (const std::string& n : names_in(dir_)) fs::remove_all(dir_ / n);
     write_big_store();
     const int index_root = key_index_root(db());
     ASSERT_GT(index_root, 1);
+    // The look at the index left an empty -wal and a -shm behind; the damaged file comes alone.
+    ASSERT_EQ(fs::file_size(dir_ / "progress.db-wal"), 0u);
+    fs::remove(dir_ / "progress.db-wal");
+    fs::remove(dir_ / "progress.db-shm");
     Bytes bytes = read_bytes(db());
     d.mutate(bytes, index_root);
     write_bytes(db(), bytes);
@@ -374,13 +324,80 @@ TEST_F(ProgressStoreTest, DamagedDatabaseIsDetectedAndKeptAside) {
     ASSERT_TRUE(store);
     const std::set<std::string> copies = aside_copies(dir_);
     ASSERT_EQ(copies.size(), 1u) << "not detected as damage; stderr: " << err;
-    EXPECT_EQ(read_bytes(dir_ / *copies.begin()), bytes);
+    // The check's own -wal and -shm were not there before it and hold nothing of the player's.
+    EXPECT_EQ(names_in(dir_ / *copies.begin()), std::set<std::string>{"progress.db"});
+    EXPECT_EQ(read_bytes(dir_ / *copies.begin() / "progress.db"), bytes);
     EXPECT_EQ(line_count(err), 1) << err;
     EXPECT_NE(err.find(*copies.begin()), std::string::npos) << err;
     EXPECT_EQ(store->file(), db());
-    EXPECT_TRUE(store->entries().empty());
+
+    // What was saved from the damaged file is exactly what was in it, and the warning counts it.
+    const std::vector<StoredValue> saved = store->entries();
+    EXPECT_GE(saved.size(), d.min_saved);
+    for (const StoredValue& v : saved) {
+      ASSERT_EQ(v.key.rfind("route/", 0), 0u) << v.key;
+      const int i = std::stoi(v.key.substr(6));
+      EXPECT_TRUE(v.is_text);
+      EXPECT_EQ(v.text_value, std::string(240, static_cast<char>('a' + i % 26))) << v.key;
+    }
+    const std::string count_words = "the " + std::to_string(saved.size());
+    EXPECT_NE(err.find(count_words + " value"), std::string::npos) << err;
     store->write_int("fresh", 1);
     EXPECT_EQ(store->read_int("fresh"), 1);
+    store.reset();
+    auto reopened = open_capturing(dir_, &err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(reopened->entries().size(), saved.size() + 1);
+  }
+}
+
+// A run killed while setting a file aside leaves the folder with part of the set in it; the next
+// start must finish the move rather than judge the main file again without its -wal, and must
+// still save what the damaged file holds.
+TEST_F(ProgressStoreTest, SetAsideStoppedHalfwayIsFinishedByTheNextStart) {
+  struct State {
+    const char* name;
+    std::vector<std::string> moved;  // suffixes already in the folder; "" is the main file
+  };
+  const std::vector<State> states = {
+      {"folder made, nothing moved yet", {}},
+      {"-wal moved", {"-wal"}},
+      {"-wal and -shm moved", {"-wal", "-shm"}},
+      {"everything moved, no fresh store yet", {"-wal", "-shm", ""}},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    for (const std::string& n : names_in(dir_)) fs::remove_all(dir_ / n);
+    write_big_store();
+    const int index_root = key_index_root(db());
+    Bytes main = read_bytes(db());
+    std::fill(main.begin() + (index_root - 1) * 4096, main.begin() + index_root * 4096, '\0');
+    write_bytes(db(), main);
+    const Bytes wal = random_bytes(3, 5000);  // a -wal SQLite cannot use: it reads as empty
+    write_bytes(dir_ / "progress.db-wal", wal);
+    write_bytes(dir_ / "progress.db-shm", random_bytes(4, 32768));
+    const fs::path folder = dir_ / "progress.db.corrupt-1000000000";
+    fs::create_directory(folder);
+    for (const std::string& suffix : state.moved)
+      fs::rename(db().string() + suffix, folder / ("progress.db" + suffix));
+
+    std::string err;
+    auto store = open_capturing(dir_, &err);
+    EXPECT_EQ(aside_copies(dir_), std::set<std::string>{folder.filename().string()});
+    EXPECT_EQ(names_in(folder),
+              (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
+    EXPECT_TRUE(read_bytes(folder / "progress.db") == main);
+    EXPECT_TRUE(read_bytes(folder / "progress.db-wal") == wal);
+    EXPECT_EQ(store->file(), db());
+    if (state.moved.size() == 3) {
+      // A finished set-aside; the fresh store it left is simply made, as on a first start.
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(store->entries().empty());
+    } else {
+      EXPECT_EQ(line_count(err), 1) << err;
+      EXPECT_NE(err.find(folder.string()), std::string::npos) << err;
+      EXPECT_EQ(store->entries().size(), 1500u);
+    }
   }
 }
 
@@ -399,7 +416,7 @@ TEST_F(ProgressStoreTest, ForeignTableLayoutIsDamage) {
   auto store = open_capturing(dir_, &err);
   const std::set<std::string> copies = aside_copies(dir_);
   ASSERT_EQ(copies.size(), 1u) << err;
-  EXPECT_EQ(read_bytes(dir_ / *copies.begin()), original);
+  EXPECT_EQ(read_bytes(dir_ / *copies.begin() / "progress.db"), original);
   EXPECT_EQ(line_count(err), 1) << err;
   store->write_text("x", "y");
   EXPECT_EQ(store->read_text("x"), "y");
