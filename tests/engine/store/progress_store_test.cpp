@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/store/store_fixture.hpp"
+#include "store_fixture.hpp"
 
 namespace {
 namespace fs = std::filesystem;
