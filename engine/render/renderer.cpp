@@ -403,11 +403,13 @@ void Renderer::draw_world(int w, int h) {
       Vec3 centre, half;
       world_box(model, sub.min, sub.max, centre, half);
       const float nearest = glm::length(glm::max(glm::abs(cam_pos - centre) - half, Vec3(0)));
-      if (nearest < sub.shown_from || nearest >= sub.shown_to || outside_view(planes, centre, half)) continue;
+      if (full_detail ? sub.shown_from > 0
+                      : nearest < sub.shown_from || nearest >= sub.shown_to || outside_view(planes, centre, half))
+        continue;
       // A mesh with more parts than materials draws the rest with the last material.
       const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
       const bool see_through = mat.colour.a < 1;
-      if (!see_through && nearest >= fogged_out) continue;
+      if (!see_through && nearest >= fogged_out && !full_detail) continue;
       if (!any) drawn_.push_back({m, model, glm::transpose(glm::inverse(glm::mat3(model)))});
       any = true;
       const unsigned tex = texture(mat.texture.path, true);
@@ -454,6 +456,12 @@ void Renderer::draw_world(int w, int h) {
   for (const Part& p : clear_) draw_part(p, true);
   glDepthMask(GL_TRUE);
   glEnable(GL_BLEND);
+}
+
+void Renderer::visit_last_parts(
+    const std::function<void(const MeshData&, const MeshData::Submesh&, const Mat4&)>& fn) const {
+  for (const auto* list : {&opaque_, &clear_})
+    for (const Part& p : *list) fn(*drawn_[p.object].mesh->source, *p.sub, drawn_[p.object].model);
 }
 
 void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,

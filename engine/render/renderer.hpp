@@ -6,6 +6,7 @@
 // GL 3.3 context for its whole life and must be destroyed before that context.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ class Renderer {
     std::size_t triangles = 0;
   };
   const Counts& last_counts() const { return counts_; }
+  // For benchmarks that draw the same triangles in a bare loop: the parts the last frame drew, in
+  // the order it drew them, each with its object's matrix; valid until the next frame. And the
+  // program it draws plain colours with, which keeps that frame's light, fog and view.
+  void visit_last_parts(const std::function<void(const MeshData&, const MeshData::Submesh&, const Mat4&)>& fn) const;
+  unsigned plain_program() const { return plain_program_.id; }
+  // Draws every part at its nearest detail and leaves nothing out: the picture that culling and
+  // stand-ins must not change to the eye, for tests to compare with.
+  bool full_detail = false;
   // Reads the framebuffer back.
   Image read_pixels() const;
   // Copies the framebuffer to the window's (framebuffer 0) of w x h pixels.
