@@ -3,7 +3,8 @@
 // volume on top. Plain state that behaviours set and the mixer advances at the end of every frame
 // (mixer.hpp), so `playing()` turns false once a one-shot clip has been heard to its end, with or
 // without an audio device. Changing the clip stops the main voice, as assigning a clip does on
-// the platforms the game came from; setting the same clip again changes nothing.
+// the platforms the game came from; setting the same clip again changes nothing. Every source
+// that is alive is in live_audio_sources(), kept by its own ready and detached hooks.
 #pragma once
 #include <memory>
 #include <optional>
@@ -40,8 +41,19 @@ class AudioSource : public Component {
   std::size_t one_shots() const { return overlays_.size(); }
 
   // Adds `n` samples of this source, scaled by `gain`, into `out` and moves its voices on; voices
-  // that reach their end stop.
+  // that reach their end stop. With `out` null it only moves them on, at no cost per sample.
   void mix_into(float* out, int n, float gain);
+
+  // A voice as it stands: enough to mix its next samples later, with play_voice.
+  struct VoiceState {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0;  // in samples
+    double step = 1;      // samples of the clip per sample played
+    bool looping = false;
+    float gain = 1;
+  };
+  // Appends the state of every voice that plays, as mix_into with `gain` would play it next.
+  void voice_states(std::vector<VoiceState>& out, float gain) const;
 
   static void describe(ClassBuilder<AudioSource>& c);
 
@@ -50,9 +62,8 @@ class AudioSource : public Component {
     std::shared_ptr<const AudioClip> clip;
     double position = 0;  // in samples
   };
-  // Returns false when the voice has ended.
-  bool mix_voice(Voice& v, bool looping, float* out, int n, float gain) const;
   void ready() override;
+  void detached() override;
   void activation_changed(bool active) override;
 
   ResourceRef clip_field_;
@@ -60,5 +71,12 @@ class AudioSource : public Component {
   std::optional<Voice> main_;
   std::vector<Voice> overlays_;
 };
+
+// Plays `n` samples of the voice into `out` (null: only moves it on) and advances its position;
+// false once a voice that does not loop has reached its end.
+bool play_voice(AudioSource::VoiceState& v, float* out, int n);
+
+// Every audio source alive, in the order they came to life, on active and inactive objects alike.
+const std::vector<AudioSource*>& live_audio_sources();
 
 }  // namespace engine

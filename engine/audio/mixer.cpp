@@ -67,22 +67,38 @@ Mixer::~Mixer() {
 Mixer* Mixer::current() { return g_mixer; }
 
 float Mixer::last_peak() const {
+  if (!block_mixed_) {
+    for (AudioSource::VoiceState& v : heard_) play_voice(v, block_.data(), static_cast<int>(block_.size()));
+    for (float& s : block_) s = std::clamp(s, -1.0f, 1.0f);
+    heard_.clear();
+    block_mixed_ = true;
+  }
   float peak = 0;
   for (float s : block_) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 
 void Mixer::mix(int n) {
-  block_.assign(static_cast<std::size_t>(std::max(0, n)), 0.0f);
-  if (n <= 0) return;
-  const float gain = master_volume();
-  for (SceneObject* o : Runtime::current().world.objects()) {
-    if (!o->active() || o->destroy_pending()) continue;
-    for (const auto& c : o->components())
-      if (auto* s = dynamic_cast<AudioSource*>(c.get())) s->mix_into(block_.data(), n, gain);
-  }
-  for (float& s : block_) s = std::clamp(s, -1.0f, 1.0f);
+  n = std::max(0, n);
+  block_.assign(static_cast<std::size_t>(n), 0.0f);
+  heard_.clear();
+  block_mixed_ = true;
   samples_mixed_ += static_cast<std::uint64_t>(n);
+  if (n == 0) return;
+  const float gain = master_volume();
+  for (AudioSource* s : live_audio_sources()) {
+    const SceneObject* o = s->object();
+    if (!o || !o->active() || o->destroy_pending() || !s->playing()) continue;
+    if (device_) {
+      s->mix_into(block_.data(), n, gain);
+    } else {
+      s->voice_states(heard_, gain);
+      s->mix_into(nullptr, n, gain);
+      block_mixed_ = false;
+    }
+  }
+  if (device_)
+    for (float& s : block_) s = std::clamp(s, -1.0f, 1.0f);
 }
 
 void Mixer::end_frame() {
@@ -96,11 +112,12 @@ void Mixer::end_frame() {
     pending_samples_ -= n;
   }
   mix(n);
-  if (device_ && n > 0) {
-    stereo_.resize(static_cast<std::size_t>(n) * 2);
-    for (int i = 0; i < n; ++i) stereo_[2 * i] = stereo_[2 * i + 1] = block_[i];
-    SDL_QueueAudio(device_, stereo_.data(), static_cast<Uint32>(stereo_.size() * sizeof(float)));
-  }
+  if (!device_ || n == 0) return;
+  // Silence need not be queued: the device plays silence when it runs dry.
+  if (std::all_of(block_.begin(), block_.end(), [](float s) { return s == 0; })) return;
+  stereo_.resize(static_cast<std::size_t>(n) * 2);
+  for (int i = 0; i < n; ++i) stereo_[2 * i] = stereo_[2 * i + 1] = block_[i];
+  SDL_QueueAudio(device_, stereo_.data(), static_cast<Uint32>(stereo_.size() * sizeof(float)));
 }
 
 }  // namespace engine

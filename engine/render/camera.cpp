@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/render_lists.hpp"
 
 namespace engine {
 
@@ -16,17 +17,21 @@ void Camera::describe(ClassBuilder<Camera>& c) {
       .field("sky", &Camera::sky);
 }
 
+void Camera::ready() { join_live(this); }
+void Camera::detached() { leave_live(this); }
+
 Camera* Camera::main() {
   if (!Runtime::exists()) return nullptr;
+  // The first in the order the objects were made, which is the order of their ids.
+  Camera* tagged = nullptr;
   Camera* first = nullptr;
-  for (SceneObject* o : Runtime::current().world.objects()) {
-    if (!o->active() || o->destroy_pending()) continue;
-    Camera* c = o->get<Camera>();
-    if (!c) continue;
-    if (o->tag == "MainCamera") return c;
-    if (!first) first = c;
+  for (Camera* c : live<Camera>()) {
+    const SceneObject* o = c->object();
+    if (!o || !o->active() || o->destroy_pending()) continue;
+    if (o->tag == "MainCamera" && (!tagged || o->id() < tagged->object()->id())) tagged = c;
+    if (!first || o->id() < first->object()->id()) first = c;
   }
-  return first;
+  return tagged ? tagged : first;
 }
 
 Mat4 Camera::view() const {

@@ -33,6 +33,10 @@ class Camera : public Component {
   Vec3 screen_to_world(const Vec3& screen, int w, int h) const;
 
   static void describe(ClassBuilder<Camera>& c);
+
+ private:
+  void ready() override;
+  void detached() override;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
-// The scene's lighting: one directional light (the first active Light; it shines along its
-// object's forward) with an ambient term, and linear distance fog (the first active Fog). Plain
-// data the renderer reads each frame; with no Light a soft default from above is used, with no
-// Fog there is none.
+// The scene's lighting: one directional light (the first active Light, in the order the objects
+// were made; it shines along its object's forward) with an ambient term, and linear distance fog
+// (the first active Fog). Plain data the renderer reads each frame from the live lists
+// (render_lists.hpp); with no Light a soft default from above is used, with no Fog there is none.
 #pragma once
 #include "engine/core/class_registry.hpp"
 #include "engine/core/component.hpp"
@@ -15,6 +15,10 @@ class Light : public Component {
   float intensity = 1;
   Colour ambient{0.42f, 0.45f, 0.5f, 1};
   static void describe(ClassBuilder<Light>& c);
+
+ private:
+  void ready() override;
+  void detached() override;
 };
 
 class Fog : public Component {
@@ -23,6 +27,10 @@ class Fog : public Component {
   float start = 60;
   float end = 300;
   static void describe(ClassBuilder<Fog>& c);
+
+ private:
+  void ready() override;
+  void detached() override;
 };
 
 }  // namespace engine

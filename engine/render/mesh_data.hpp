@@ -1,10 +1,12 @@
-// Meshes on the CPU: vertices (position, normal, uv), triangles, and submeshes, one per material
-// index. The built-in shapes are unit sized and centred like the ones scenes were authored for:
+// Meshes on the CPU: vertices (position, normal, uv), triangles, and submeshes (ranges of
+// triangles, each drawn with one material, shown within a range of distances, with its own bounds
+// for culling). The built-in shapes are unit sized and centred like the ones scenes were authored for:
 // "box" 1 x 1 x 1, "sphere" 1 across, "cylinder" 1 across and 2 high along y, "plane" 10 x 10
 // facing up. Other components (the track) register meshes of their own by name; the renderer
 // uploads a mesh again when its version changes.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,17 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
   struct Submesh {
     std::uint32_t first = 0, count = 0;  // a range of `indices`
+    std::uint32_t material = 0;          // index into the mesh renderer's materials
+    // Drawn while the camera is at least `shown_from` and less than `shown_to` from the bounds: a
+    // part and its cheaper stand-in share bounds and meet at one distance, so one of them shows.
+    float shown_from = 0;
+    float shown_to = std::numeric_limits<float>::infinity();
+    // In the mesh's own coordinates; left empty (min above max), the renderer fits them to the
+    // part's vertices.
+    Vec3 min{std::numeric_limits<float>::infinity()};
+    Vec3 max{-std::numeric_limits<float>::infinity()};
   };
-  std::vector<Submesh> submeshes;  // empty: one submesh of every index
+  std::vector<Submesh> submeshes;  // empty: one submesh of every index, material 0
   std::uint64_t version = 1;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object_alpha.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/render_lists.hpp"
 
 namespace engine {
 
@@ -38,7 +39,10 @@ void MeshRenderer::ready() {
   first.texture_offset = offset_field_;
   for (std::size_t i = 0; i < colours_field_.size(); ++i) material(i + 1).colour = colours_field_[i];
   for (std::size_t i = 0; i < textures_field_.size(); ++i) material(i + 1).texture = textures_field_[i];
+  join_live(this);
 }
+
+void MeshRenderer::detached() { leave_live(this); }
 
 void register_mesh_alpha() {
   add_alpha_part("MeshRenderer",

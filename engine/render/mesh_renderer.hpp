@@ -1,5 +1,6 @@
 // What a 3D object looks like: a mesh and its materials, one per material index (colour, texture,
-// texture offset and tiling), and whether it is shown. Plain data that behaviours change (a
+// texture offset and tiling), and whether it is shown; each one alive is in live<MeshRenderer>()
+// (render_lists.hpp). Plain data that behaviours change (a
 // scrolling texture offset, a fading colour) and the renderer reads each frame; the renderer
 // owns everything on the GPU and this never touches it. Registers the materials' alpha with core's
 // alpha parts (register_mesh_alpha), so that fades reach 3D objects without the screen layer
@@ -47,6 +48,7 @@ class MeshRenderer : public Component {
   Vec2 tiling_field_{1, 1}, offset_field_{0, 0};
   Material spare_;
   void ready() override;
+  void detached() override;
 };
 
 // Adds the mesh renderer's materials to the alpha parts: read from the first material, written to

@@ -74,10 +74,10 @@ Renderer* RenderModule::renderer(std::string& error) {
 }
 
 void RenderModule::draw(Renderer& r) {
-  give_track_looks(runtime_.world);
+  give_track_looks(runtime_.world, track_looks_seen_);
   ScreenDrawList list;
   for (auto& source : screen_sources_) source(list);
-  r.draw(runtime_.world, runtime_.screen_width(), runtime_.screen_height(), list);
+  r.draw(runtime_.screen_width(), runtime_.screen_height(), list);
 }
 
 void RenderModule::scene_unloading() { forget_track_looks(runtime_.world); }

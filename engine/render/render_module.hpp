@@ -4,6 +4,7 @@
 // Runtime's screenshot hook. Screen sources (the screen layer) fill the list of quads and texts
 // drawn over the scene, in the order they were added, each time a frame is drawn.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -53,6 +54,7 @@ class RenderModule : public Module {
   std::unique_ptr<Renderer> renderer_;
   std::string gl_error_;  // why GL could not be had; tried once
   std::vector<ScreenSource> screen_sources_;
+  std::uint64_t track_looks_seen_ = 0;  // the newest object give_track_looks has looked at
   RenderModule* previous_ = nullptr;
 };
 

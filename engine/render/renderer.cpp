@@ -1,6 +1,9 @@
 #include "engine/render/renderer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,12 +13,13 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/core/world.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_lists.hpp"
 
 namespace engine {
 namespace {
@@ -39,7 +43,9 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// Compiled twice: with TEXTURED for materials with a texture, and without, so that plain colours
+// skip the texture fetch (which dominates shading on a software renderer).
+const char* kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -56,8 +62,11 @@ uniform vec2 u_fog_range;
 uniform float u_fog_on;
 out vec4 frag;
 void main() {
-  vec4 texel = texture(u_texture, v_uv * u_tiling + u_offset);
-  vec4 base = texel * u_colour;
+#ifdef TEXTURED
+  vec4 base = texture(u_texture, v_uv * u_tiling + u_offset) * u_colour;
+#else
+  vec4 base = u_colour;
+#endif
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, -u_light_direction), 0.0);
   vec3 rgb = base.rgb * (u_ambient + u_light_colour * diffuse);
@@ -127,6 +136,27 @@ unsigned link(const char* vs, const char* fs) {
 
 GLint loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
+// The view's six planes (a, b, c, d: inside where a x + b y + c z + d >= 0), from the combined
+// matrix; they hold whichever way the view is mirrored.
+std::array<glm::vec4, 6> view_planes(const Mat4& vp) {
+  auto row = [&](int i) { return glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+  return {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+}
+
+// A box in the world (centre, half extents along the axes) around a box in a model's coordinates.
+void world_box(const Mat4& model, Vec3 min, Vec3 max, Vec3& centre, Vec3& half) {
+  const Vec3 c = (min + max) * 0.5f, e = (max - min) * 0.5f;
+  centre = Vec3(model * glm::vec4(c, 1));
+  for (int i = 0; i < 3; ++i)
+    half[i] = std::abs(model[0][i]) * e.x + std::abs(model[1][i]) * e.y + std::abs(model[2][i]) * e.z;
+}
+
+bool outside_view(const std::array<glm::vec4, 6>& planes, Vec3 centre, Vec3 half) {
+  for (const glm::vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w + glm::dot(glm::abs(Vec3(p)), half) < 0) return true;
+  return false;
+}
+
 unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repeat) {
   GLuint t;
   glGenTextures(1, &t);
@@ -143,8 +173,22 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 
 }  // namespace
 
+Renderer::MeshProgram Renderer::make_mesh_program(bool textured) {
+  const std::string fragment =
+      std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kMeshFragment;
+  MeshProgram p;
+  p.id = link(kMeshVertex, fragment.c_str());
+  p.model = loc(p.id, "u_model");
+  p.normal = loc(p.id, "u_normal_matrix");
+  p.colour = loc(p.id, "u_colour");
+  p.tiling = loc(p.id, "u_tiling");
+  p.offset = loc(p.id, "u_offset");
+  return p;
+}
+
 Renderer::Renderer() {
-  mesh_program_ = link(kMeshVertex, kMeshFragment);
+  plain_program_ = make_mesh_program(false);
+  textured_program_ = make_mesh_program(true);
   screen_program_ = link(kQuadVertex, kScreenFragment);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = make_texture(1, 1, GL_RGBA, white, true);
@@ -172,7 +216,8 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &screen_vbo_);
   glDeleteVertexArrays(1, &screen_vao_);
-  glDeleteProgram(mesh_program_);
+  glDeleteProgram(plain_program_.id);
+  glDeleteProgram(textured_program_.id);
   glDeleteProgram(screen_program_);
   if (fbo_) {
     glDeleteFramebuffers(1, &fbo_);
@@ -231,6 +276,15 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   glBindVertexArray(0);
   m.version = data->version;
   m.source = data.get();
+  m.parts = data->submeshes;
+  if (m.parts.empty()) m.parts.push_back({0, static_cast<std::uint32_t>(data->indices.size())});
+  for (MeshData::Submesh& part : m.parts) {
+    if (part.min.x <= part.max.x) continue;
+    for (std::uint32_t i = part.first; i < part.first + part.count; ++i) {
+      part.min = glm::min(part.min, data->vertices[data->indices[i]].position);
+      part.max = glm::max(part.max, data->vertices[data->indices[i]].position);
+    }
+  }
   return &m;
 }
 
@@ -268,18 +322,19 @@ unsigned Renderer::atlas_texture(std::uint64_t id, int w, int h, const std::uint
   return atlases_[id] = make_texture(w, h, GL_RED, coverage, false);
 }
 
-void Renderer::draw(const World& world, int w, int h, const ScreenDrawList& screen) {
+void Renderer::draw(int w, int h, const ScreenDrawList& screen) {
+  counts_ = {};
   ensure_target(w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, w, h);
   drop_unused_meshes();
-  draw_world(world, w, h);
+  draw_world(w, h);
   draw_world_texts(screen, w, h);
   draw_screen(screen, w, h);
   glBindVertexArray(0);
 }
 
-void Renderer::draw_world(const World& world, int w, int h) {
+void Renderer::draw_world(int w, int h) {
   Camera* cam = Camera::main();
   const Colour sky = cam ? cam->sky : Colour(0, 0, 0, 1);
   glClearColor(sky.r, sky.g, sky.b, 1);
@@ -287,14 +342,17 @@ void Renderer::draw_world(const World& world, int w, int h) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
 
-  const Light* light = nullptr;
-  const Fog* fog = nullptr;
-  const std::vector<SceneObject*> objects = world.objects();
-  for (SceneObject* o : objects) {
-    if (!o->active() || o->destroy_pending()) continue;
-    if (!light) light = o->get<Light>();
-    if (!fog) fog = o->get<Fog>();
-  }
+  // The first active light and fog in the order their objects were made.
+  auto first_active = [](const auto& list) {
+    std::remove_cvref_t<decltype(list.front())> best = nullptr;
+    for (auto* c : list) {
+      const SceneObject* o = c->object();
+      if (o && o->active() && !o->destroy_pending() && (!best || o->id() < best->object()->id())) best = c;
+    }
+    return best;
+  };
+  const Light* light = first_active(live<Light>());
+  const Fog* fog = first_active(live<Fog>());
   Vec3 light_dir = light ? glm::normalize(light->object()->forward()) : glm::normalize(Vec3(-0.3f, -1, -0.4f));
   Vec3 light_colour = light ? Vec3(light->colour) * light->intensity : Vec3(0.75f);
   Vec3 ambient = light ? Vec3(light->ambient) : Vec3(0.45f);
@@ -303,72 +361,107 @@ void Renderer::draw_world(const World& world, int w, int h) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the camera's view is mirrored (camera.hpp)
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(mesh_program_);
   const Mat4 vp = cam->projection(static_cast<float>(w) / static_cast<float>(h)) * cam->view();
-  glUniformMatrix4fv(loc(mesh_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3fv(loc(mesh_program_, "u_light_direction"), 1, glm::value_ptr(light_dir));
-  glUniform3fv(loc(mesh_program_, "u_light_colour"), 1, glm::value_ptr(light_colour));
-  glUniform3fv(loc(mesh_program_, "u_ambient"), 1, glm::value_ptr(ambient));
   const Vec3 cam_pos = cam->object()->shown_position();
-  glUniform3fv(loc(mesh_program_, "u_camera"), 1, glm::value_ptr(cam_pos));
-  glUniform1f(loc(mesh_program_, "u_fog_on"), fog ? 1.0f : 0.0f);
-  if (fog) {
-    glUniform3f(loc(mesh_program_, "u_fog_colour"), fog->colour.r, fog->colour.g, fog->colour.b);
-    glUniform2f(loc(mesh_program_, "u_fog_range"), fog->start, fog->end);
+  for (const MeshProgram* p : {&plain_program_, &textured_program_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(loc(p->id, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(loc(p->id, "u_light_direction"), 1, glm::value_ptr(light_dir));
+    glUniform3fv(loc(p->id, "u_light_colour"), 1, glm::value_ptr(light_colour));
+    glUniform3fv(loc(p->id, "u_ambient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(loc(p->id, "u_camera"), 1, glm::value_ptr(cam_pos));
+    glUniform1f(loc(p->id, "u_fog_on"), fog ? 1.0f : 0.0f);
+    if (fog) {
+      glUniform3f(loc(p->id, "u_fog_colour"), fog->colour.r, fog->colour.g, fog->colour.b);
+      glUniform2f(loc(p->id, "u_fog_range"), fog->start, fog->end);
+    }
+    glUniform1i(loc(p->id, "u_texture"), 0);
   }
-  glUniform1i(loc(mesh_program_, "u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  const GLint u_model = loc(mesh_program_, "u_model"), u_normal = loc(mesh_program_, "u_normal_matrix"),
-              u_colour = loc(mesh_program_, "u_colour"), u_tiling = loc(mesh_program_, "u_tiling"),
-              u_offset = loc(mesh_program_, "u_offset");
+  // An opaque part wholly beyond this distance comes out in the fog's colour alone, like the ground
+  // behind it; a see-through one would still tint what it covers.
+  const float fogged_out =
+      fog ? std::max(fog->end, fog->start + 0.001f) : std::numeric_limits<float>::infinity();
+  const std::array<glm::vec4, 6> planes = view_planes(vp);
 
-  // Opaque parts first; then the see-through ones from far to near, without writing depth, so a
-  // faded object never cuts a hole through what stands behind it.
-  struct Part {
-    const GpuMesh* mesh;
-    Mat4 model;
-    MeshData::Submesh sub;
-    const Material* material;
-    float distance;
-  };
-  std::vector<Part> opaque, clear;
-  for (SceneObject* o : objects) {
-    if (!o->active() || o->destroy_pending()) continue;
-    const MeshRenderer* mr = o->get<MeshRenderer>();
-    if (!mr || !mr->visible || mr->materials.empty()) continue;
+  // Opaque parts from near to far, so that depth testing spares the shading of what they hide;
+  // then the see-through ones from far to near, without writing depth, so a faded object never
+  // cuts a hole through what stands behind it.
+  drawn_.clear();
+  opaque_.clear();
+  clear_.clear();
+  for (const MeshRenderer* mr : live<MeshRenderer>()) {
+    const SceneObject* o = mr->object();
+    if (!o || !o->active() || o->destroy_pending() || !mr->visible || mr->materials.empty()) continue;
     const GpuMesh* m = mesh(mr->mesh);
     if (!m) continue;
     const Mat4 model = o->shown_world_matrix();
-    const MeshData& data = *m->source;
-    std::vector<MeshData::Submesh> subs = data.submeshes;
-    if (subs.empty()) subs.push_back({0, static_cast<std::uint32_t>(data.indices.size())});
-    const float distance = glm::distance(cam_pos, Vec3(model[3]));
-    for (std::size_t i = 0; i < subs.size(); ++i) {
+    bool any = false;
+    const float object_distance = glm::distance(cam_pos, Vec3(model[3]));
+    for (const MeshData::Submesh& sub : m->parts) {
+      Vec3 centre, half;
+      world_box(model, sub.min, sub.max, centre, half);
+      const float nearest = glm::length(glm::max(glm::abs(cam_pos - centre) - half, Vec3(0)));
+      if (full_detail ? sub.shown_from > 0
+                      : nearest < sub.shown_from || nearest >= sub.shown_to || outside_view(planes, centre, half))
+        continue;
       // A mesh with more parts than materials draws the rest with the last material.
-      const Material& mat = mr->materials[std::min(i, mr->materials.size() - 1)];
-      (mat.colour.a < 1 ? clear : opaque).push_back({m, model, subs[i], &mat, distance});
+      const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
+      const bool see_through = mat.colour.a < 1;
+      if (!see_through && nearest >= fogged_out && !full_detail) continue;
+      if (!any) drawn_.push_back({m, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+      any = true;
+      const unsigned tex = texture(mat.texture.path, true);
+      Part part{drawn_.size() - 1, &sub, &mat, tex && tex != white_ ? tex : 0,
+                see_through ? object_distance : glm::distance(cam_pos, centre)};
+      (see_through ? clear_ : opaque_).push_back(part);
     }
   }
-  std::stable_sort(clear.begin(), clear.end(), [](const Part& a, const Part& b) { return a.distance > b.distance; });
-  auto draw_part = [&](const Part& p) {
-    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(p.model)));
-    glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(p.model));
-    glUniformMatrix3fv(u_normal, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glBindVertexArray(p.mesh->vao);
-    glUniform4fv(u_colour, 1, glm::value_ptr(p.material->colour));
-    glUniform2fv(u_tiling, 1, glm::value_ptr(p.material->texture_tiling));
-    glUniform2fv(u_offset, 1, glm::value_ptr(p.material->texture_offset));
-    const unsigned tex = texture(p.material->texture.path, true);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.sub.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.sub.first) * sizeof(std::uint32_t)));
+  auto nearer = [](const Part& a, const Part& b) { return a.distance < b.distance; };
+  std::stable_sort(opaque_.begin(), opaque_.end(), nearer);
+  std::stable_sort(clear_.begin(), clear_.end(), [](const Part& a, const Part& b) { return a.distance > b.distance; });
+
+  const MeshProgram* program = nullptr;
+  std::size_t object = std::numeric_limits<std::size_t>::max();
+  auto draw_part = [&](const Part& p, bool blend) {
+    const MeshProgram* want = p.texture ? &textured_program_ : &plain_program_;
+    if (want != program) {
+      program = want;
+      glUseProgram(program->id);
+      object = std::numeric_limits<std::size_t>::max();
+    }
+    const Drawn& d = drawn_[p.object];
+    if (p.object != object) {
+      object = p.object;
+      glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(program->normal, 1, GL_FALSE, glm::value_ptr(d.normal));
+      glBindVertexArray(d.mesh->vao);
+    }
+    // A plain colour drawn opaque has alpha 1, so blending would change nothing but its cost.
+    if (blend || p.texture) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    glUniform4fv(program->colour, 1, glm::value_ptr(p.material->colour));
+    if (p.texture) {
+      glUniform2fv(program->tiling, 1, glm::value_ptr(p.material->texture_tiling));
+      glUniform2fv(program->offset, 1, glm::value_ptr(p.material->texture_offset));
+      glBindTexture(GL_TEXTURE_2D, p.texture);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.sub->count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.sub->first) * sizeof(std::uint32_t)));
+    ++counts_.draws;
+    counts_.triangles += p.sub->count / 3;
   };
-  for (const Part& p : opaque) draw_part(p);
+  for (const Part& p : opaque_) draw_part(p, false);
   glDepthMask(GL_FALSE);
-  for (const Part& p : clear) draw_part(p);
+  for (const Part& p : clear_) draw_part(p, true);
   glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+}
+
+void Renderer::visit_last_parts(
+    const std::function<void(const MeshData&, const MeshData::Submesh&, const Mat4&)>& fn) const {
+  for (const auto* list : {&opaque_, &clear_})
+    for (const Part& p : *list) fn(*drawn_[p.object].mesh->source, *p.sub, drawn_[p.object].model);
 }
 
 void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,

@@ -224,7 +224,7 @@ void Window::present() {
   const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(frame_period_));
   const auto next = last_present_ + period;
   const auto now = clock::now();
-  if (now < next) std::this_thread::sleep_until(next);
+  if (hold_frame_rate && now < next) std::this_thread::sleep_until(next);
   last_present_ = std::max(now, next);
 }
 

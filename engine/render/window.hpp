@@ -48,6 +48,8 @@ class Window : public Module {
   std::function<void()> on_close;
   // Receives every input event; events before it is set are dropped.
   std::function<void(const WindowInput&)> on_input;
+  // `present` waits for the display's next refresh; a benchmark of the frame's cost turns it off.
+  bool hold_frame_rate = true;
 
  private:
   explicit Window(Runtime& runtime) : runtime_(runtime) {}

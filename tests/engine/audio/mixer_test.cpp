@@ -203,3 +203,31 @@ TEST(WavDecode, BrokenFilesSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+// The mixer hears the sources that are alive and active, however they came and went: one added to
+// a living object is heard at once, one on a destroyed object is gone from the mix with it.
+TEST_F(MixerTest, SourcesJoinAndLeaveTheMixWithTheirObjects) {
+  SceneObject* late = rt_->world.create("Late");
+  late->set_active(false);
+  AudioSource& a = *late->add<AudioSource>();
+  a.set_clip(constant_clip(0.3f, 1));
+  frames(1);
+  EXPECT_EQ(mixer_->last_peak(), 0.0f) << "nothing plays";
+  late->set_active(true);
+  a.play();
+  frames(1);
+  EXPECT_NEAR(mixer_->last_peak(), 0.3f, 1e-5);
+  AudioSource& b = source("Doomed");
+  b.set_clip(constant_clip(0.2f, 1));
+  b.play();
+  frames(1);
+  EXPECT_NEAR(mixer_->last_peak(), 0.5f, 1e-5);
+  rt_->world.destroy(b.object());
+  frames(2);
+  EXPECT_NEAR(mixer_->last_peak(), 0.3f, 1e-5);
+  rt_->world.destroy(late);
+  frames(2);
+  EXPECT_EQ(mixer_->last_peak(), 0.0f);
+}
+}  // namespace
