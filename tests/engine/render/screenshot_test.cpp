@@ -11,6 +11,7 @@
 #include "engine/render/render_module.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -24,12 +25,7 @@ class ScreenshotTest : public testing_support::SceneTest {
     render_ = rt_->module<RenderModule>();
     ASSERT_NE(render_, nullptr);
   }
-  Image shot() {
-    std::string error;
-    auto img = render_->render_image(error);
-    if (!img) ADD_FAILURE() << error;
-    return img ? *img : Image{};
-  }
+  Image shot() { return testing_support::shot(*render_); }
   static void expect_near_colour(const Image& img, int x, int y, std::array<int, 3> want, int tol, const char* what) {
     const std::uint8_t* p = img.pixel(x, y);
     for (int i = 0; i < 3; ++i)
@@ -37,14 +33,7 @@ class ScreenshotTest : public testing_support::SceneTest {
           << what << " at " << x << "," << y << " channel " << i << " = " << int(p[0]) << " " << int(p[1]) << " "
           << int(p[2]);
   }
-  // True where the pixel's hue is dominated by channel `c` (0 red, 1 green, 2 blue).
-  static bool dominated_by(const Image& img, Vec3 screen, int c) {
-    const std::uint8_t* p = img.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    int other = 0;
-    for (int i = 0; i < 3; ++i)
-      if (i != c) other = std::max(other, int(p[i]));
-    return p[c] > other + 40;
-  }
+  static bool dominated_by(const Image& img, Vec3 screen, int c) { return testing_support::dominated_by(img, screen, c); }
   RenderModule* render_ = nullptr;
 };
 

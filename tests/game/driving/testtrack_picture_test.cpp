@@ -11,6 +11,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "game/frontend/menu.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -18,20 +19,8 @@ using namespace engine;
 
 class TesttrackPictureTest : public testing_support::SceneTest {
  protected:
-  Image shot() {
-    std::string error;
-    auto img = rt_->module<RenderModule>()->render_image(error);
-    if (!img) ADD_FAILURE() << error;
-    return img ? *img : Image{};
-  }
-  // True where the pixel's hue is dominated by channel `c` (0 red, 1 green, 2 blue).
-  static bool dominated_by(const Image& img, Vec3 screen, int c) {
-    const std::uint8_t* p = img.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    int other = 0;
-    for (int i = 0; i < 3; ++i)
-      if (i != c) other = std::max(other, int(p[i]));
-    return p[c] > other + 40;
-  }
+  Image shot() { return testing_support::shot(*rt_->module<RenderModule>()); }
+  static bool dominated_by(const Image& img, Vec3 screen, int c) { return testing_support::dominated_by(img, screen, c); }
 };
 
 // The test track as a player sees it: the train in the middle, the rails ahead of it, the lever
