@@ -186,7 +186,7 @@ class Builder {
   // Objects of different parents may share a name (the game finds the active one); two children
   // of one parent cannot be told apart by anything, so that is worth a word.
   void note_sibling(std::set<std::string>& seen, const std::string& name, const std::string& where) {
-    if (!seen.insert(name).second)
+    if (!seen.insert(name).second && warned_names_.insert(name).second)
       warn_once(file_ + ": " + where + ": another object of the same parent is already named \"" + name + "\"");
   }
 
@@ -272,6 +272,7 @@ class Builder {
   LoadBudget& budget_;
   std::map<std::string, SceneObject*> by_name_;
   std::set<std::string> ambiguous_;
+  std::set<std::string> warned_names_;
   std::vector<PendingRef> refs_;
   std::optional<ContentError> error_;
   std::vector<std::shared_ptr<Parsed>> keep_alive_;
