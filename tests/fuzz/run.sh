@@ -20,8 +20,12 @@ while IFS= read -r script; do
   printf '%b' "$script" >"$seeds/script/cli-$n.script"
 done < <(grep -ohE "(run_script [A-Za-z0-9_-]+ |script=)'[^']*'" "$root"/tests/cli/*.sh | sed -E "s/^[^']*'//; s/'$//")
 
+# The targets make their content and data folders under TMPDIR; they go with the run.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
 printf 'pref int LevelsUnlocked 3\npref text Train2 "true"\npref int coinscollected 4100\n' >"$data/seed.script"
 "$stopline" --headless --scene Blank --script "$data/seed.script" --data-dir "$data" >/dev/null
 cp "$data/progress.db" "$seeds/store/progress.db"
