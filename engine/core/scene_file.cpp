@@ -63,12 +63,12 @@ Parsed parse_file(const fs::path& file) {
   return p;
 }
 
-// Builds objects from JSON into unborn objects; on a fault it records the error and stops.
 // One load's count of objects, shared by the builders of the file and of every template in it.
 struct LoadBudget {
   std::size_t objects = 0;
 };
 
+// Builds objects from JSON into unborn objects; on a fault it records the error and stops.
 class Builder {
  public:
   Builder(World& world, std::string file, int depth, LoadBudget& budget, bool scene_file = false)
