@@ -3,11 +3,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-san
+# The fuzz targets' own configuration (clang and libFuzzer), and how long `make fuzz` runs each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 # Arguments for `make run`, such as ARGS="--scene Sandbox"; without them the game opens the
 # start-up scene named in content/config.json.
 ARGS ?=
 
-.PHONY: all deps run test bench clean configure
+.PHONY: all deps run test bench fuzz clean configure
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,5 +31,12 @@ test: all
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
+# Apart from the normal builds: its flags and compiler reach nothing but $(FUZZ_BUILD).
+fuzz: all
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DSTOPLINE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(BUILD)/stopline
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -15,6 +15,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/window.hpp"
+#include "engine/core/json_text.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
@@ -43,22 +44,25 @@ namespace {
 // The first scene of the build, from content/config.json ("startup_scene").
 std::string startup_scene(const fs::path& content, std::string& error) {
   fs::path file = content / "config.json";
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";
     return {};
   }
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    if (!j.contains("startup_scene") || !j["startup_scene"].is_string()) {
-      error = file.string() + ": needs \"startup_scene\", the name of the first scene";
-      return {};
-    }
-    return j["startup_scene"].get<std::string>();
-  } catch (const nlohmann::json::exception& e) {
-    error = file.string() + ": " + e.what();
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j;
+  if (auto e = parse_json_text(text.str(), j, 16)) {
+    error = file.string() + ": " + e->place() + ": " + e->message;
     return {};
   }
+  if (!j.is_object() || !j.contains("startup_scene") || !j["startup_scene"].is_string()) {
+    error = file.string() + ": needs \"startup_scene\", the name of the first scene";
+    return {};
+  }
+  std::string name = j["startup_scene"].get<std::string>();
+  if (name.empty()) error = file.string() + ": \"startup_scene\" is empty; it must name the first scene";
+  return name;
 }
 
 // The usage, the options, and the scenes of the content folder in use, the start-up one marked.
@@ -80,12 +84,21 @@ bool read_script(const std::string& name, std::string& text, std::string& error)
   if (name == "-") {
     ss << std::cin.rdbuf();
   } else {
+    std::error_code ec;
+    if (fs::is_directory(name, ec)) {
+      error = name + ": is a folder, not a script";
+      return false;
+    }
     std::ifstream in(name, std::ios::binary);
     if (!in) {
       error = name + ": cannot be read";
       return false;
     }
     ss << in.rdbuf();
+    if (in.bad()) {
+      error = name + ": cannot be read";
+      return false;
+    }
   }
   text = ss.str();
   return true;

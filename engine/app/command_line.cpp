@@ -1,7 +1,6 @@
 #include "engine/app/command_line.hpp"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -20,13 +19,19 @@ const char* options_help() {
          "                      ~/.local/share/stopline)\n"
          "  --screen WxH        the screen size in pixels (default 1280x720)\n"
          "  --seed N            seed the random numbers, 0 to 4294967295 (default 0)\n"
-         "  --frame-dt SECONDS  the length of a headless frame, above 0 and at most 1 (default 1/60)\n"
+         "  --frame-dt SECONDS  the length of a headless frame, 0.0001 to 0.2 (default 1/60); 0.2 s is the\n"
+         "                      10 physics steps a frame may run at normal speed\n"
          "  --screenshot FILE   write a PNG of the last frame before exit\n"
          "  --content DIR       use the content folder DIR instead of the game's own\n"
          "  --help, -h          print this help and exit\n";
 }
 
 namespace {
+// Shorter frames than this make a script's `seconds` take forever; longer ones would ask for more
+// physics steps than a frame runs (10 of 0.02 s), and the simulation would fall behind.
+constexpr double kMinFrameDt = 0.0001;
+constexpr double kMaxFrameDt = 0.2;
+
 bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -85,8 +90,8 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
       double d = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !std::isfinite(d) || d <= 0 || d > 1)
-        return error = "--frame-dt expects seconds above 0 and at most 1, not \"" + v + "\"", std::nullopt;
+      if (v.empty() || *end || !(d >= kMinFrameDt && d <= kMaxFrameDt))
+        return error = "--frame-dt expects seconds from 0.0001 to 0.2, not \"" + v + "\"", std::nullopt;
       cl.frame_dt = static_cast<float>(d);
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;

@@ -25,13 +25,16 @@ void ScriptRunner::step() {
   }
 }
 
-ScriptResult ScriptRunner::run(const std::string& text, const std::string& file) {
-  struct Line {
-    int number;
-    const script::Command* command;
-    script::Words words;
-  };
-  std::vector<Line> lines;
+namespace {
+
+struct Line {
+  int number;
+  const script::Command* command;
+  script::Words words;
+};
+
+// Every line read and checked; the first fault, with its file and line, ends the reading.
+std::optional<ScriptResult> read_lines(const std::string& text, const std::string& file, std::vector<Line>& lines) {
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -44,9 +47,22 @@ ScriptResult ScriptRunner::run(const std::string& text, const std::string& file)
       command.check(words);
       lines.push_back({number, &command, std::move(words)});
     } catch (const script::ScriptError& f) {
-      return {f.code, file + ":" + std::to_string(number) + ": " + f.message};
+      return ScriptResult{f.code, file + ":" + std::to_string(number) + ": " + f.message};
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptResult> check_script(const std::string& text, const std::string& file) {
+  std::vector<Line> lines;
+  return read_lines(text, file, lines);
+}
+
+ScriptResult ScriptRunner::run(const std::string& text, const std::string& file) {
+  std::vector<Line> lines;
+  if (auto fault = read_lines(text, file, lines)) return *fault;
   script::Context context{runtime_, input_, out_, [this] { step(); }};
   for (const Line& line : lines) {
     try {

@@ -21,6 +21,10 @@ struct ScriptResult {
   std::string message;  // empty on success
 };
 
+// Reads and checks the whole script without running any of it: the first fault (exit code 2 and
+// "FILE:LINE: ..."), or none. Needs no running game, only the flag registry.
+std::optional<ScriptResult> check_script(const std::string& text, const std::string& file);
+
 class ScriptRunner {
  public:
   ScriptRunner(Runtime& runtime, Input& input, float frame_dt, std::ostream& out);

@@ -9,6 +9,7 @@
 #include "engine/app/script_expressions.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/flags.hpp"
+#include "engine/core/json_text.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/screen/input.hpp"
@@ -29,6 +30,34 @@ double number(const Words& line, std::size_t i, const char* what) {
   if (line.quoted[i] || !parse_number(line.words[i], d))
     bad(std::string(what) + " must be a number, not \"" + line.words[i] + "\"");
   return d;
+}
+
+// Bounds on what a line may ask for, so that no value overflows what it is converted to. Seconds
+// stay doubles and need no bound: a script may wait until it is stopped.
+constexpr double kMaxFrames = 1e9;
+constexpr double kMaxCoordinate = 1000000;
+constexpr double kMaxFinger = 255;
+
+double whole(const Words& line, std::size_t i, const char* what, double lo, double hi) {
+  double d = number(line, i, what);
+  if (std::floor(d) != d || d < lo || d > hi) {
+    std::ostringstream msg;
+    msg << what << " must be a whole number from " << static_cast<long long>(lo) << " to " << static_cast<long long>(hi);
+    bad(msg.str());
+  }
+  return d;
+}
+
+double seconds_arg(const Words& line, std::size_t i, const char* what) {
+  double d = number(line, i, what);
+  if (d < 0) bad(std::string(what) + " must not be negative");
+  return d;
+}
+
+// A position in pixels; far off the screen is allowed, beyond what a float holds exactly is not.
+void coordinate(const Words& line, std::size_t i, const char* what) {
+  if (std::fabs(number(line, i, what)) > kMaxCoordinate)
+    bad(std::string(what) + " must be from -1000000 to 1000000 pixels");
 }
 
 void known_flag(const std::string& name) {
@@ -69,6 +98,15 @@ std::string joined(const Words& line, std::size_t from, std::size_t to) {
   return s;
 }
 
+// A vector or list may be written with spaces: the value is the rest of the line.
+Json field_value(const Words& line) {
+  if (line.words.size() == 3) return parse_value(line.words[2], line.quoted[2]);
+  const std::string rest = joined(line, 2, line.words.size());
+  Json value;
+  if (parse_json_text(rest, value, kMaxValueDepth)) bad("\"" + rest + "\" is not a value");
+  return value;
+}
+
 // In a fixed order (flags as registered, prefs by key), so that two dumps compare as text.
 void dump(Context& c) {
   using Ordered = nlohmann::ordered_json;
@@ -102,6 +140,7 @@ const Command kCommands[] = {
        need(line, 2);
        double n = number(line, 1, "the number of frames");
        if (n < 0 || std::floor(n) != n) bad("the number of frames must be a whole number, at least 0");
+       if (n > kMaxFrames) bad("the number of frames must be at most 1000000000");
      },
      [](Context& c, const Words& line) {
        for (long n = static_cast<long>(num(line, 1)); n > 0; --n) c.step();
@@ -109,7 +148,7 @@ const Command kCommands[] = {
     {"seconds",
      [](const Words& line) {
        need(line, 2);
-       if (number(line, 1, "the seconds") < 0) bad("the seconds must not be negative");
+       seconds_arg(line, 1, "the seconds");
      },
      [](Context& c, const Words& line) {
        const double until = c.runtime.clock.real_time() + num(line, 1);
@@ -121,7 +160,7 @@ const Command kCommands[] = {
        if (end == line.words.size()) return;
        if (line.words[end] != "within" || end + 2 != line.words.size())
          bad("after the condition only \"within SECONDS\" may follow");
-       number(line, end + 1, "the seconds after within");
+       seconds_arg(line, end + 1, "the seconds after within");
      },
      [](Context& c, const Words& line) {
        const std::size_t end = 1 + expr_size(line.words, 1) + 2;
@@ -153,9 +192,9 @@ const Command kCommands[] = {
        const std::string& phase = line.words[1];
        if (phase != "begin" && phase != "move" && phase != "end" && phase != "cancel")
          bad("the touch phase is begin, move, end or cancel, not \"" + phase + "\"");
-       number(line, 2, "the finger id");
-       number(line, 3, "x");
-       number(line, 4, "y");
+       whole(line, 2, "the finger id", 0, kMaxFinger);
+       coordinate(line, 3, "x");
+       coordinate(line, 4, "y");
      },
      [](Context& c, const Words& line) {
        static const std::map<std::string, TouchPhase> phases = {{"begin", TouchPhase::Began},
@@ -168,8 +207,8 @@ const Command kCommands[] = {
     {"tap",
      [](const Words& line) {
        if (line.words.size() == 3) {
-         number(line, 1, "x");
-         number(line, 2, "y");
+         coordinate(line, 1, "x");
+         coordinate(line, 2, "y");
        } else if (line.words.size() != 2) {
          bad("\"tap\" takes X Y or the name of a screen texture");
        }
@@ -185,8 +224,8 @@ const Command kCommands[] = {
     {"press",
      [](const Words& line) {
        need(line, 3);
-       number(line, 1, "x");
-       number(line, 2, "y");
+       coordinate(line, 1, "x");
+       coordinate(line, 2, "y");
      },
      [](Context& c, const Words& line) { c.input.feed_pointer_down(Vec2(num(line, 1), num(line, 2))); }},
     {"release", no_arguments, [](Context& c, const Words&) { c.input.feed_pointer_up(); }},
@@ -216,22 +255,14 @@ const Command kCommands[] = {
     {"setfield",
      [](const Words& line) {
        if (line.words.size() < 3) bad("\"setfield\" takes NAME.Class.field and a value");
+       std::string name, cls, field;
+       split_field_path(line.words[1], name, cls, field);
+       field_value(line);
      },
      [](Context& c, const Words& line) {
        std::string name, cls, field;
        split_field_path(line.words[1], name, cls, field);
-       // A vector or list may be written with spaces: the value is the rest of the line.
-       Json value;
-       if (line.words.size() == 3) {
-         value = parse_value(line.words[2], line.quoted[2]);
-       } else {
-         std::string rest = joined(line, 2, line.words.size());
-         try {
-           value = Json::parse(rest);
-         } catch (const Json::exception&) {
-           bad("\"" + rest + "\" is not a value");
-         }
-       }
+       const Json value = field_value(line);
        auto [component, info] = find_field(c.runtime, name, cls, field);
        Runtime& rt = c.runtime;
        NameResolver resolve = [&rt](const std::string& n) { return rt.world.find_any(n); };
@@ -259,7 +290,9 @@ const Command kCommands[] = {
     {"timescale",
      [](const Words& line) {
        need(line, 2);
-       if (number(line, 1, "the time scale") < 0) bad("the time scale must not be negative");
+       const double scale = number(line, 1, "the time scale");
+       if (scale < 0) bad("the time scale must not be negative");
+       if (scale > Clock::kMaxTimeScale) bad("the time scale must be at most 100");
      },
      [](Context& c, const Words& line) { c.runtime.clock.set_time_scale(static_cast<float>(num(line, 1))); }},
     {"print",

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/object_properties.hpp"
 
 namespace engine::script {
@@ -66,10 +67,8 @@ Json parse_value(const std::string& word, bool quoted) {
     return d;
   }
   if (!word.empty() && word.front() == '[') {
-    try {
-      return Json::parse(word);
-    } catch (const Json::exception&) {
-    }
+    Json list;
+    if (!parse_json_text(word, list, kMaxValueDepth)) return list;
   }
   bad("\"" + word + "\" is not a value: write a number, true, false or a \"quoted text\"");
 }

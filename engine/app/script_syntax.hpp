@@ -27,6 +27,9 @@ struct Words {
 // The words of a line; `#` outside quotes starts a comment.
 Words split(const std::string& text);
 
+// How deep a value written as JSON may nest: a list of vectors is two levels.
+constexpr int kMaxValueDepth = 8;
+
 bool parse_number(const std::string& s, double& out);
 // A number, true, false, null, a quoted text, or a JSON list such as [1,2,3].
 Json parse_value(const std::string& word, bool quoted);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
@@ -41,13 +42,19 @@ ClassRegistry& classes() {
 
 namespace field_json {
 namespace {
+// Checked as a double: a double beyond a float's range has no float value to convert to.
+bool fits_float(const Json& j) {
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 std::string read_floats(const Json& j, float* out, std::size_t n, std::size_t n_optional) {
   if (!j.is_array() || j.size() < n - n_optional || j.size() > n)
     return "expected a list of " + std::to_string(n) + " numbers";
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return "expected a list of " + std::to_string(n) + " numbers";
+    if (!fits_float(j[i])) return "a number is too large";
     out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) return "a number is too large";
   }
   return {};
 }
@@ -55,9 +62,8 @@ std::string read_floats(const Json& j, float* out, std::size_t n, std::size_t n_
 
 std::string read(const Json& j, float& out, const NameResolver&) {
   if (!j.is_number()) return "expected a number";
-  const float f = j.get<float>();
-  if (!std::isfinite(f)) return "the number is too large";
-  out = f;
+  if (!fits_float(j)) return "the number is too large";
+  out = j.get<float>();
   return {};
 }
 std::string read(const Json& j, int& out, const NameResolver&) {

@@ -1,5 +1,6 @@
 #include "engine/core/flags.hpp"
 
+#include "engine/core/class_registry.hpp"
 #include "engine/core/object_properties.hpp"
 
 #include <cassert>
@@ -35,9 +36,10 @@ void FlagRegistry::add(std::string name, int* flag) {
 void FlagRegistry::add(std::string name, float* flag) {
   insert({std::move(name), "float", [flag] { return nlohmann::json(readable(*flag)); },
           [flag](const nlohmann::json& j) -> std::string {
-            if (!j.is_number()) return "expected a number";
-            *flag = j.get<float>();
-            return {};
+            float f = 0;
+            std::string err = field_json::read(j, f, nullptr);
+            if (err.empty()) *flag = f;
+            return err;
           }});
 }
 

@@ -18,6 +18,19 @@ std::string lower(std::string s) {
 
 Resources::Resources(fs::path content_root) : root_(std::move(content_root)) {}
 
+void Resources::note_asker(const std::string& path, std::string asker) { askers_[path] = std::move(asker); }
+
+bool Resources::inside_content(const fs::path& file) const {
+  std::error_code ec;
+  const fs::path root = fs::canonical(root_, ec);
+  if (ec) return false;
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return false;
+  // Compared part by part, so that "content2/x" is not taken for a file of "content".
+  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return r == root.end();
+}
+
 bool Resources::is_safe_path(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
   if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
@@ -27,21 +40,31 @@ bool Resources::is_safe_path(const std::string& path) {
 }
 
 std::optional<fs::path> Resources::locate(const std::string& path, const std::vector<std::string>& extensions,
-                                          bool warn_if_missing) const {
-  if (path.empty()) return std::nullopt;
-  if (!is_safe_path(path)) {
-    warn_once("resource path \"" + path + "\" refused: it must stay inside the content folder");
+                                          bool warn_if_missing, std::string* refusal) const {
+  auto refuse = [&](const std::string& why) -> std::optional<fs::path> {
+    if (refusal)
+      *refusal = why;
+    else
+      warn_once(why);
     return std::nullopt;
-  }
+  };
+  if (path.empty()) return std::nullopt;
+  if (!is_safe_path(path)) return refuse("resource path \"" + path + "\" refused: it must stay inside the content folder");
   // Authored files first, then what the build's generators made.
   for (const char* folder : {"resources", "generated"}) {
     for (const auto& ext : extensions) {
       fs::path p = root_ / folder / (path + ext);
       std::error_code ec;
-      if (fs::is_regular_file(p, ec)) return p;
+      if (!fs::is_regular_file(p, ec)) continue;
+      if (inside_content(p)) return p;
+      return refuse(p.string() + ": refused: a link leads it out of the content folder " + root_.string());
     }
   }
-  if (warn_if_missing) warn_once("missing resource \"" + path + "\" (looked in " + (root_ / "resources").string() + ")");
+  if (warn_if_missing) {
+    std::string message = "missing resource \"" + path + "\" (looked in " + (root_ / "resources").string() + ")";
+    if (auto it = askers_.find(path); it != askers_.end()) message += ", asked for by " + it->second;
+    warn_once(message);
+  }
   return std::nullopt;
 }
 
@@ -50,8 +73,12 @@ std::optional<fs::path> Resources::scene_file(const std::string& name) const {
   const std::string want = lower(name);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(root_ / "scenes", ec)) {
-    if (entry.path().extension() != ".json") continue;
-    if (lower(entry.path().stem().string()) == want) return entry.path();
+    if (entry.path().extension() != ".json" || lower(entry.path().stem().string()) != want) continue;
+    std::error_code file_ec;
+    if (!fs::is_regular_file(entry.path(), file_ec)) continue;
+    if (inside_content(entry.path())) return entry.path();
+    warn_once(entry.path().string() + ": refused: a link leads it out of the content folder " + root_.string());
+    return std::nullopt;
   }
   return std::nullopt;
 }

@@ -1,9 +1,11 @@
 // Resources by path under the content folder: "Trainupgrade/Train3" names
 // content/resources/Trainupgrade/Train3.json (a template), "Brake" names content/resources/Brake.png
 // (a texture); files that the build's generators make (placeholder art and sounds) live in
-// content/generated/ (not in git) and are found the same way. A path that is absolute or climbs out with ".." is refused; the empty path is no
-// resource (silently); a missing one is no resource and one warning. Each kind of resource has
-// its own loader elsewhere; this module only finds files and caches parsed templates.
+// content/generated/ (not in git) and are found the same way. A path that is absolute or climbs
+// out with "..", or a file that a link leads out of the content folder, is refused; the empty path
+// is no resource (silently); a missing one is no resource and one warning, which names the file
+// and object that asked for it when a scene or template did. Each kind of resource has its own
+// loader elsewhere; this module only finds files.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -20,9 +22,10 @@ class Resources {
   explicit Resources(std::filesystem::path content_root);
   const std::filesystem::path& content_root() const { return root_; }
 
-  // The file for `path` with one of the extensions (".png", ".wav" ...), or none.
+  // The file for `path` with one of the extensions (".png", ".wav" ...), or none. A refused path
+  // is a warning, or, when `refusal` is given, the reason written there.
   std::optional<std::filesystem::path> locate(const std::string& path, const std::vector<std::string>& extensions,
-                                              bool warn_if_missing = true) const;
+                                              bool warn_if_missing = true, std::string* refusal = nullptr) const;
   // A scene file by name, without regard to letter case; none if there is no such scene.
   std::optional<std::filesystem::path> scene_file(const std::string& name) const;
   // The names of the scenes in content/scenes, sorted; none when the folder cannot be read.
@@ -31,8 +34,16 @@ class Resources {
   // True for a path that stays inside the content folder.
   static bool is_safe_path(const std::string& path);
 
+  // Remembers who named `path` ("FILE: /objects/3/components/0/texture (object \"Lever\")"), for
+  // the warning should it be missing; a later load that names it again takes its place.
+  void note_asker(const std::string& path, std::string asker);
+
  private:
+  // True when `file` (which exists) resolves, links followed, inside the content folder.
+  bool inside_content(const std::filesystem::path& file) const;
+
   std::filesystem::path root_;
+  std::map<std::string, std::string> askers_;
 };
 
 Resources& resources();

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/class_registry.hpp"
+#include "engine/core/json_text.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/world.hpp"
@@ -26,7 +28,14 @@ std::string ContentError::text() const {
 
 namespace {
 
+// What one file may hold and what one load may build: past these a file is refused with the
+// limit it broke, instead of running the stack or the memory out.
+constexpr int kMaxJsonDepth = 256;
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjectsPerLoad = 100000;
+
 struct Parsed {
+  std::string file;  // where the template was found
   std::optional<Json> json;
   std::optional<ContentError> error;
 };
@@ -34,19 +43,6 @@ struct Parsed {
 std::map<std::string, std::shared_ptr<Parsed>>& template_cache() {
   static std::map<std::string, std::shared_ptr<Parsed>> cache;
   return cache;
-}
-
-std::pair<int, int> line_column(const std::string& text, std::size_t offset) {
-  int line = 1, col = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return {line, col};
 }
 
 Parsed parse_file(const fs::path& file) {
@@ -58,29 +54,33 @@ Parsed parse_file(const fs::path& file) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    p.json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    auto [line, col] = line_column(text, e.byte == 0 ? 0 : e.byte - 1);
-    std::string msg = e.what();
-    // nlohmann's text repeats the position; keep only its explanation.
-    if (auto pos = msg.find(": "); pos != std::string::npos) msg = msg.substr(pos + 2);
-    p.error = ContentError{file.string(), "line " + std::to_string(line) + ", column " + std::to_string(col),
-                           "syntax error: " + msg};
+  Json json;
+  if (auto e = parse_json_text(ss.str(), json, kMaxJsonDepth)) {
+    p.error = ContentError{file.string(), e->place(), e->message};
+    return p;
   }
+  p.json = std::move(json);
   return p;
 }
+
+// One load's count of objects, shared by the builders of the file and of every template in it.
+struct LoadBudget {
+  std::size_t objects = 0;
+};
 
 // Builds objects from JSON into unborn objects; on a fault it records the error and stops.
 class Builder {
  public:
-  Builder(World& world, std::string file, int depth, bool scene_file = false)
-      : world_(world), file_(std::move(file)), depth_(depth), scene_file_(scene_file) {}
+  Builder(World& world, std::string file, int depth, LoadBudget& budget, bool scene_file = false)
+      : world_(world), file_(std::move(file)), depth_(depth), scene_file_(scene_file), budget_(budget) {}
 
-  SceneObject* object(const Json& j, const std::string& where, SceneObject* parent) {
+  // `level` is how deep in the hierarchy the object sits (1 for a root), counted through
+  // template instances, so that a chain of templates cannot nest past the limit either.
+  SceneObject* object(const Json& j, const std::string& where, SceneObject* parent, int level) {
     if (failed()) return nullptr;
     if (!j.is_object()) return fail(where, "expected an object entry");
+    if (level > kMaxObjectDepth)
+      return fail(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                                "survives_loads", "template", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -89,9 +89,11 @@ class Builder {
     SceneObject* o = nullptr;
     if (j.contains("template")) {
       if (!j["template"].is_string()) return fail(where + "/template", "expected a template path");
-      o = nested_template(j["template"].get<std::string>(), where + "/template", parent);
+      o = nested_template(j["template"].get<std::string>(), where + "/template", parent, level);
       if (!o) return nullptr;
     } else {
+      if (++budget_.objects > kMaxObjectsPerLoad)
+        return fail(where, "the load would build more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
       o = world_.create_unborn("", parent);
       made_.push_back(o);
     }
@@ -132,7 +134,7 @@ class Builder {
       if (!vec3(j["scale"], where + "/scale", v)) return nullptr;
       o->set_local_scale(v);
     }
-    if (!by_name_.count(o->name)) by_name_[o->name] = o;
+    name_in_file(o->name, o);
     if (j.contains("components")) {
       const Json& cs = j["components"];
       if (!cs.is_array()) return fail(where + "/components", "expected a list");
@@ -142,8 +144,13 @@ class Builder {
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array()) return fail(where + "/children", "expected a list");
-      for (std::size_t i = 0; i < ch.size(); ++i)
-        if (!object(ch[i], where + "/children/" + std::to_string(i), o)) return nullptr;
+      std::set<std::string> siblings;
+      for (std::size_t i = 0; i < ch.size(); ++i) {
+        const std::string child_where = where + "/children/" + std::to_string(i);
+        SceneObject* child = object(ch[i], child_where, o, level + 1);
+        if (!child) return nullptr;
+        note_sibling(siblings, child->name, child_where);
+      }
     }
     return o;
   }
@@ -158,6 +165,10 @@ class Builder {
       return o && (!scene_file_ || o->survives_loads()) ? o : nullptr;
     };
     for (auto& r : refs_) {
+      if (std::string name = ambiguous_name(*r.value); !name.empty()) {
+        fail(r.where, "\"" + name + "\" names more than one object of this file");
+        return false;
+      }
       std::string err = r.field->set(*r.component, *r.value, resolve);
       if (!err.empty()) {
         fail(r.where, err);
@@ -172,6 +183,13 @@ class Builder {
   const std::vector<SceneObject*>& made() const { return made_; }
   void adopt_error(const ContentError& e) { error_ = e; }
 
+  // Objects of different parents may share a name (the game finds the active one); two children
+  // of one parent cannot be told apart by anything, so that is worth a word.
+  void note_sibling(std::set<std::string>& seen, const std::string& name, const std::string& where) {
+    if (!seen.insert(name).second && warned_names_.insert(name).second)
+      warn_once(file_ + ": " + where + ": another object of the same parent is already named \"" + name + "\"");
+  }
+
  private:
   struct PendingRef {
     Component* component;
@@ -179,6 +197,22 @@ class Builder {
     const Json* value;
     std::string where;
   };
+
+  // A name given twice in the file (written twice, or brought twice by template instances)
+  // binds no reference: which one was meant cannot be known.
+  void name_in_file(const std::string& name, SceneObject* o) {
+    auto [it, added] = by_name_.emplace(name, o);
+    if (!added && it->second != o) ambiguous_.insert(name);
+  }
+
+  // The first name in a reference (a text or a list of texts) that names more than one object.
+  std::string ambiguous_name(const Json& value) const {
+    if (value.is_string()) return ambiguous_.count(value.get<std::string>()) ? value.get<std::string>() : "";
+    if (value.is_array())
+      for (const Json& item : value)
+        if (item.is_string() && ambiguous_.count(item.get<std::string>())) return item.get<std::string>();
+    return "";
+  }
 
   SceneObject* fail(const std::string& where, const std::string& message) {
     if (!error_) error_ = ContentError{file_, where, message};
@@ -212,20 +246,33 @@ class Builder {
       }
       std::string err = f->set(*c, it.value(), nullptr);
       if (!err.empty()) return fail(fw, err), false;
+      if (f->type == "resource" || f->type == "list of resource") note_resources(it.value(), fw, o.name);
     }
     // Attached to an unborn object: no lifecycle call yet.
     o.add_component(std::move(c));
     return true;
   }
 
-  SceneObject* nested_template(const std::string& path, const std::string& where, SceneObject* parent);
+  // So that a missing resource's warning can say which file and object asked for it.
+  void note_resources(const Json& value, const std::string& where, const std::string& object_name) {
+    const std::string asker = file_ + ": " + where + " (object \"" + object_name + "\")";
+    if (value.is_string()) resources().note_asker(value.get<std::string>(), asker);
+    if (value.is_array())
+      for (const Json& item : value)
+        if (item.is_string()) resources().note_asker(item.get<std::string>(), asker);
+  }
+
+  SceneObject* nested_template(const std::string& path, const std::string& where, SceneObject* parent, int level);
 
   World& world_;
   std::string file_;
   int depth_;
   bool scene_file_;
   std::vector<SceneObject*> made_;
+  LoadBudget& budget_;
   std::map<std::string, SceneObject*> by_name_;
+  std::set<std::string> ambiguous_;
+  std::set<std::string> warned_names_;
   std::vector<PendingRef> refs_;
   std::optional<ContentError> error_;
   std::vector<std::shared_ptr<Parsed>> keep_alive_;
@@ -237,10 +284,13 @@ std::shared_ptr<Parsed> parsed_template(const std::string& path) {
   auto p = std::make_shared<Parsed>();
   if (!Resources::is_safe_path(path)) {
     p->error = ContentError{path, "", "template path refused: it must stay inside the content folder"};
-  } else if (auto file = resources().locate(path, {".json"}, false)) {
+  } else if (std::string refusal; auto file = resources().locate(path, {".json"}, false, &refusal)) {
     *p = parse_file(*file);
+    p->file = file->string();
     if (p->json && (!p->json->is_object() || !p->json->contains("object") || p->json->size() != 1))
       p->error = ContentError{file->string(), "", "a template holds exactly one \"object\""};
+  } else if (!refusal.empty()) {
+    p->error = ContentError{path, "", refusal};
   } else {
     p->error = ContentError{path, "", "no such template (content/resources/" + path + ".json)"};
   }
@@ -248,18 +298,19 @@ std::shared_ptr<Parsed> parsed_template(const std::string& path) {
   return p;
 }
 
-SceneObject* Builder::nested_template(const std::string& path, const std::string& where, SceneObject* parent) {
+SceneObject* Builder::nested_template(const std::string& path, const std::string& where, SceneObject* parent,
+                                      int level) {
   if (depth_ > 16) return fail(where, "templates nest too deeply (a template that contains itself?)");
   auto p = parsed_template(path);
   keep_alive_.push_back(p);
   if (p->error) return fail(where, p->error->text());
-  Builder inner(world_, resources().locate(path, {".json"}, false)->string(), depth_ + 1, scene_file_);
-  SceneObject* root = inner.object((*p->json)["object"], "/object", parent);
+  Builder inner(world_, p->file, depth_ + 1, budget_, scene_file_);
+  SceneObject* root = inner.object((*p->json)["object"], "/object", parent, level);
   // What the instance holds may be named by the rest of the file too (its root by the name the
   // entry gives it, once it has it).
   for (SceneObject* o : inner.made()) {
     made_.push_back(o);
-    if (o != root) by_name_.emplace(o->name, o);
+    if (o != root) name_in_file(o->name, o);
   }
   if (!inner.failed()) inner.resolve_references();
   if (inner.failed()) return fail(where, inner.error()->text());
@@ -282,10 +333,17 @@ BuildResult build_scene_file(World& world, const fs::path& file) {
     result.error = ContentError{file.string(), "", "a scene holds exactly one list \"objects\""};
     return result;
   }
-  Builder b(world, file.string(), 0, true);
+  LoadBudget budget;
+  Builder b(world, file.string(), 0, budget, true);
   const Json& list = j["objects"];
-  for (std::size_t i = 0; i < list.size() && !b.failed(); ++i)
-    if (SceneObject* o = b.object(list[i], "/objects/" + std::to_string(i), nullptr)) result.roots.push_back(o);
+  std::set<std::string> roots;
+  for (std::size_t i = 0; i < list.size() && !b.failed(); ++i) {
+    const std::string where = "/objects/" + std::to_string(i);
+    if (SceneObject* o = b.object(list[i], where, nullptr, 1)) {
+      result.roots.push_back(o);
+      b.note_sibling(roots, o->name, where);
+    }
+  }
   if (!b.failed()) b.resolve_references();
   if (b.failed()) {
     discard(world, b.made());
@@ -300,9 +358,12 @@ BuildResult build_scene_file(World& world, const fs::path& file) {
 BuildResult instantiate_template(World& world, const std::string& path, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent) {
   BuildResult result;
-  Builder b(world, "(instance)", 0);
+  LoadBudget budget;
+  Builder b(world, "(instance)", 0, budget);
   Json entry = {{"template", path}};
-  SceneObject* root = b.object(entry, "", parent);
+  int level = 1;
+  for (const SceneObject* p = parent; p; p = p->parent()) ++level;
+  SceneObject* root = b.object(entry, "", parent, level);
   if (b.failed()) {
     discard(world, b.made());
     // The fault lies inside the template; its message already names the file and the place.

@@ -3,11 +3,15 @@
 // "active", "position", "rotation" (Euler degrees), "scale", "survives_loads", "template" (an
 // instance of another template, whose root takes this entry's name and transform), "components"
 // ([{"class": NAME, FIELD: VALUE ...}]) and "children". Object references in fields name an object
-// of the same file (the first in file order), else a living one.
+// of the same file, else a living one; a name that more than one object of the file has (written
+// twice, or brought by two instances of a template) is no reference but a fault.
 //
 // A file is checked whole before anything of it comes to life: a fault (syntax, unknown key,
 // class or field, wrong type, missing object) creates nothing and is reported with the file and
-// the place (line and column for syntax, the JSON path otherwise).
+// the place (line and column for syntax, the JSON path otherwise). So is a file that breaks a
+// limit that keeps the stack and memory safe: JSON nested deeper than 256 levels, objects deeper
+// than 64 (counted through templates, at most 16 of them inside each other), or a load that would
+// build more than 100000 objects.
 #pragma once
 #include <filesystem>
 #include <optional>

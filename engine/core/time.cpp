@@ -1,6 +1,9 @@
 #include "engine/core/time.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/core/log.hpp"
 
 namespace engine {
 
@@ -11,18 +14,32 @@ void Clock::begin_frame(float real_dt) {
   scene_time_ += frame_time_;
   real_time_ += real_dt;
   physics_accumulator_ += frame_time_;
+  steps_this_frame_ = 0;
   ++frame_count_;
 }
 
 bool Clock::take_physics_step() {
   // A small tolerance keeps 0.02 + 0.02 + ... from missing a step to rounding.
   if (physics_accumulator_ + 1e-9 < kFixedStep) return false;
+  if (steps_this_frame_ >= kMaxPhysicsSteps) {
+    const int dropped = static_cast<int>((physics_accumulator_ + 1e-9) / kFixedStep);
+    physics_accumulator_ = std::max(0.0, physics_accumulator_ - dropped * static_cast<double>(kFixedStep));
+    if (!told_of_dropped_steps_) {
+      told_of_dropped_steps_ = true;
+      warn("physics fell behind: a frame asked for " + std::to_string(kMaxPhysicsSteps + dropped) +
+           " fixed steps, " + std::to_string(dropped) + " were dropped (at most " + std::to_string(kMaxPhysicsSteps) +
+           " run in a frame; said once)");
+    }
+    return false;
+  }
   physics_accumulator_ -= kFixedStep;
+  ++steps_this_frame_;
   return true;
 }
 
 int Clock::physics_steps_left() const {
-  return static_cast<int>((physics_accumulator_ + 1e-9) / kFixedStep);
+  const int held = static_cast<int>((physics_accumulator_ + 1e-9) / kFixedStep);
+  return std::min(held, kMaxPhysicsSteps - steps_this_frame_);
 }
 
 float Clock::physics_fraction() const {

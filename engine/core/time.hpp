@@ -1,6 +1,9 @@
-// The game's clocks. Frame time is the real frame time, capped at 1/3 s, times the time scale;
-// physics advances in fixed steps of 0.02 s of game time. During a physics step `frame_time()`
-// is the fixed step, as the physics-step callbacks expect.
+// The game's clocks. Frame time is the real frame time, capped at 1/3 s, times the time scale
+// (0 to 100); physics advances in fixed steps of 0.02 s of game time, at most 10 of them in one
+// frame: a frame that asks for more (a long hitch, a large time scale) drops the rest of its
+// whole steps, so physics falls behind the game clock rather than the frame never ending; the
+// first time that happens it says so on stderr. During a physics step `frame_time()` is the fixed
+// step, as the physics-step callbacks expect.
 #pragma once
 #include <cstdint>
 
@@ -10,9 +13,12 @@ class Clock {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  static constexpr float kMaxTimeScale = 100.0f;
+  static constexpr int kMaxPhysicsSteps = 10;
 
   float time_scale() const { return time_scale_; }
-  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  // Below 0 (or not a number) is 0, above kMaxTimeScale is kMaxTimeScale.
+  void set_time_scale(float s) { time_scale_ = s > 0 ? (s < kMaxTimeScale ? s : kMaxTimeScale) : 0; }
 
   // Scaled time of this frame (the fixed step inside physics steps).
   float frame_time() const { return in_physics_ ? kFixedStep : frame_time_; }
@@ -27,9 +33,10 @@ class Clock {
 
   // Starts a frame that took `real_dt` seconds of real time.
   void begin_frame(float real_dt);
-  // True (and consumes one step) while the accumulated game time holds another fixed step.
+  // True (and consumes one step) while the accumulated game time holds another fixed step and
+  // the frame has taken fewer than kMaxPhysicsSteps; at that limit the whole steps left are dropped.
   bool take_physics_step();
-  // Fixed steps this frame still holds after the one just taken.
+  // Fixed steps this frame still holds after the one just taken (those it will take).
   int physics_steps_left() const;
   // How far the game clock has run past the last fixed step, as a fraction of a step (0 to 1):
   // what is shown is blended by it between the last two simulated poses.
@@ -46,6 +53,8 @@ class Clock {
   double scene_time_ = 0;
   double real_time_ = 0;
   double physics_accumulator_ = 0;
+  int steps_this_frame_ = 0;
+  bool told_of_dropped_steps_ = false;
   std::uint64_t frame_count_ = 0;
   bool in_physics_ = false;
 };

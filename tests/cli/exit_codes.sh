@@ -6,11 +6,23 @@ source "$(dirname "$0")/lib.sh"
 expect_code badarg 2
 expect_in badarg "$WORK/a.err" 'unknown argument "--frobnicate"'
 
-for args in "--screen 12x" "--seed -3" "--frame-dt 0" "--scene"; do
+# Bad arguments, each ARGS|MESSAGE: exit 2 and a message that names the argument.
+while IFS='|' read -r args message; do
+  # A wrong argument taken for a good one would run until stopped: the timeout ends it.
   # shellcheck disable=SC2086
-  "$BIN" --headless $args >"$WORK/b.out" 2>"$WORK/b.err"; code=$?
-  expect_code "args $args" 2
-done
+  timeout 20 "$BIN" --headless --data-dir "$WORK/dargs" $args </dev/null >"$WORK/b.out" 2>"$WORK/args.err"; code=$?
+  expect_code args 2
+  expect_in args "$WORK/args.err" "$message"
+done <<EOF
+--screen 12x|--screen expects WIDTHxHEIGHT
+--seed -3|--seed expects a whole number
+--frame-dt 0|--frame-dt expects seconds from 0.0001 to 0.2, not "0"
+--frame-dt 1e-300|--frame-dt expects seconds from 0.0001 to 0.2, not "1e-300"
+--frame-dt 0.5|--frame-dt expects seconds from 0.0001 to 0.2, not "0.5"
+--frame-dt nan|--frame-dt expects seconds from 0.0001 to 0.2, not "nan"
+--scene|--scene needs a value
+--script $WORK|$WORK: is a folder, not a script
+EOF
 
 run_script flag 'frames 2\nset Move.Nothing 1\n' --data-dir "$WORK/d1"
 expect_code flag 2
@@ -44,5 +56,18 @@ printf '{"objects": [\n  {"name": "A"\n]}' >"$WORK/content/scenes/Bad.json"
 "$BIN" --headless --content "$WORK/content" --script - --data-dir "$WORK/d6" </dev/null >"$WORK/f.out" 2>"$WORK/f.err"; code=$?
 expect_code syntax 2
 expect_in syntax "$WORK/f.err" 'Bad.json: line 3, column 1: syntax error'
+
+# config.json itself: its faults name it and the place.
+while IFS='|' read -r config message; do
+  echo "$config" >"$WORK/content/config.json"
+  "$BIN" --headless --content "$WORK/content" --script - --data-dir "$WORK/d7" </dev/null >"$WORK/g.out" 2>"$WORK/config.err"; code=$?
+  expect_code config 2
+  expect_in config "$WORK/config.err" "config.json: $message"
+done <<'EOF'
+{"startup_scene": ""}|"startup_scene" is empty
+{"startup_scene": 1e999}|line 1, column 19: number overflow
+{"startup": "Bad"}|needs "startup_scene"
+["Bad"]|needs "startup_scene"
+EOF
 
 finish

@@ -55,8 +55,8 @@ class ScriptTest : public SceneTest {
 
 TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
   struct Case {
-    const char* script;
-    const char* message;
+    std::string script;
+    std::string message;
   };
   const Case cases[] = {
       {"frames 1\nfrobnicate 3", "t.script:2: unknown command \"frobnicate\""},
@@ -75,6 +75,19 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
       {"pref int Big 3000000000", "t.script:1: pref int takes a 32-bit whole number"},
       {"timescale -1", "t.script:1: the time scale must not be negative"},
       {"set Probe.count soon", "t.script:1: \"soon\" is not a value"},
+      {"frames 1e19", "t.script:1: the number of frames must be at most 1000000000"},
+      {"seconds 1e999", "t.script:1: the seconds must be a number"},
+      {"until frame > 1 within -1", "t.script:1: the seconds after within must not be negative"},
+      {"touch begin 0 1e20 5", "t.script:1: x must be from -1000000 to 1000000 pixels"},
+      {"touch begin 1e20 1 1", "t.script:1: the finger id must be a whole number from 0 to 255"},
+      {"tap 10 -1e7", "t.script:1: y must be from -1000000 to 1000000 pixels"},
+      {"press 1e300 1", "t.script:1: x must be from -1000000 to 1000000 pixels"},
+      {"timescale 1e7", "t.script:1: the time scale must be at most 100"},
+      {"timescale 1e39", "t.script:1: the time scale must be at most 100"},
+      {"setfield Ticker.Ticker.Delay [1e999]", "t.script:1: \"[1e999]\" is not a value"},
+      {"setfield Ticker.Ticker.Delay [1, 2", "t.script:1: \"[1, 2\" is not a value"},
+      {"setfield Ticker.Delay 1", "t.script:1: \"Ticker.Delay\" is not NAME.Class.field"},
+      {"set Probe.speed " + std::string(20, '[') + "1" + std::string(20, ']'), "t.script:1: \"[[[[[[[[[[[[[[[[[[[[1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -155,6 +168,10 @@ TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
       {"tap Root", "t.script:1: \"Root\" has no screen rectangle to tap"},
       {"expect flag Probe.count == \"fast\"", "t.script:1: cannot compare 0 with \"fast\""},
       {"expect scene > \"A\"", "t.script:1: only == and != compare texts"},
+      {"set Probe.speed 1e300", "t.script:1: flag Probe.speed: the number is too large"},
+      {"set Probe.speed -3.5e38", "t.script:1: flag Probe.speed: the number is too large"},
+      {"setfield Ticker.Ticker.Delay 1e300", "t.script:1: Ticker.Delay: the number is too large"},
+      {"setfield Fields.Fields.Place [1, 1e39, 0]", "t.script:1: Fields.Place: a number is too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -1,6 +1,7 @@
 // Scene and template files: what they build, and that every kind of fault names the file and
 // the place and builds nothing.
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,45 @@ TEST_F(SceneFileTest, MissingOrRefusedTemplateCreatesNothing) {
   EXPECT_EQ(rt_->world.size(), before);
 }
 
+namespace {
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// `levels` objects, each the only child of the one before, the last one `inner` (an object entry).
+std::string nested_children(int levels, const std::string& inner) {
+  return repeated("{\"name\": \"N\", \"children\": [", levels) + inner + repeated("]}", levels);
+}
+}  // namespace
+
 TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
+  // Templates of a content folder of this test's own; Bad/Fan0 holds 4 instances of Bad/Fan1 and
+  // so on down to Bad/Fan9: 4^9 objects, far more than a load may build.
+  TempDir content;
+  std::map<std::string, std::string> templates = {
+      {"Overflow", "{\"object\": {\"name\": \"X\", \"scale\": [2, 1e999, 1]}}"},
+      {"Tall", "{\"object\": " + nested_children(40, "{\"name\": \"Top\"}") + "}"},
+      {"Pair", "{\"object\": {\"name\": \"Pair\", \"children\": [{\"name\": \"Half\"}]}}"},
+      {"Fan9", "{\"object\": {\"name\": \"Leaf\"}}"},
+  };
+  for (int i = 0; i < 9; ++i) {
+    const std::string child = "{\"name\": \"C\", \"template\": \"Bad/Fan" + std::to_string(i + 1) + "\"}";
+    templates["Fan" + std::to_string(i)] =
+        "{\"object\": {\"name\": \"F\", \"children\": [" + child + ", " + child + ", " + child + ", " + child + "]}}";
+  }
+  fs::create_directories(content.path() / "scenes");
+  fs::create_directories(content.path() / "resources" / "Bad");
+  fs::copy_file(fs::path(STOPLINE_CONTENT_DIR) / "scenes" / "Blank.json", content.path() / "scenes" / "Blank.json");
+  for (const auto& [name, text] : templates) std::ofstream(content.path() / "resources" / "Bad" / (name + ".json")) << text;
+  std::ofstream(data_->path() / "Outside.json") << "{\"object\": {\"name\": \"Outside\"}}";
+  fs::create_symlink(data_->path() / "Outside.json", content.path() / "resources" / "Bad" / "Link.json");
+
   struct Case {
-    const char* text;
-    const char* where;
-    const char* says;
+    std::string text;
+    std::string where;
+    std::string says;
   };
   const Case cases[] = {
       {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "line 2, column 16", "syntax error"},
@@ -99,21 +134,89 @@ TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
        "/objects/0/components/0/Ticks", "out of range"},
       {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"Delay\": 1e39}]}]}",
        "/objects/0/components/0/Delay", "too large"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Fields\", \"Place\": [0, -1e300, 0]}]}]}",
+       "/objects/0/components/0/Place", "too large"},
       {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Fields\", \"Target\": \"Marker\"}]}]}",
        "/objects/0/components/0/Target", "no object named \"Marker\""},  // of the scene going
+      // Numbers beyond a double, in the scene and in a template it uses.
+      {"{\"objects\": [{\"name\": \"A\", \"position\": [1, 1e999, 0]}]}", "line 1, column 44", "number overflow"},
+      {"{\"objects\": [{\"name\": \"A\", \"template\": \"Bad/Overflow\"}]}", "/objects/0/template",
+       "Overflow.json: line 1, column 39: number overflow"},
+      // Depth: of the text itself, of objects in one file, and of objects through a template.
+      {"{\"objects\": [" + nested_children(5000, "{\"name\": \"Leaf\"}") + "]}", "line 1, column",
+       "the JSON nests deeper than 256 levels"},
+      {"{\"objects\": [" + nested_children(70, "{\"name\": \"Leaf\"}") + "]}",
+       "/objects/0" + repeated("/children/0", 64), "objects nest deeper than 64 levels"},
+      {"{\"objects\": [" + nested_children(30, "{\"name\": \"T\", \"template\": \"Bad/Tall\"}") + "]}",
+       "/objects/0" + repeated("/children/0", 30) + "/template", "objects nest deeper than 64 levels"},
+      // Templates that fan out.
+      {"{\"objects\": [{\"name\": \"A\", \"template\": \"Bad/Fan0\"}]}", "/objects/0/template",
+       "the load would build more than 100000 objects"},
+      // A link inside the content folder that leads out of it.
+      {"{\"objects\": [{\"name\": \"A\", \"template\": \"Bad/Link\"}]}", "/objects/0/template",
+       "a link leads it out of the content folder"},
+      // A reference to a name that two objects have: written twice, or brought by two instances.
+      {"{\"objects\": [{\"name\": \"Twin\"}, {\"name\": \"Twin\"}, {\"name\": \"A\", \"components\": [{\"class\": "
+       "\"Fields\", \"Target\": \"Twin\"}]}]}",
+       "/objects/2/components/0/Target", "\"Twin\" names more than one object of this file"},
+      {"{\"objects\": [{\"name\": \"P1\", \"template\": \"Bad/Pair\"}, {\"name\": \"P2\", \"template\": \"Bad/Pair\"}, "
+       "{\"name\": \"A\", \"components\": [{\"class\": \"Fields\", \"Targets\": [\"P1\", \"Half\"]}]}]}",
+       "/objects/2/components/0/Targets", "\"Half\" names more than one object of this file"},
   };
-  ASSERT_TRUE(load("Blank"));
-  std::size_t before = rt_->world.size();
+  engine::RuntimeOptions options;
+  options.content_root = content.path();
+  options.data_dir = data_->path();
+  engine::Runtime rt(options);
+  ASSERT_FALSE(rt.load_now("Blank"));
+  std::size_t before = rt.world.size();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 200));
     fs::path file = write(c.text);
-    engine::BuildResult r = engine::build_scene_file(rt_->world, file);
+    engine::BuildResult r = engine::build_scene_file(rt.world, file);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error->file, file.string());
-    EXPECT_NE(r.error->where.find(c.where), std::string::npos) << r.error->text();
-    EXPECT_NE(r.error->message.find(c.says), std::string::npos) << r.error->text();
-    EXPECT_EQ(rt_->world.size(), before) << "a broken file builds nothing";
+    EXPECT_NE(r.error->where.find(c.where), std::string::npos) << r.error->text().substr(0, 600);
+    EXPECT_NE(r.error->message.find(c.says), std::string::npos) << r.error->text().substr(0, 600);
+    EXPECT_EQ(rt.world.size(), before) << "a broken file builds nothing";
   }
+}
+
+TEST_F(SceneFileTest, ChildrenOfOneParentWithOneNameAreWarnedOfOnce) {
+  // Leaf under two parents is the game's way (it finds the active one); Twin twice under Left
+  // and Top twice among the roots cannot be told apart.
+  fs::path file = write(
+      "{\"objects\": [{\"name\": \"Left\", \"children\": [{\"name\": \"Leaf\"}, {\"name\": \"Twin\"}, {\"name\": \"Twin\"}, "
+      "{\"name\": \"Twin\"}]}, {\"name\": \"Right\", \"children\": [{\"name\": \"Leaf\"}]}, {\"name\": \"Top\"}, "
+      "{\"name\": \"Top\"}]}");
+  testing::internal::CaptureStderr();
+  engine::BuildResult r = engine::build_scene_file(rt_->world, file);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.ok()) << r.error->text();
+  rt_->world.bring_to_life(r.made);
+  EXPECT_NE(err.find(file.string() + ": /objects/0/children/2: another object of the same parent is already named \"Twin\""),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find(file.string() + ": /objects/3: another object of the same parent is already named \"Top\""),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("/objects/0/children/3"), std::string::npos) << "once per file and name: " << err;
+  EXPECT_EQ(err.find("Leaf"), std::string::npos) << err;
+}
+
+TEST_F(SceneFileTest, AMissingResourceNamesTheFileAndObjectThatAskedForIt) {
+  ASSERT_TRUE(load("Blank"));
+  fs::path file = write(
+      "{\"objects\": [{\"name\": \"Sign\", \"components\": [{\"class\": \"ScreenTexture\", \"texture\": \"Nope/Missing\"}]}]}");
+  engine::BuildResult r = engine::build_scene_file(rt_->world, file);
+  ASSERT_TRUE(r.ok()) << r.error->text();
+  testing::internal::CaptureStderr();
+  rt_->world.bring_to_life(r.made);
+  frames(1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("missing resource \"Nope/Missing\""), std::string::npos) << err;
+  EXPECT_NE(err.find("asked for by " + file.string() + ": /objects/0/components/0/texture (object \"Sign\")"),
+            std::string::npos)
+      << err;
 }
 
 TEST_F(SceneFileTest, BrokenSceneLoadKeepsTheRunningScene) {

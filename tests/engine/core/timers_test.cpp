@@ -1,5 +1,8 @@
 // Game time, delayed calls and routines: due times, time scale, cancelling, and their end with
 // their object.
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "game/sandbox/sandbox.hpp"
@@ -61,6 +64,35 @@ TEST_F(TimersTest, NoPhysicsStepsAtTimeScaleZeroAndFiftyPerGameSecond) {
   seconds(2.0);
   EXPECT_EQ(c.PhysicsSteps, before);
   EXPECT_EQ(rt_->clock.frame_time(), 0.0f);
+}
+
+TEST_F(TimersTest, TimeScaleAndPhysicsStepsOfAFrameAreBounded) {
+  ASSERT_TRUE(load("Sandbox"));
+  frames(1);
+  struct Case {
+    float asked, kept;
+  };
+  for (Case c : {Case{1e7f, 100}, Case{std::numeric_limits<float>::infinity(), 100}, Case{-3, 0}, Case{std::nanf(""), 0}, Case{2.5f, 2.5f}}) {
+    rt_->clock.set_time_scale(c.asked);
+    EXPECT_EQ(rt_->clock.time_scale(), c.kept) << "asked for " << c.asked;
+  }
+  // At 100 times, a 1/60 s frame asks for 83 steps: 10 run, the rest are dropped, said once.
+  auto& counter = behaviour<Counter>("Root");
+  rt_->clock.set_time_scale(100);
+  int before = counter.PhysicsSteps;
+  testing::internal::CaptureStderr();
+  frames(3);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(counter.PhysicsSteps - before, 30);
+  const auto first = err.find("physics fell behind");
+  EXPECT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("physics fell behind", first + 1), std::string::npos) << err;
+  EXPECT_LE(rt_->clock.physics_fraction(), 1.0f);
+  // What was dropped is not owed: back at normal speed a second holds its 50 steps, no more.
+  rt_->clock.set_time_scale(1);
+  before = counter.PhysicsSteps;
+  seconds(1.0);
+  EXPECT_NEAR(counter.PhysicsSteps - before, 50, 1);
 }
 
 TEST_F(TimersTest, FrameTimeIsCappedAtAThirdOfASecond) {
