@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -105,6 +106,51 @@ std::string values_phrase(size_t count) {
   return std::to_string(count) + (count == 1 ? " value" : " values");
 }
 
+// The rows of a live file, opened read-only: unlike a salvage it never touches the file's
+// companions, which may belong to another game using the file right now.
+std::vector<StoredValue> read_rows(const std::string& name, int flags, int* rc) {
+  std::vector<StoredValue> rows;
+  sqlite3* db = nullptr;
+  *rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (*rc == SQLITE_OK) {
+    (void)sqlite3_busy_timeout(db, 5);
+    std::string error;  // a read that fails half way keeps what it read
+    *rc = read_prefs_rows(db, kSelectAllPrefs, &rows, &error);
+  }
+  (void)sqlite3_close(db);  // a null handle is a no-op
+  return rows;
+}
+
+std::string file_uri(const fs::path& file) {
+  std::string uri = "file:";
+  static const char* kHex = "0123456789ABCDEF";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+std::vector<StoredValue> read_without_writing(const fs::path& file) {
+  int rc = SQLITE_OK;
+  std::vector<StoredValue> rows = read_rows(file.string(), SQLITE_OPEN_READONLY, &rc);
+  // Another game holds the file and may be writing it: only SQLite's own locking may read it.
+  const int primary = rc & 0xff;
+  if (!rows.empty() || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return rows;
+  // Reading a journal-ahead file needs its -shm, which a full disk or a read-only folder cannot
+  // make. With no -wal left over, the main file alone is the whole save and can be read as a
+  // file that does not change.
+  std::error_code ec;
+  const fs::path wal = file.string() + "-wal";
+  if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return rows;
+  return read_rows(file_uri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &rc);
+}
+
 }  // namespace
 
 std::unique_ptr<ProgressStore> ProgressStore::open_in_memory() {
@@ -146,8 +192,14 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
         return store;
       }
       if (first.outcome == Outcome::unusable || !fs::exists(fs::symlink_status(file, ec))) {
-        store->start_in_memory("cannot use " + name + " (" + first.reason +
-                               "); it is left as it is");
+        // A healthy file that cannot be written this run (full disk, read-only folder) can often
+        // still be read: the player keeps the progress they have, though new values live only
+        // in memory until the next run.
+        const std::vector<StoredValue> rows = read_without_writing(file);
+        store->start_in_memory("cannot use " + name + " (" + first.reason + "); it is left as it is" +
+                               (rows.empty() ? std::string() : " and its " + values_phrase(rows.size()) +
+                                                                   " are read for this run"));
+        store->write_many(rows);
         return store;
       }
       // The -wal/-shm the check itself made belong to no save; the copy keeps only what was there.

@@ -18,7 +18,8 @@
 // is copied into a fresh store, and one warning says where the copy is and how many values were
 // kept. An I/O error, a file or folder without permission, a full disk or a lock held elsewhere say
 // nothing about the file's bytes: the file is left as it is and this run keeps progress in memory
-// after one warning (file() is then empty).
+// after one warning (file() is then empty), starting from what the file holds wherever it can be
+// read without writing (a full disk, a read-only folder; not while another game holds it).
 #pragma once
 #include <chrono>
 #include <filesystem>

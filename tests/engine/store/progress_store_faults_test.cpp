@@ -154,17 +154,23 @@ class StoreFaultTest : public StoreTest {
   }
 };
 
-// The body for a probe of a store that must be running on memory: the run still gets working
-// progress, and file() says it has no file.
+// The body for a probe of a store that must be running on memory: the run sees what the file
+// held where it could still be read, still gets working progress, and file() says it has no file.
 std::string write_and_read_back(ProgressStore& store) {
+  const int kept = store.read_int("level");
   store.write_int("level", 9);
-  return store.file().string() + "|" + std::to_string(store.read_int("level"));
+  return store.file().string() + "|" + std::to_string(kept) + "|" + std::to_string(store.read_int("level"));
 }
 
+// `kept`: the level the run saw before writing its own (7 where the file could be read, 0 where
+// not even that was possible).
 void expect_memory_run_that_left_the_file(const ProbeResult& run, const fs::path& data,
-                                          const Bytes& before) {
+                                          const Bytes& before, int kept) {
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.out, "|9") << "not running on memory";
+  std::string want = "|";
+  want += std::to_string(kept);
+  want += "|9";
+  EXPECT_EQ(run.out, want) << "not running on memory, or not what the file held";
   EXPECT_EQ(line_count(run.err), 1) << run.err;
   EXPECT_NE(run.err.find("memory"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("left as it is"), std::string::npos) << run.err;
@@ -179,18 +185,19 @@ TEST_F(StoreFaultTest, StartUpFaultsLeaveTheFileAloneAndRunOnMemory) {
   struct Fault {
     const char* name;
     bool unprivileged;
+    int kept;
     std::function<void(const fs::path&)> apply;
     std::function<void(const fs::path&)> undo;
   };
   const std::vector<Fault> faults = {
-      {"a file the player cannot read", true,
+      {"a file the player cannot read", true, 0,
        [](const fs::path& d) { ASSERT_EQ(chmod((d / "progress.db").c_str(), 0), 0); },
        [](const fs::path& d) { ASSERT_EQ(chmod((d / "progress.db").c_str(), 0644), 0); }},
-      {"a read-only data folder", true,
+      {"a read-only data folder", true, 7,
        [](const fs::path& d) { ASSERT_EQ(chmod(d.c_str(), 0555), 0); },
        [](const fs::path& d) { ASSERT_EQ(chmod(d.c_str(), 0755), 0); }},
       // In exclusive locking mode the other process keeps even readers out until it exits.
-      {"another process holding an exclusive lock", false,
+      {"another process holding an exclusive lock", false, 0,
        [&](const fs::path& d) {
          holder = std::make_unique<LockHolder>(
              d / "progress.db", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
@@ -206,7 +213,7 @@ TEST_F(StoreFaultTest, StartUpFaultsLeaveTheFileAloneAndRunOnMemory) {
     f.apply(data);
     const ProbeResult run = probe(data, f.unprivileged, write_and_read_back);
     f.undo(data);
-    expect_memory_run_that_left_the_file(run, data, before);
+    expect_memory_run_that_left_the_file(run, data, before, f.kept);
     expect_healthy_store(data);
   }
 }
@@ -262,7 +269,7 @@ TEST_F(StoreFaultTest, FullDiskLosesNeitherTheFileNorAWrite) {
   testing::internal::CaptureStderr();
   store.reset();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  expect_memory_run_that_left_the_file(run, data, before);
+  expect_memory_run_that_left_the_file(run, data, before, 7);
   filler.empty();
   expect_healthy_store(data);
 
