@@ -6,15 +6,21 @@
 #include "game/cameras/chasecam.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/backcheck.hpp"
+#include "game/driving/changeground.hpp"
 #include "game/driving/bogiechange.hpp"
 #include "game/driving/checkemptybodies.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
 #include "game/driving/frontcheck.hpp"
+#include "game/driving/goods.hpp"
 #include "game/driving/goodstransfer.hpp"
+#include "game/driving/loopmove.hpp"
 #include "game/driving/move.hpp"
+#include "game/driving/moveto.hpp"
+#include "game/driving/rockfall.hpp"
 #include "game/driving/trainfinishpoint.hpp"
 #include "game/driving/traininstantiation.hpp"
+#include "game/driving/traintrigger.hpp"
 #include "game/driving/triggercheck.hpp"
 #include "game/driving/tyrecheck.hpp"
 #include "game/frontend/gameconfigs.hpp"
@@ -45,6 +51,12 @@ void register_game() {
   c.add<Bogiechange>("Bogiechange");
   c.add<Checkemptybodies>("Checkemptybodies");
   c.add<Goodstransfer>("Goodstransfer");
+  c.add<Goods>("Goods");
+  c.add<Rockfall>("Rockfall");
+  c.add<Loopmove>("Loopmove");
+  c.add<traintrigger>("traintrigger");
+  c.add<moveto>("moveto");
+  c.add<changeground>("changeground");
   c.add<Triggercheck>("Triggercheck");
   c.add<Traininstantiation>("Traininstantiation");
   c.add<Trainfinishpoint>("Trainfinishpoint");

@@ -1,7 +1,8 @@
 // Draws the placeholder art into a folder (the build passes content/generated): the lever's
 // backgrounds "Brake" and "Accelarate", its knob, panel and unseen touch area, the brake button, a
-// hint finger, an arrow panel, a glow, and the render test's checker and bricks. Plain shapes in
-// flat colours, enough to see and to hit; real art replaces them by name in content/resources.
+// hint finger, an arrow panel, a glow, the menu ground's grass and paving, and the render test's
+// checker and bricks. Plain shapes in flat colours, enough to see and to hit; real art replaces
+// them by name in content/resources.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,40 @@ int bar(float u, float v, float radius) {
   return d > radius ? 0 : d > radius * 0.7f ? 2 : 1;
 }
 
+// A repeatable value in 0..1 for cell (x, y), so the tiled ground textures are the same every build.
+float cell_noise(int x, int y) {
+  unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+// The menu's ground: "Grass" (tiled 50 x 50, so it must join seamlessly) and "Levelspage", the
+// paved square shown under the level select page (tiled 5 x 5).
+bool write_ground_textures(const std::string& out) {
+  bool ok = write(out, "Grass", 128, 128, [](float u, float v) {
+    const int x = static_cast<int>(u * 128), y = static_cast<int>(v * 128);
+    // Blades: a fine speckle over broad patches, both wrapping at the edges.
+    const float patch = cell_noise(x / 32, y / 32) * 0.5f + cell_noise((x + 16) / 32 % 4, (y + 16) / 32 % 4) * 0.5f;
+    const float blade = cell_noise(x, y);
+    const float g = 0.75f + 0.25f * patch - (blade > 0.8f ? 0.2f : 0.0f) + (blade < 0.1f ? 0.12f : 0.0f);
+    auto c = [&](float base) { return static_cast<unsigned char>(std::fmin(255.0f, base * g)); };
+    return Rgba{c(70), c(140), c(55), 255};
+  });
+  ok &= write(out, "Levelspage", 256, 256, [](float u, float v) {
+    // Stone slabs in running bond with mortar joints, each slab a slightly different warm grey.
+    const float rows = 8;
+    const int row = static_cast<int>(v * rows);
+    const float x = u * 4 + (row % 2) * 0.5f;
+    const int col = static_cast<int>(x) % 4;
+    const bool joint = std::fmod(v * rows, 1.0f) < 0.06f || std::fmod(x, 1.0f) < 0.03f;
+    if (joint) return Rgba{95, 88, 80, 255};
+    const float shade = 0.85f + 0.15f * cell_noise(col, row);
+    auto c = [&](float base) { return static_cast<unsigned char>(base * shade); };
+    return Rgba{c(205), c(190), c(165), 255};
+  });
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +121,7 @@ int main(int argc, char** argv) {
     auto a = static_cast<unsigned char>(255 * std::fmax(0.0f, 1 - d));
     return Rgba{255, 240, 150, a};
   });
+  ok &= write_ground_textures(out);
   std::filesystem::create_directories(out + "/Rendertest");
   auto pattern = [](bool bricks) {
     return [bricks](float u, float v) {

@@ -93,8 +93,7 @@ def train(n):
             size = [2.6, 2.8, cl]
             car_colour = colour
         else:
-            children.append({"name": "Load%d" % i, "position": [0, 1.0, 0], "scale": [2.2, 0.8, cl - 1.5],
-                             "components": [mesh("box", [0.35, 0.25, 0.15, 1])]})
+            children += goods_car_looks(n, i, cl)
             size = [2.6, 2.0, cl]
             car_colour = [c * 0.7 for c in colour[:3]] + [1]
         if i == cars:
@@ -108,9 +107,87 @@ def train(n):
         z -= cl
     wagons = {"name": "Bogie%d" % n, "children": car_objects}
     root = {"name": "Train%d" % n,
-            "components": [{"class": "RailSet"}, {"class": "Bogiechange", "Bogies": ["Bogie%d" % n]}],
+            "components": [{"class": "RailSet"}, {"class": "Bogiechange", "Bogies": ["Bogie%d" % n]}]
+            + cargo_components(n, cars),
             "children": [body, tyre("Tyre1", -2.5, True), tyre("Tyre2", -(ll - 2.5), False), wagons]}
     return {"object": root}
+
+
+# Cargo: what a goods wagon carries (drawn above its sides, so the chase camera sees it go), the
+# empty look it changes to at a station, and the loaded wagon placed at a station's transfer point.
+WOOD = [0.55, 0.38, 0.2, 1]
+DARK_WOOD = [0.3, 0.2, 0.1, 1]
+COAL = [0.1, 0.1, 0.11, 1]
+LOGS = [0.5, 0.33, 0.18, 1]
+STEEL = [0.6, 0.62, 0.66, 1]
+# Train number: the kind of load its wagons carry (passenger trains' wagons only stand at stations).
+LOADS = {1: "crates", 2: "crates", 3: "logs", 4: "crates", 5: "coal"}
+
+
+def load_pieces(n, i, cl):
+    """The load of wagon i of train n, as children of the car (car centre at its body's height)."""
+    kind = LOADS[n]
+    length = cl - 1.5
+    pieces = []
+    if kind == "crates":
+        count = max(2, int(length // 1.6))
+        step = length / count
+        for k in range(count):
+            z = -length / 2 + step * (k + 0.5)
+            tall = 0.9 if (k + i) % 2 else 0.7
+            pieces.append({"name": "Crate%d_%d" % (i, k), "position": [0, 1.0 + tall / 2, round(z, 3)],
+                           "scale": [1.9, tall, round(step * 0.85, 3)], "components": [mesh("box", WOOD)]})
+            pieces.append({"name": "Crateband%d_%d" % (i, k), "position": [0, 1.0 + tall / 2, round(z, 3)],
+                           "scale": [1.95, tall * 0.25, round(step * 0.87, 3)], "components": [mesh("box", DARK_WOOD)]})
+    elif kind == "logs":
+        for k, (x, y) in enumerate([(-0.55, 1.3), (0, 1.3), (0.55, 1.3), (-0.28, 1.75), (0.28, 1.75)]):
+            pieces.append({"name": "Log%d_%d" % (i, k), "position": [x, y, 0], "rotation": [90, 0, 0],
+                           "scale": [0.5, length, 0.5], "components": [mesh("cylinder", LOGS)]})
+        for end in (-1, 1):
+            pieces.append({"name": "Stake%d_%d" % (i, end + 1), "position": [1.15, 1.5, end * length / 2],
+                           "scale": [0.12, 1.2, 0.12], "components": [mesh("box", DARK_WOOD)]})
+    else:
+        pieces.append({"name": "Coal%d" % i, "position": [0, 1.05, 0], "scale": [2.2, 0.3, length],
+                       "components": [mesh("box", COAL)]})
+        for k in range(3):
+            z = -length / 3 + k * length / 3
+            pieces.append({"name": "Heap%d_%d" % (i, k), "position": [0, 1.2, round(z, 3)],
+                           "scale": [2.0, 0.9, round(length / 3, 3)], "components": [mesh("sphere", COAL)]})
+    return pieces
+
+
+def goods_car_looks(n, i, cl):
+    """The loaded look of goods car i ("Wagon" + i) and its empty look ("Emptywagon" + i): the open
+    top shows the load above the sides or, once emptied, the bare floor and ribs inside."""
+    length = cl - 1.5
+    empty = [{"name": "Floor%d" % i, "position": [0, 1.01, 0], "scale": [2.3, 0.04, cl - 0.3],
+              "components": [mesh("box", [0.22, 0.16, 0.1, 1])]}]
+    for k in range(3):
+        empty.append({"name": "Rib%d_%d" % (i, k), "position": [0, 1.04, round(-length / 3 + k * length / 3, 3)],
+                      "scale": [2.3, 0.05, 0.12], "components": [mesh("box", [0.4, 0.4, 0.42, 1])]})
+    return [{"name": "Wagon%d" % i, "children": load_pieces(n, i, cl)},
+            {"name": "Emptywagon%d" % i, "children": empty}]
+
+
+def cargo_components(n, cars):
+    """A goods train's wagons in stop order, loaded and empty; passenger trains carry no cargo."""
+    if TRAINS[n][0] != "goods":
+        return []
+    stops = range(1, min(cars, 3) + 1)
+    return [{"class": "Checkemptybodies", "Bogies": ["Wagon%d" % i for i in stops],
+             "Emptybogies": ["Emptywagon%d" % i for i in stops]}]
+
+
+def station_wagon(n):
+    """"Bogies/Bogie" + n: one loaded wagon of train n, standing on its own rails at a transfer
+    point (the template's root sits at rail level). No body: it is scenery."""
+    _, colour, _, _, cl, _, _ = TRAINS[n]
+    colour = [c * 0.7 for c in colour[:3]] + [1]
+    size = [2.6, 2.0, cl]
+    car = {"name": "Wagonbody", "position": [0, BODY_Y, 0],
+           "children": [shell(size, colour), wheel_visual("Wheela", cl / 2 - 1.5), wheel_visual("Wheelb", -cl / 2 + 1.5)]
+           + load_pieces(n, 1, cl)}
+    return {"object": {"name": "Stationwagon%d" % n, "children": [car]}}
 
 
 # The test track: a list of pieces laid end to end.
@@ -229,5 +306,8 @@ if __name__ == "__main__":
         write(os.path.join(ROOT, "resources", "Trainupgrade", "Train%d.json" % n), train(n))
         print("Train%d: %.1f m, %d kg" % (n, train_length(n), TRAINS[n][3] + TRAINS[n][5] * TRAINS[n][6]))
     write(os.path.join(ROOT, "scenes", "Testtrack.json"), testtrack())
+    os.makedirs(os.path.join(ROOT, "resources", "Bogies"), exist_ok=True)
+    for n in TRAINS:
+        write(os.path.join(ROOT, "resources", "Bogies", "Bogie%d.json" % n), station_wagon(n))
     laid, end, _ = lay_track()
     print("Straight4 starts at", r3(laid[-1][2]), "; end of line at", r3(end))

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/class_registry.hpp"
+#include "engine/core/clips.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics.hpp"
@@ -26,6 +27,7 @@ void register_engine_classes() {
   c.add<Camera>("Camera");
   c.add<Light>("Light");
   c.add<Fog>("Fog");
+  c.add<ClipPlayer>("ClipPlayer");
   add_object_property("playing", [](const SceneObject& o) -> std::optional<nlohmann::json> {
     const auto* s = o.get<AudioSource>();
     if (!s) return std::nullopt;

@@ -1,7 +1,13 @@
 #include "game/levelflow/leveltarget.hpp"
 
+#include "game/driving/goodstransfer.hpp"
+
 // The referee itself (timer, outcome, completion and fail sequences) comes in a later issue;
-// until then these are the seam the driving code calls through, and they do nothing.
-void Leveltarget::Checklevelcomplete() {}
+// until then these are the seam the driving code calls through: a counted stop only goes on to the
+// cargo handling, and a crash does nothing.
+void Leveltarget::Checklevelcomplete() {
+  // Cargo is handled after every counted stop, whether or not it completes the level.
+  if (Goodstransfer::mee && Goodstransfer::mee->object()) Goodstransfer::mee->Moveposition();
+}
 
 void Leveltarget::Checkcrash() {}
