@@ -1,5 +1,5 @@
 // Writes the placeholder train sounds into the folder given on the command line (the build passes
-// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn as WAV files. Deterministic:
+// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files. Deterministic:
 // the same bytes on every run, so a rebuild never changes what the tests hear.
 #include <algorithm>
 #include <cmath>
@@ -89,8 +89,28 @@ int main(int argc, char** argv) {
     return static_cast<float>(env * 0.25 * (tone(311) + tone(370)));
   });
 
+  // A blast: a sharp crack, a deep boom that falls in pitch, and a long rumble of filtered noise
+  // with crackles in it, dying away over two seconds.
+  auto explosion = [] {
+    float low = 0, lower = 0;
+    double phase = 0;
+    return make(2.2, [&](double t, Noise& n) {
+      const float white = n.next();
+      low += 0.08f * (white - low);
+      lower += 0.02f * (low - lower);
+      const double crack = t < 0.03 ? white * (1 - t / 0.03) : 0;
+      phase += 2 * kPi * (38 + 60 * std::exp(-t * 6)) / kRate;
+      const double boom = std::sin(phase) * std::exp(-t * 2.2) * std::min(1.0, t / 0.004);
+      const double rumble = (2.2 * low + 3.5 * lower) * std::exp(-t * 1.6) * std::min(1.0, t / 0.01);
+      const double crackle = (n.next() > 0.995f ? n.next() : 0.0f) * std::exp(-t * 2.5);
+      const double fade = std::min(1.0, (2.2 - t) / 0.3);
+      return static_cast<float>(std::clamp((0.8 * crack + 0.7 * boom + 0.6 * rumble + 0.5 * crackle) * fade, -1.0, 1.0));
+    });
+  }();
+
   bool ok = write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
-            write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn);
+            write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn) &&
+            write(dir, "Explosion", explosion);
   if (!ok) {
     std::fprintf(stderr, "make_sounds: cannot write into %s\n", dir.string().c_str());
     return 1;

@@ -3,6 +3,10 @@
 // hint finger, an arrow panel, a glow, the menu ground's grass and paving, and the render test's
 // checker and bricks. Plain shapes in flat colours, enough to see and to hit; real art replaces
 // them by name in content/resources.
+// Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
+// finger that points at them (Hints/), and the soft puff and spark that particles are made of
+// (Particles/).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,12 +14,10 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "engine/assets/font.hpp"
+
+// The PNG writer itself is built into the engine's assets library, which also bakes the captions.
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -81,6 +83,241 @@ bool write_ground_textures(const std::string& out) {
   return ok;
 }
 
+// A picture to paint on, straight (not premultiplied) colour in 0..1, y from the top.
+struct Canvas {
+  int w, h;
+  std::vector<float> px;  // r, g, b, a
+  Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
+
+  void blend(int x, int y, float r, float g, float b, float a) {
+    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+    float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    const float out = a + p[3] * (1 - a);
+    for (int i = 0; i < 3; ++i) {
+      const float src = i == 0 ? r : i == 1 ? g : b;
+      p[i] = out > 0 ? (src * a + p[i] * p[3] * (1 - a)) / out : 0;
+    }
+    p[3] = out;
+  }
+  // Paints where `inside(x, y)` (pixel coordinates) holds, 4 x 4 samples a pixel for smooth edges;
+  // `colour(x, y)` may shade it.
+  void fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+        if (!hits) continue;
+        const Rgba c = colour(x + 0.5f, y + 0.5f);
+        blend(x, y, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * hits / 16.0f);
+      }
+  }
+  void fill(const std::function<bool(float, float)>& inside, Rgba c) {
+    fill(inside, [c](float, float) { return c; });
+  }
+  // A text of the bundled bold face, `size` pixels high, centred on x (or from x when `left`),
+  // with its baseline at y; a dark rim `rim` pixels wide keeps it readable on any background.
+  void text(const std::string& s, int size, float x, float y, Rgba colour, int rim, bool left = false) {
+    auto atlas = engine::font_atlas("", size);
+    if (!atlas) return;
+    const engine::TextLayout l = atlas->layout(s);
+    const float x0 = left ? x : x - l.width / 2;
+    auto coverage = [&](float gx, float gy) {  // atlas coverage under canvas point (gx, gy)
+      for (const engine::GlyphQuad& g : l.glyphs) {
+        const float lx = gx - x0, ly = y - gy;  // layout space: y up from the baseline
+        if (lx < g.min.x || lx >= g.max.x || ly < g.min.y || ly >= g.max.y) continue;
+        const float u = g.uv_min.x + (lx - g.min.x) / (g.max.x - g.min.x) * (g.uv_max.x - g.uv_min.x);
+        const float v = g.uv_min.y + (ly - g.min.y) / (g.max.y - g.min.y) * (g.uv_max.y - g.uv_min.y);
+        const int ax = std::clamp(static_cast<int>(u * atlas->width), 0, atlas->width - 1);
+        const int ay = std::clamp(static_cast<int>(v * atlas->height), 0, atlas->height - 1);
+        return atlas->coverage[static_cast<std::size_t>(ay) * atlas->width + ax] / 255.0f;
+      }
+      return 0.0f;
+    };
+    std::vector<float> cover(static_cast<std::size_t>(w) * h);
+    for (int py = 0; py < h; ++py)
+      for (int px_ = 0; px_ < w; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
+    auto at = [&](int px_, int py) {
+      return px_ < 0 || py < 0 || px_ >= w || py >= h ? 0.0f : cover[static_cast<std::size_t>(py) * w + px_];
+    };
+    for (int py = 0; py < h; ++py)
+      for (int px_ = 0; px_ < w; ++px_) {
+        float edge = 0;
+        for (int dy = -rim; dy <= rim; ++dy)
+          for (int dx = -rim; dx <= rim; ++dx)
+            if (dx * dx + dy * dy <= rim * rim) edge = std::max(edge, at(px_ + dx, py + dy));
+        blend(px_, py + 2, 0, 0, 0, 0.45f * edge);  // a soft drop shadow under the rim
+        blend(px_, py, 0.06f, 0.07f, 0.12f, edge);
+        const float c = at(px_, py);
+        blend(px_, py, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, c);
+      }
+  }
+  bool save(const std::string& file) const {
+    std::vector<unsigned char> out(px.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+      out[i] = static_cast<unsigned char>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
+    if (!stbi_write_png(file.c_str(), w, h, 4, out.data(), w * 4)) {
+      std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
+      return false;
+    }
+    return true;
+  }
+};
+
+// Distance from (x, y) to a box of half size (hx, hy) centred at (cx, cy) with corners of radius r;
+// negative inside.
+float round_box(float x, float y, float cx, float cy, float hx, float hy, float r) {
+  const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
+  return std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
+}
+
+// Distance from (x, y) to the segment from (ax, ay) to (bx, by).
+float segment(float x, float y, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+bool in_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+  auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+  const float d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
+  return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+// A tutorial hint: a dark panel with a gold rim, an icon in a disc on the left, a title, a line
+// that says what to do, and a call to touch the panel (touching it is what lets the game go on).
+bool hint_panel(const std::string& file, const std::string& title, const std::string& line,
+                const std::function<void(Canvas&, float, float)>& icon) {
+  const int W = 600, H = 176;
+  const float m = 10, r = 26;
+  Canvas c(W, H);
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 3, H / 2.0f + 5, W / 2.0f - m, H / 2.0f - m, r) < 0; },
+         Rgba{0, 0, 0, 90});
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m, H / 2.0f - m, r) < 0; },
+         Rgba{255, 196, 40, 255});
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0; },
+         [&](float, float y) {
+           const float t = y / H;
+           return Rgba{static_cast<unsigned char>(38 - 16 * t), static_cast<unsigned char>(52 - 20 * t),
+                       static_cast<unsigned char>(86 - 30 * t), 240};
+         });
+  // A sheen over the top half.
+  c.fill([&](float x, float y) {
+    return y < H / 2.0f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0;
+  }, Rgba{255, 255, 255, 14});
+  const float ix = 92, iy = H / 2.0f;
+  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 56; }, Rgba{255, 196, 40, 255});
+  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 50; }, Rgba{250, 248, 240, 255});
+  icon(c, ix, iy);
+  const float tx = 168, room = W - tx - 34;
+  // The largest size up to `most` at which the text fits the room beside the icon.
+  auto fitting = [&](const std::string& s, int most) {
+    int size = most;
+    while (size > 10 && engine::measure_text("", size, s).x > room) --size;
+    return size;
+  };
+  c.text(title, fitting(title, 40), tx, 70, Rgba{255, 255, 255, 255}, 3, true);
+  c.text(line, fitting(line, 22), tx, 108, Rgba{255, 226, 140, 255}, 2, true);
+  c.text("TOUCH HERE TO GO ON", 18, tx, 142, Rgba{170, 215, 255, 255}, 2, true);
+  return c.save(file);
+}
+
+// The finger that points at a hint from its right: a fist on the right, the forefinger to the left.
+bool pointing_finger(const std::string& file) {
+  const int W = 192, H = 128;
+  Canvas c(W, H);
+  auto hand = [&](float grow, float dx, float dy) {
+    return [=](float x, float y) {
+      x -= dx, y -= dy;
+      const bool finger = segment(x, y, 30, 52, 110, 52) < 15 + grow;
+      const bool fist = round_box(x, y, 138, 70, 40 + grow, 38 + grow, 20 + grow) < 0;
+      const bool thumb = segment(x, y, 104, 90, 138, 96) < 13 + grow;
+      const bool cuff = round_box(x, y, 181, 70, 9 + grow, 40 + grow, 4) < 0;
+      return finger || fist || thumb || cuff;
+    };
+  };
+  c.fill(hand(0, 3, 5), Rgba{0, 0, 0, 80});
+  c.fill(hand(4, 0, 0), Rgba{40, 30, 30, 255});
+  c.fill(hand(0, 0, 0), [](float, float y) {
+    const float t = y / 128;
+    return Rgba{255, static_cast<unsigned char>(224 - 40 * t), static_cast<unsigned char>(189 - 50 * t), 255};
+  });
+  c.fill([](float x, float y) { return round_box(x, y, 181, 70, 9, 40, 4) < 0; }, Rgba{60, 120, 220, 255});
+  // Knuckle creases and the nail.
+  for (float ky : {58.0f, 76.0f, 94.0f})
+    c.fill([=](float x, float y) { return segment(x, y, 150, ky, 172, ky) < 1.6f; }, Rgba{200, 140, 110, 255});
+  c.fill([](float x, float y) { return round_box(x, y, 36, 50, 10, 8, 6) < 0; }, Rgba{255, 236, 225, 255});
+  return c.save(file);
+}
+
+// A soft round puff with a ragged, billowing edge: white, so that particles tint it.
+bool puff(const std::string& file) {
+  const int S = 128;
+  Canvas c(S, S);
+  auto wave = [](float a) {
+    return 0.08f * std::sin(5 * a) + 0.05f * std::sin(9 * a + 1.3f) + 0.03f * std::sin(17 * a + 0.4f);
+  };
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const float u = (x + 0.5f) / S * 2 - 1, v = (y + 0.5f) / S * 2 - 1;
+      const float d = std::hypot(u, v) / (0.82f + wave(std::atan2(v, u)));
+      const float body = std::clamp(1 - d, 0.0f, 1.0f);
+      const float lumps = 0.85f + 0.15f * std::sin(u * 11 + std::sin(v * 7)) * std::sin(v * 9 + 0.7f);
+      const float a = std::pow(body, 1.4f) * lumps;
+      c.blend(x, y, 1, 1, 1, std::clamp(a * 1.25f, 0.0f, 1.0f));
+    }
+  return c.save(file);
+}
+
+// A bright dot with a glow around it.
+bool spark(const std::string& file) {
+  const int S = 32;
+  Canvas c(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const float d = std::hypot((x + 0.5f) / S * 2 - 1, (y + 0.5f) / S * 2 - 1);
+      const float a = std::clamp(1 - d, 0.0f, 1.0f);
+      c.blend(x, y, 1, 1, 1, std::clamp(a * a * 1.6f, 0.0f, 1.0f));
+    }
+  return c.save(file);
+}
+
+bool hints_and_particles(const std::string& out) {
+  std::filesystem::create_directories(out + "/Hints");
+  std::filesystem::create_directories(out + "/Particles");
+  const Rgba ink{30, 40, 70, 255}, red{215, 35, 35, 255}, amber{250, 180, 20, 255};
+  bool ok = true;
+  ok &= hint_panel(out + "/Hints/Turntrack.png", "JUNCTION AHEAD", "Set the points to pick your track",
+                   [&](Canvas& c, float x, float y) {
+                     // A line that forks, an arrow on each branch.
+                     c.fill([=](float px, float py) {
+                       return segment(px, py, x, y + 34, x, y + 4) < 5 || segment(px, py, x, y + 4, x - 22, y - 22) < 5 ||
+                              segment(px, py, x, y + 4, x + 22, y - 22) < 5;
+                     }, ink);
+                     c.fill([=](float px, float py) {
+                       return in_triangle(px, py, x - 34, y - 34, x - 12, y - 30, x - 30, y - 12) ||
+                              in_triangle(px, py, x + 34, y - 34, x + 12, y - 30, x + 30, y - 12);
+                     }, ink);
+                   });
+  ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
+                   [&](Canvas& c, float x, float y) {
+                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 36, x + 38, y + 30, x - 38, y + 30); }, ink);
+                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 26, x + 29, y + 24, x - 29, y + 24); }, amber);
+                     c.fill([=](float px, float py) { return segment(px, py, x, y - 10, x, y + 6) < 4.5f || std::hypot(px - x, py - y - 16) < 4.5f; }, ink);
+                   });
+  ok &= hint_panel(out + "/Hints/Brake.png", "STATION AHEAD", "Brake now to stop in the station",
+                   [&](Canvas& c, float x, float y) {
+                     // The brake button itself, as the player sees it on the right.
+                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 38; }, Rgba{255, 255, 255, 255});
+                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 33; }, red);
+                     c.fill([=](float px, float py) { return round_box(px, py, x, y, 20, 6, 3) < 0; }, Rgba{255, 255, 255, 255});
+                   });
+  ok &= pointing_finger(out + "/Hints/Finger1.png");
+  ok &= puff(out + "/Particles/Puff.png");
+  ok &= spark(out + "/Particles/Spark.png");
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,5 +377,6 @@ int main(int argc, char** argv) {
   };
   ok &= write(out + "/Rendertest", "Checker", 128, 128, pattern(false));
   ok &= write(out + "/Rendertest", "Bricks", 128, 128, pattern(true));
+  ok &= hints_and_particles(out);
   return ok ? 0 : 1;
 }

@@ -78,7 +78,7 @@ def train(n):
                               "components": [mesh("cylinder", BLACK)]})
     body = {"name": "Body", "tag": "Playerbody", "position": [0, BODY_Y, -ll / 2],
             "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": lm},
-                           {"class": "BoxCollider", "size": [2.6, 2.8, ll]}],
+                           {"class": "BoxCollider", "size": [2.6, 2.8, ll]}, {"class": "crashcheck"}],
             "children": [shell([2.6, 2.8, ll], colour)] + loco_children}
     # A car's own look: coaches have windows (a lighter band), wagons carry a load.
     car_objects = []

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
@@ -28,6 +29,8 @@ void register_engine_classes() {
   c.add<Light>("Light");
   c.add<Fog>("Fog");
   c.add<ClipPlayer>("ClipPlayer");
+  c.add<ParticleEmitter>("ParticleEmitter");
+  register_particle_properties();
   add_object_property("playing", [](const SceneObject& o) -> std::optional<nlohmann::json> {
     const auto* s = o.get<AudioSource>();
     if (!s) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/offscreen_context.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 
@@ -79,6 +80,8 @@ void RenderModule::draw(Renderer& r) {
   for (auto& source : screen_sources_) source(list);
   r.draw(runtime_.screen_width(), runtime_.screen_height(), list);
 }
+
+void RenderModule::after_timers() { advance_particles(runtime_.clock.frame_time()); }
 
 void RenderModule::scene_unloading() { forget_track_looks(runtime_.world); }
 

@@ -1,8 +1,10 @@
 // The renderer as an engine module. In a window it draws every frame at the end of the frame and
 // shows it; headless it draws only when a screenshot is asked for, and only then makes an
 // offscreen GL context (a headless run without screenshots never touches GL). It sets the
-// Runtime's screenshot hook. Screen sources (the screen layer) fill the list of quads and texts
-// drawn over the scene, in the order they were added, each time a frame is drawn.
+// Runtime's screenshot hook. It moves the particles on once a frame, after the timers, by the
+// frame's game time, headless too, so that what a test reads is what a window would show. Screen
+// sources (the screen layer) fill the list of quads and texts drawn over the scene, in the order
+// they were added, each time a frame is drawn.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,7 @@ class RenderModule : public Module {
   ~RenderModule() override;
   static RenderModule* current();
 
+  void after_timers() override;
   void end_frame() override;
   void scene_unloading() override;
 

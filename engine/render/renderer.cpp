@@ -19,6 +19,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/render_lists.hpp"
 
 namespace engine {
@@ -99,6 +100,47 @@ void main() {
   vec4 t = texture(u_texture, v_uv);
   if (u_coverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   frag = t * u_colour;
+}
+)";
+
+// Camera-facing particle sprites, built on the CPU in world space: a texture tinted by each
+// particle's colour, in the scene's fog. Fire adds its light (blend one), so the fog dims it
+// instead of tinting it; smoke is blended over what is behind.
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_world = a_position;
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+uniform vec3 u_camera;
+uniform vec3 u_fog_colour;
+uniform vec2 u_fog_range;
+uniform float u_fog_on;
+uniform float u_additive;
+out vec4 frag;
+void main() {
+  vec4 c = texture(u_texture, v_uv) * v_colour;
+  float d = length(v_world - u_camera);
+  float f = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  if (u_additive > 0.5)
+    frag = vec4(c.rgb * (1.0 - f), c.a);
+  else
+    frag = vec4(mix(c.rgb, u_fog_colour, f), c.a);
 }
 )";
 
@@ -190,6 +232,19 @@ Renderer::Renderer() {
   plain_program_ = make_mesh_program(false);
   textured_program_ = make_mesh_program(true);
   screen_program_ = link(kQuadVertex, kScreenFragment);
+  particle_program_ = link(kParticleVertex, kParticleFragment);
+  glGenVertexArrays(1, &particle_vao_);
+  glGenBuffers(1, &particle_vbo_);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  constexpr GLsizei stride = sizeof(ParticleVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, colour)));
+  glBindVertexArray(0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = make_texture(1, 1, GL_RGBA, white, true);
   glGenVertexArrays(1, &screen_vao_);
@@ -216,6 +271,9 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &screen_vbo_);
   glDeleteVertexArrays(1, &screen_vao_);
+  glDeleteBuffers(1, &particle_vbo_);
+  glDeleteVertexArrays(1, &particle_vao_);
+  glDeleteProgram(particle_program_);
   glDeleteProgram(plain_program_.id);
   glDeleteProgram(textured_program_.id);
   glDeleteProgram(screen_program_);
@@ -454,8 +512,88 @@ void Renderer::draw_world(int w, int h) {
   for (const Part& p : opaque_) draw_part(p, false);
   glDepthMask(GL_FALSE);
   for (const Part& p : clear_) draw_part(p, true);
+  draw_particles(vp, cam->view(), cam_pos, fog);
   glDepthMask(GL_TRUE);
   glEnable(GL_BLEND);
+}
+
+void Renderer::draw_particles(const Mat4& vp, const Mat4& view, const Vec3& cam_pos, const Fog* fog) {
+  // Every sprite of the frame; the blended ones far to near, so nearer smoke covers farther
+  // smoke, then the added ones, whose order does not matter.
+  struct Sprite {
+    Vec3 at;
+    float half, angle;
+    Colour colour;
+    unsigned texture;
+    bool additive;
+    float distance;
+  };
+  std::vector<Sprite> sprites;
+  for (const ParticleEmitter* e : live<ParticleEmitter>()) {
+    const SceneObject* o = e->object();
+    if (!o || !o->active() || o->destroy_pending() || e->particles().empty()) continue;
+    const unsigned tex = texture(e->texture.path, false);
+    if (!tex) continue;
+    for (const ParticleEmitter::Particle& p : e->particles()) {
+      const Colour c = e->colour_of(p);
+      const float size = e->size_of(p);
+      if (c.a <= 0 || size <= 0) continue;
+      const Vec3 at = e->position_of(p);
+      sprites.push_back({at, size * 0.5f, p.angle + p.spin * p.age, c, tex, e->additive, glm::distance(at, cam_pos)});
+    }
+  }
+  if (sprites.empty()) return;
+  std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+    if (a.additive != b.additive) return !a.additive;
+    if (!a.additive) return a.distance > b.distance;
+    return a.texture < b.texture;
+  });
+  // The camera's right and up in the world: a sprite's corners lie in the view's plane.
+  const Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+  particle_vertices_.clear();
+  for (const Sprite& s : sprites) {
+    const float c = std::cos(s.angle) * s.half, n = std::sin(s.angle) * s.half;
+    const Vec3 a = right * c + up * n, b = up * c - right * n;
+    const ParticleVertex v[4] = {{s.at - a - b, {0, 0}, s.colour},
+                                 {s.at + a - b, {1, 0}, s.colour},
+                                 {s.at + a + b, {1, 1}, s.colour},
+                                 {s.at - a + b, {0, 1}, s.colour}};
+    for (int i : {0, 1, 2, 0, 2, 3}) particle_vertices_.push_back(v[i]);
+  }
+  glUseProgram(particle_program_);
+  glUniformMatrix4fv(loc(particle_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3fv(loc(particle_program_, "u_camera"), 1, glm::value_ptr(cam_pos));
+  glUniform1f(loc(particle_program_, "u_fog_on"), fog ? 1.0f : 0.0f);
+  if (fog) {
+    glUniform3f(loc(particle_program_, "u_fog_colour"), fog->colour.r, fog->colour.g, fog->colour.b);
+    glUniform2f(loc(particle_program_, "u_fog_range"), fog->start, fog->end);
+  }
+  glUniform1i(loc(particle_program_, "u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_vertices_.size() * sizeof(ParticleVertex)),
+               particle_vertices_.data(), GL_STREAM_DRAW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Runs of sprites that share a texture and a way of blending go in one draw.
+  std::size_t first = 0;
+  while (first < sprites.size()) {
+    std::size_t end = first + 1;
+    while (end < sprites.size() && sprites[end].texture == sprites[first].texture &&
+           sprites[end].additive == sprites[first].additive)
+      ++end;
+    const bool add = sprites[first].additive;
+    glBlendFuncSeparate(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(loc(particle_program_, "u_additive"), add ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, sprites[first].texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
+    first = end;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::visit_last_parts(

@@ -1,6 +1,7 @@
 // The OpenGL renderer: draws the live mesh renderers (render_lists.hpp) through the main camera
 // with one directional light, fog and the sky colour, leaving out the parts that are out of view,
-// beyond the fog or outside the distances they are shown at; then the screen layer's quads and texts on top with
+// beyond the fog or outside the distances they are shown at; then the particles (particles.hpp)
+// as camera-facing sprites over the see-through parts; then the screen layer's quads and texts on top with
 // alpha blending, into its own framebuffer of the screen's size. A window shows that framebuffer;
 // a screenshot reads it back, so both show the same picture. Owns every GL object; needs a current
 // GL 3.3 context for its whole life and must be destroyed before that context.
@@ -19,6 +20,7 @@
 
 namespace engine {
 
+class Fog;
 
 class Renderer {
  public:
@@ -83,6 +85,7 @@ class Renderer {
   unsigned atlas_texture(std::uint64_t id, int w, int h, const std::uint8_t* coverage);
   void ensure_target(int w, int h);
   void draw_world(int w, int h);
+  void draw_particles(const Mat4& vp, const Mat4& view, const Vec3& cam_pos, const Fog* fog);
   void draw_screen(const ScreenDrawList& list, int w, int h);
   void draw_world_texts(const ScreenDrawList& list, int w, int h);
   void screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,
@@ -91,6 +94,13 @@ class Renderer {
   MeshProgram plain_program_, textured_program_;
   unsigned screen_program_ = 0;
   unsigned screen_vao_ = 0, screen_vbo_ = 0;
+  struct ParticleVertex {
+    Vec3 position;
+    Vec2 uv;
+    Colour colour;
+  };
+  unsigned particle_program_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
+  std::vector<ParticleVertex> particle_vertices_;
   unsigned white_ = 0;
   unsigned fbo_ = 0, colour_rb_ = 0, depth_rb_ = 0;
   int target_w_ = 0, target_h_ = 0;

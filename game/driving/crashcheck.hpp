@@ -1,6 +1,14 @@
-// Crash handling of the player's train. For now only its game flag.
+// Crash handling of the player's train, on the train's body: what a contact means. Solid contacts
+// with obstacles ("Obstacle"), blocking objects ("Crash") and other trains' carriages
+// ("Traincrash") lose the run once and show an explosion each time; a carriage hit is thrown off
+// the line as a free body on layer 8. Trigger volumes start the tutorial hints ("Helptrigger",
+// "Traintrigger", "Braketrigger", each once per load) or, tagged "Obstacle", fail the run
+// without a crash. Owns `crashcheck.iscrashed`; reaches the referee, the train sounds and the
+// junction finger only through their published instances, and the HUD's hints only by name; it
+// never touches the train's own bodies.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.hpp"
 
@@ -8,4 +16,22 @@ class crashcheck : public engine::Behaviour {
  public:
   // The run is lost: crash, failed stop confirmation or time-out.
   static inline bool iscrashed = false;
+
+  static void describe(engine::ClassBuilder<crashcheck>& c);
+  void first_frame() override { iscrashed = false; }
+  void contact_enter(const engine::Contact& c) override;
+  void trigger_enter(engine::SceneObject& other) override;
+
+  // Delayed calls of the tutorials: game time stops, or slows to a creep.
+  void Pauseit();
+  void Pauseit1();
+
+ private:
+  void crash();
+  void explode_at(const engine::Vec3& where);
+  void throw_away(engine::SceneObject& carriage);
+  // The HUD hint of that name; null, and one warning naming the tutorial, when the scene lacks it.
+  engine::SceneObject* hint(const char* name, const char* tutorial);
+  // True the first time a tutorial volume is met in this load: it is hidden then.
+  static bool take_volume(engine::SceneObject& volume);
 };

@@ -4,10 +4,15 @@
 
 // The referee itself (timer, outcome, completion and fail sequences) comes in a later issue;
 // until then these are the seam the driving code calls through: a counted stop only goes on to the
-// cargo handling, and a crash does nothing.
+// cargo handling, and the reports of a lost run are only counted, so that the driving code's calls
+// can be seen.
+void Leveltarget::describe(engine::ClassBuilder<Leveltarget>& c) {
+  c.field("checkcrashcalls", &Leveltarget::checkcrashcalls);
+}
+
 void Leveltarget::Checklevelcomplete() {
   // Cargo is handled after every counted stop, whether or not it completes the level.
   if (Goodstransfer::mee && Goodstransfer::mee->object()) Goodstransfer::mee->Moveposition();
 }
 
-void Leveltarget::Checkcrash() {}
+void Leveltarget::Checkcrash() { ++checkcrashcalls; }

@@ -15,6 +15,10 @@ class Leveltarget : public engine::Behaviour {
   static inline int currentlevel = 0;
   static inline std::shared_ptr<Leveltarget> mee;
 
+  // How often the run was reported lost (`Checkcrash`), however often the fail sequence starts.
+  int checkcrashcalls = 0;
+
+  static void describe(engine::ClassBuilder<Leveltarget>& c);
   // Published on its first frame.
   void first_frame() override { mee = self<Leveltarget>(); }
 

@@ -244,8 +244,12 @@ TEST_F(TrainTest, StaysOnTheRailsAtTopSpeedToTheBufferStop) {
   auto* lead = obj("Tyre1")->get<RailVehicle>();
   std::map<std::string, float> top;  // the lead tyre's top speed on each piece
   bool moved = false;
+  // Nothing loses the run on the way; the buffer stop at the end of the line is a crash.
+  const float buffer_face = obj("Bufferstop")->position().z - 0.5f;
+  float front_at_crash = -1;
   for (int i = 0; i < 60 * 140; ++i) {
     frames(1);
+    if (crashcheck::iscrashed && front_at_crash < 0) front_at_crash = front_z();
     const std::string on = lead->piece.lock()->object()->name;
     top[on] = std::max(top[on], tyre().speed());
     moved = moved || tyre().speed() > 1;
@@ -266,7 +270,9 @@ TEST_F(TrainTest, StaysOnTheRailsAtTopSpeedToTheBufferStop) {
     EXPECT_NEAR(top[piece], 17.5f, 1e-3f) << piece;
   EXPECT_EQ(lead->piece.lock()->object()->name, "Straight4");
   EXPECT_NEAR(lead->s, lead->piece.lock()->arc_length(), 1e-3f) << "stands at the end of the line";
-  EXPECT_FALSE(crashcheck::iscrashed);
+  EXPECT_TRUE(crashcheck::iscrashed) << "it ran into the buffer stop";
+  // The front sensor sits 0.25 m inside the body, which moves up to 0.35 m a step.
+  EXPECT_GE(front_at_crash, buffer_face - 0.6f) << "the run was lost only at the buffer stop";
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "game/driving/crashcheck.hpp"
+
+#include "engine/core/resources.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/screen/tweens.hpp"
+#include "game/driving/audiomanager.hpp"
+#include "game/levelflow/leveltarget.hpp"
+#include "game/levelflow/tweentexture1.hpp"
+
+namespace {
+constexpr const char* kExplosion = "Explosion";
+constexpr float kExplosionLife = 2;
+// An obstacle's explosion goes off just behind the train's body, not on the obstacle.
+const engine::Vec3 kBehindTrain(0, 0, -5);
+// A hit carriage: light, thrown up from its own place, and on the layer that passes through the
+// level (the tyres set that matrix up on their first frame).
+constexpr int kThrownLayer = 8;
+constexpr float kThrownMass = 0.1f, kBlast = 30, kBlastRadius = 100, kBlastLift = 5;
+constexpr float kHintIn = 0.5f, kHintTime = 0.5f;
+constexpr float kPauseDelay = 1, kJunctionCreep = 0.05f;
+}  // namespace
+
+void crashcheck::describe(engine::ClassBuilder<crashcheck>& c) {
+  c.method("Pauseit", &crashcheck::Pauseit).method("Pauseit1", &crashcheck::Pauseit1);
+}
+
+void crashcheck::crash() {
+  if (iscrashed) return;
+  iscrashed = true;
+  if (Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash();
+  if (Audiomanager::mee && Audiomanager::mee->object()) {
+    Audiomanager::mee->Crashsound();
+    Audiomanager::mee->Stopsound();
+  }
+}
+
+void crashcheck::explode_at(const engine::Vec3& where) {
+  if (!engine::resources().locate(kExplosion, {".json"}, false)) {
+    engine::warn_once("crashcheck on \"" + object()->name + "\": no \"" + kExplosion + "\" template (content/resources/" +
+                      kExplosion + ".json); crashes show no explosion");
+    return;
+  }
+  if (engine::SceneObject* boom = engine::instantiate(kExplosion, where, engine::Quat(1, 0, 0, 0)))
+    engine::destroy(boom, kExplosionLife);
+}
+
+void crashcheck::throw_away(engine::SceneObject& carriage) {
+  carriage.layer = kThrownLayer;
+  engine::RigidBody* body = carriage.get<engine::RigidBody>();
+  if (!body) body = carriage.add<engine::RigidBody>();
+  // A parked carriage held in place by hand must be let go to fly.
+  body->kinematic = false;
+  body->mass = kThrownMass;
+  body->add_explosion_force(kBlast, carriage.position(), kBlastRadius, kBlastLift);
+  body->interpolate = true;
+}
+
+void crashcheck::contact_enter(const engine::Contact& c) {
+  engine::SceneObject* other = c.other;
+  if (!other) return;
+  if (other->tag == "Obstacle") {
+    crash();
+    explode_at(object()->position() + kBehindTrain);
+  } else if (other->tag == "Crash" || other->tag == "Traincrash") {
+    explode_at(other->position());
+    crash();
+    if (other->tag == "Traincrash") throw_away(*other);
+  }
+}
+
+bool crashcheck::take_volume(engine::SceneObject& volume) {
+  // The body and the sensors riding on it may meet one volume in the same step; the first
+  // meeting hides it, and a hidden volume plays nothing more.
+  if (!volume.active_self()) return false;
+  volume.set_active(false);
+  return true;
+}
+
+engine::SceneObject* crashcheck::hint(const char* name, const char* tutorial) {
+  engine::SceneObject* o = engine::find(name);
+  if (!o)
+    engine::warn_once(std::string("crashcheck: the HUD has no hint \"") + name + "\" (scene " + engine::scene_name() +
+                      "); the " + tutorial + " shows without it");
+  return o;
+}
+
+void crashcheck::trigger_enter(engine::SceneObject& other) {
+  using engine::Axis;
+  using engine::Ease;
+  if (other.name == "Helptrigger" && take_volume(other)) {
+    if (engine::SceneObject* turn = hint("Turntrack", "junction tutorial")) {
+      engine::move_to(turn, Axis::X, 0.25f, 0.01f, 0.01f, Ease::ExpoOut);
+      engine::fade_to(turn, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
+    }
+    call_later("Pauseit1", kPauseDelay);
+    if (tweentexture1::mee && tweentexture1::mee->object())
+      tweentexture1::mee->tweenagain();
+    else
+      engine::warn_once("crashcheck: no junction hint finger (tweentexture1) in scene " + engine::scene_name() +
+                        "; the junction tutorial shows without it");
+  }
+  if (other.name == "Traintrigger" && take_volume(other)) {
+    if (engine::SceneObject* train = hint("Traintrack", "other-train tutorial"))
+      engine::fade_to(train, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
+    call_later("Pauseit", kPauseDelay);
+  }
+  if (other.name == "Braketrigger" && take_volume(other)) {
+    if (engine::SceneObject* brake = hint("Brake", "brake tutorial")) {
+      engine::move_to(brake, Axis::X, 0.28f, 0.01f, 0.01f, Ease::ExpoOut);
+      engine::fade_to(brake, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
+    }
+    if (engine::SceneObject* finger = hint("Finger1", "brake tutorial"))
+      engine::fade_to(finger, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
+    call_later("Pauseit", kPauseDelay);
+  }
+  if (other.tag == "Obstacle" && Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash();
+}
+
+void crashcheck::Pauseit() { engine::set_time_scale(0); }
+
+void crashcheck::Pauseit1() { engine::set_time_scale(kJunctionCreep); }
