@@ -65,6 +65,8 @@ TEST_F(ScreentestTest, GlowPulsesBetweenAQuarterAndOneAndStandsStillAtTimeScaleZ
 
 TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
   ASSERT_TRUE(load("Screentest"));
+  // The sideways finger swings 0.1 to the right of wherever the HUD puts it.
+  const float f1_start = obj("Finger1")->position().x;
   struct Range {
     float lo = 10, hi = -10;
   } fy, f1x;
@@ -83,8 +85,8 @@ TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
   EXPECT_NEAR(tex("Finger").colour.a, 0.4f, 1e-6);
   EXPECT_NEAR(fy.lo, 0.5f, 1e-4);
   EXPECT_NEAR(fy.hi, 0.7f, 1e-4);
-  EXPECT_NEAR(f1x.lo, 0.5f, 1e-4);
-  EXPECT_NEAR(f1x.hi, 0.6f, 1e-4);
+  EXPECT_NEAR(f1x.lo, f1_start, 1e-4);
+  EXPECT_NEAR(f1x.hi, f1_start + 0.1f, 1e-4);
 
   // At time scale 0 they stand still.
   rt_->clock.set_time_scale(0);
