@@ -4,6 +4,7 @@
 #include "game/cameras/camcheck.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/cameras/chasecam.hpp"
+#include "game/driving/attachtrack.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/backcheck.hpp"
 #include "game/driving/changeground.hpp"
@@ -11,9 +12,11 @@
 #include "game/driving/checkemptybodies.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
+#include "game/driving/drag2.hpp"
 #include "game/driving/frontcheck.hpp"
 #include "game/driving/goods.hpp"
 #include "game/driving/goodstransfer.hpp"
+#include "game/driving/keycontrols.hpp"
 #include "game/driving/loopmove.hpp"
 #include "game/driving/move.hpp"
 #include "game/driving/moveto.hpp"
@@ -58,6 +61,9 @@ void register_game() {
   c.add<moveto>("moveto");
   c.add<changeground>("changeground");
   c.add<Triggercheck>("Triggercheck");
+  c.add<Attachtrack>("Attachtrack");
+  c.add<Drag2>("Drag2");
+  c.add<Keycontrols>("Keycontrols");
   c.add<Traininstantiation>("Traininstantiation");
   c.add<Trainfinishpoint>("Trainfinishpoint");
   c.add<Tyrecheck>("Tyrecheck");

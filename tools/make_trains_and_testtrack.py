@@ -72,6 +72,10 @@ def train(n):
          "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
                         {"class": "frontcheck"}]},
         wheel_visual("Wheelfront", ll / 2 - 2.5), wheel_visual("Wheelback", -ll / 2 + 2.5),
+        # Meets the junction volumes beside the line and throws the points.
+        {"name": "Pointssensor", "position": [0, 0, ll / 2 - SENSOR_INSET],
+         "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
+                        {"class": "Triggercheck"}]},
     ]
     if kind == "goods":
         loco_children.append({"name": "Chimney", "position": [0, 1.8, ll / 2 - 2], "scale": [0.6, 1.2, 0.6],

@@ -27,6 +27,11 @@ void connect_window_to_input(Window& window, Input& input) {
         break;
       case Kind::KeyDown:
       case Kind::KeyUp: input.feed_key(e.key, e.kind == Kind::KeyDown); break;
+      case Kind::PadAdded:
+      case Kind::PadRemoved: input.feed_pad_connected(e.pad, e.kind == Kind::PadAdded); break;
+      case Kind::PadAxis: input.feed_pad_axis(e.pad, e.key, e.value); break;
+      case Kind::PadButtonDown:
+      case Kind::PadButtonUp: input.feed_pad_button(e.pad, e.key, e.kind == Kind::PadButtonDown); break;
     }
   };
 }

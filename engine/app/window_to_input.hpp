@@ -1,6 +1,7 @@
 // Joins the window to the input model: the window's events become the input model's feed (the
-// mouse's left button is the pointer and also touch 0; a finger turns that off). Neither of the two
-// knows the other; this is the only place they meet.
+// mouse's left button is the pointer and also touch 0; a finger turns that off; controllers'
+// comings, goings, axes and buttons pass as they are). Neither of the two knows the other; this is
+// the only place they meet.
 #pragma once
 
 namespace engine {

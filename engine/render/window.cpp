@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -84,6 +86,10 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_SetSwapInterval(1);
+  // Without the controller subsystem the game still plays with mouse, touch and keys; controllers
+  // plugged in at start come as added events like those plugged in later.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    warn(std::string("no game controllers: ") + SDL_GetError());
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0 && mode.refresh_rate > 0)
     w->frame_period_ = 1.0 / mode.refresh_rate;
@@ -93,6 +99,7 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
 }
 
 Window::~Window() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   if (on_close) on_close();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
@@ -202,6 +209,56 @@ void Window::handle(const void* event) {
         send(e.type == SDL_FINGERUP ? Kind::FingerUp : Kind::FingerMove, pos, it->second);
         if (e.type == SDL_FINGERUP) fingers_.erase(it);
       }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);  // a device index here
+      if (!pad) break;
+      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads_.count(id)) {
+        SDL_GameControllerClose(pad);  // announced twice (present at start and added)
+        break;
+      }
+      pads_[id] = pad;
+      WindowInput in;
+      in.kind = Kind::PadAdded;
+      in.pad = id;
+      if (on_input) on_input(in);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);  // an instance id here
+      if (it == pads_.end()) break;
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+      pads_.erase(it);
+      WindowInput in;
+      in.kind = Kind::PadRemoved;
+      in.pad = e.cdevice.which;
+      if (on_input) on_input(in);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+      if (!name || !pads_.count(e.caxis.which)) break;
+      WindowInput in;
+      in.kind = Kind::PadAxis;
+      in.pad = e.caxis.which;
+      in.key = name;
+      in.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      // SDL counts the sticks' y downwards; ours counts up, as the screen does.
+      if (in.key == "lefty" || in.key == "righty") in.value = -in.value;
+      if (on_input) on_input(in);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      if (!name || !pads_.count(e.cbutton.which)) break;
+      WindowInput in;
+      in.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadButtonDown : Kind::PadButtonUp;
+      in.pad = e.cbutton.which;
+      in.key = name;
+      if (on_input) on_input(in);
       break;
     }
     case SDL_KEYDOWN:

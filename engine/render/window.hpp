@@ -3,7 +3,8 @@
 // start of every frame it turns SDL's events into plain input events handed to `on_input` (app
 // passes them to the input model; the window knows nothing of it), and into the behaviours' app
 // calls (focus, minimised as paused). `present` shows the frame and holds the frame rate to the
-// display's refresh (60 if unknown). Must be added to the runtime before the input module, so
+// display's refresh (60 if unknown). Game controllers are opened as they are plugged in and
+// closed as they go. Must be added to the runtime before the input module, so
 // events reach the same frame.
 #pragma once
 #include <chrono>
@@ -21,14 +22,22 @@ namespace engine {
 
 class Runtime;
 
-// One event of the mouse's left button, a finger or a key. Positions are pixels of the drawable,
-// origin bottom left; fingers are numbered from 0 up, the lowest free number first.
+// One event of the mouse's left button, a finger, a key or a game controller. Positions are
+// pixels of the drawable, origin bottom left; fingers are numbered from 0 up, the lowest free
+// number first. Controllers are numbered as long as they are plugged in; their axes and buttons
+// carry the input model's names ("lefty", "righttrigger", "a", "start" ...), stick values -1 to 1
+// with right and up positive, triggers 0 to 1.
 struct WindowInput {
-  enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+  enum class Kind {
+    MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp,
+    PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp
+  };
   Kind kind = Kind::MouseMove;
   Vec2 position{0.0f};
   int finger = 0;
-  std::string key;  // the input model's key names ("a", "space", "f11" ...)
+  std::string key;  // the input model's key names ("a", "space", "f11" ...), or a controller's axis or button
+  int pad = 0;
+  float value = 0;  // a controller's axis
 };
 
 class Window : public Module {
@@ -70,6 +79,7 @@ class Window : public Module {
   double frame_period_ = 1.0 / 60;
   std::chrono::steady_clock::time_point last_present_{};
   std::map<long long, int> fingers_;  // SDL finger id to our touch id
+  std::map<int, void*> pads_;         // SDL joystick instance id to its open controller
 };
 
 }  // namespace engine

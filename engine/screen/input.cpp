@@ -1,6 +1,7 @@
 #include "engine/screen/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.hpp"
 
@@ -35,9 +36,63 @@ void Input::feed_key(const std::string& key, bool down) { fed_keys_.emplace_back
 
 float Input::axis(const std::string& name) const {
   auto held = [this](const char* a, const char* b) { return key_held(a) || key_held(b); };
-  if (name == "Horizontal") return (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
-  if (name == "Vertical") return (held("up", "w") ? 1.0f : 0.0f) - (held("down", "s") ? 1.0f : 0.0f);
-  return 0;
+  float keys = 0, stick = 0;
+  if (name == "Horizontal") {
+    keys = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
+    stick = pad_axis("leftx");
+  } else if (name == "Vertical") {
+    keys = (held("up", "w") ? 1.0f : 0.0f) - (held("down", "s") ? 1.0f : 0.0f);
+    stick = pad_axis("lefty");
+  }
+  return std::clamp(keys + stick, -1.0f, 1.0f);
+}
+
+void Input::feed_pad_connected(int pad, bool connected) {
+  fed_pads_.push_back({connected ? PadEvent::Kind::Connected : PadEvent::Kind::Disconnected, pad, {}, 0});
+}
+
+void Input::feed_pad_axis(int pad, const std::string& axis, float value) {
+  fed_pads_.push_back({PadEvent::Kind::Axis, pad, axis, std::clamp(value, -1.0f, 1.0f)});
+}
+
+void Input::feed_pad_button(int pad, const std::string& button, bool down) {
+  fed_pads_.push_back({down ? PadEvent::Kind::Down : PadEvent::Kind::Up, pad, button, 0});
+}
+
+float Input::pad_axis(const std::string& axis) const {
+  float strongest = 0;
+  for (const auto& [id, pad] : pads_)
+    if (auto it = pad.axes.find(axis); it != pad.axes.end() && std::abs(it->second) > std::abs(strongest))
+      strongest = it->second;
+  return strongest;
+}
+
+bool Input::pad_button_held(const std::string& button) const {
+  for (const auto& [id, pad] : pads_)
+    if (pad.held.count(button)) return true;
+  return false;
+}
+
+void Input::take_pad_events() {
+  using Kind = PadEvent::Kind;
+  pad_down_now_.clear();
+  for (const PadEvent& e : fed_pads_) {
+    if (e.kind == Kind::Disconnected) {
+      pads_.erase(e.pad);
+      continue;
+    }
+    // Events of a controller whose arrival was missed still count: it is plugged in.
+    Pad& pad = pads_[e.pad];
+    switch (e.kind) {
+      case Kind::Axis: pad.axes[e.name] = e.value; break;
+      case Kind::Down:
+        if (pad.held.insert(e.name).second) pad_down_now_.insert(e.name);
+        break;
+      case Kind::Up: pad.held.erase(e.name); break;
+      default: break;
+    }
+  }
+  fed_pads_.clear();
 }
 
 bool Input::button_held(const std::string& name) const { return name == "Jump" && key_held("space"); }
@@ -61,6 +116,17 @@ Vec2 Input::to_viewport(Vec2 pixel) const {
   const Rect& v = camera_viewport_;
   float vw = v.w != 0 ? v.w : 1, vh = v.h != 0 ? v.h : 1;
   return Vec2((pixel.x / w - v.x) / vw, (pixel.y / h - v.y) / vh);
+}
+
+Vec2 Input::to_pixels(Vec2 viewport) const {
+  float w = 1280, h = 720;
+  if (Runtime::exists()) {
+    w = static_cast<float>(Runtime::current().screen_width());
+    h = static_cast<float>(Runtime::current().screen_height());
+  }
+  const Rect& v = camera_viewport_;
+  float vw = v.w != 0 ? v.w : 1, vh = v.h != 0 ? v.h : 1;
+  return Vec2((viewport.x * vw + v.x) * w, (viewport.y * vh + v.y) * h);
 }
 
 void Input::begin_frame() {
@@ -99,6 +165,7 @@ void Input::begin_frame() {
     }
   }
   fed_keys_.clear();
+  take_pad_events();
 }
 
 void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {

@@ -1,11 +1,14 @@
 // The input model: touches with id, phase and pixel position (origin bottom left), the primary
-// pointer (the mouse's left button or the first touch), keys, and the named axes "Horizontal",
+// pointer (the mouse's left button or the first touch), keys, game controllers (named axes and
+// buttons, any number of controllers coming and going), and the named axes "Horizontal",
 // "Vertical" and the button "Jump". It is fed between frames (by the window from SDL events, or
 // by the script runner headless) and turns what was fed into this frame's state in begin_frame,
 // step 1 of the frame. Free of SDL: it never polls a device itself. With multi-touch off only the
 // first finger down is listed. Viewport points come through the main camera's viewport rectangle
-// (the whole screen until a camera sets it).
+// (the whole screen until a camera sets it). What the keys and controllers mean to a game is the
+// game's business; only "Horizontal", "Vertical" and "Jump" are named here.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +44,14 @@ class Input : public Module {
   // "down", "escape", "return", "f11".
   void feed_key(const std::string& key, bool down);
   static bool is_key_name(const std::string& key);
+  // Game controllers, each by the number the window gives it while it is plugged in. Axes by name
+  // ("leftx", "lefty", "rightx", "righty": -1 to 1, right and up positive; "lefttrigger",
+  // "righttrigger": 0 to 1), buttons by name ("a", "b", "x", "y", "back", "start",
+  // "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright" ...). A controller
+  // that goes lets go of all it held.
+  void feed_pad_connected(int pad, bool connected);
+  void feed_pad_axis(int pad, const std::string& axis, float value);
+  void feed_pad_button(int pad, const std::string& button, bool down);
   // The mouse's left button also appears as touch 0, so every control works with a mouse.
   void set_mouse_is_touch(bool on) { mouse_is_touch_ = on; }
 
@@ -49,6 +60,8 @@ class Input : public Module {
   void set_multi_touch(bool on);
   // Pixels (origin bottom left) to viewport units of the main camera: 0 to 1 across its viewport.
   Vec2 to_viewport(Vec2 pixel) const;
+  // The other way: viewport units of the main camera to pixels.
+  Vec2 to_pixels(Vec2 viewport) const;
   // The main camera's viewport as fractions of the screen (x, y, width, height); set by the camera.
   void set_camera_viewport(Rect fraction) { camera_viewport_ = fraction; }
   bool pointer_went_down() const { return pointer_down_now_; }
@@ -57,9 +70,15 @@ class Input : public Module {
   Vec2 pointer_position() const { return pointer_pos_; }
   bool key_held(const std::string& key) const { return keys_held_.count(key) > 0; }
   bool key_went_down(const std::string& key) const { return keys_down_now_.count(key) > 0; }
-  // -1 .. 1 from the arrow keys and WASD.
+  // -1 .. 1 from the arrow keys and WASD, and the controllers' left sticks.
   float axis(const std::string& name) const;
   bool button_held(const std::string& name) const;
+  // Controllers plugged in, and what they do this frame: an axis is the strongest of all
+  // controllers' (0 when none has it), a button is held or went down on any of them.
+  int pad_count() const { return static_cast<int>(pads_.size()); }
+  float pad_axis(const std::string& axis) const;
+  bool pad_button_held(const std::string& button) const;
+  bool pad_button_went_down(const std::string& button) const { return pad_down_now_.count(button) > 0; }
 
   void begin_frame() override;
 
@@ -90,6 +109,21 @@ class Input : public Module {
   bool pointer_held_ = false, pointer_down_now_ = false, pointer_up_now_ = false;
   Vec2 pointer_pos_{0.0f};
   std::set<std::string> keys_held_, keys_down_now_;
+
+  struct PadEvent {
+    enum class Kind { Connected, Disconnected, Axis, Down, Up } kind;
+    int pad;
+    std::string name;
+    float value;
+  };
+  struct Pad {
+    std::map<std::string, float> axes;
+    std::set<std::string> held;
+  };
+  std::vector<PadEvent> fed_pads_;
+  std::map<int, Pad> pads_;
+  std::set<std::string> pad_down_now_;
+  void take_pad_events();
   Input* previous_ = nullptr;
 };
 

@@ -106,10 +106,10 @@ TEST_F(CrashcheckTest, HittingTwoObstaclesGivesTwoExplosionsButOneCrash) {
   EXPECT_NEAR(first.z, body_at_crash.z - 5, 1.0f);
   EXPECT_NEAR(first.x, body_at_crash.x, 1e-3f);
   EXPECT_NEAR(first.y, body_at_crash.y, 1e-3f);
-  // The referee heard of it once from the crash handling, and once more from the front sensor
-  // touching each obstacle (a trigger meeting an "Obstacle"), which its once-only fail sequence
-  // absorbs.
-  EXPECT_EQ(checkcrash_calls(), 1 + 2);
+  // The referee heard of it from the crash handling, and again from every sensor riding on the
+  // body (front sensor, points sensor) that touched an obstacle (a trigger meeting an "Obstacle"),
+  // which its once-only fail sequence absorbs; the crash itself was handled once, above.
+  EXPECT_EQ(checkcrash_calls(), 1 + 2 * 2);
   // Explosions go 2 s after they came.
   seconds(2.1);
   EXPECT_TRUE(explosions().empty());
