@@ -107,26 +107,27 @@ void Input::list_touches() {
   if (!multi_touch_ && listed_.size() > 1) listed_.resize(1);
 }
 
+namespace {
+// The screen in pixels; the reference page when no game is running.
+Vec2 screen_size() {
+  if (!Runtime::exists()) return Vec2(1280, 720);
+  return Vec2(static_cast<float>(Runtime::current().screen_width()),
+              static_cast<float>(Runtime::current().screen_height()));
+}
+}  // namespace
+
 Vec2 Input::to_viewport(Vec2 pixel) const {
-  float w = 1280, h = 720;
-  if (Runtime::exists()) {
-    w = static_cast<float>(Runtime::current().screen_width());
-    h = static_cast<float>(Runtime::current().screen_height());
-  }
+  const Vec2 screen = screen_size();
   const Rect& v = camera_viewport_;
   float vw = v.w != 0 ? v.w : 1, vh = v.h != 0 ? v.h : 1;
-  return Vec2((pixel.x / w - v.x) / vw, (pixel.y / h - v.y) / vh);
+  return Vec2((pixel.x / screen.x - v.x) / vw, (pixel.y / screen.y - v.y) / vh);
 }
 
 Vec2 Input::to_pixels(Vec2 viewport) const {
-  float w = 1280, h = 720;
-  if (Runtime::exists()) {
-    w = static_cast<float>(Runtime::current().screen_width());
-    h = static_cast<float>(Runtime::current().screen_height());
-  }
+  const Vec2 screen = screen_size();
   const Rect& v = camera_viewport_;
   float vw = v.w != 0 ? v.w : 1, vh = v.h != 0 ? v.h : 1;
-  return Vec2((viewport.x * vw + v.x) * w, (viewport.y * vh + v.y) * h);
+  return Vec2((viewport.x * vw + v.x) * screen.x, (viewport.y * vh + v.y) * screen.y);
 }
 
 void Input::begin_frame() {
