@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the junction test scene (content/scenes/Junctiontest.json): a short country line on
 which the train, driven from its start, meets a left junction, then a right junction, and then a
-long stretch of plain main line that ends at a station and a buffer stop.
+long main line with every other piece of the driving game, each met alone: another train set off
+by a trigger, a rockfall, a fail zone, the three tutorial volumes, a station (stop zone 1 with
+passengers, goods and a transfer point), and past it another train's carriage to crash into and a
+buffer stop. The pieces other than the junctions come from lineside.py; their places are the
+figures below.
 
 Each junction is a turnout: the line runs straight on into a short spur, blocked by an obstacle
 (tag "Obstacle") and ended by a buffer stop (tag "Crash"); the route to take branches off through
@@ -19,8 +23,9 @@ import math
 import os
 import random
 
-from make_trains_and_testtrack import (BACK_EARLY, BORDER_LEN, FRONT_LEN, GREY, ROOT, SENSOR_INSET, TRAINS,
-                                       VOLUME_H, VOLUME_W, mesh, r3, train_length, write)
+from lineside import cargo, from_crashtest, goods_yard, other_train, part, rockfall, station, stop_zones
+from make_trains_and_testtrack import BLACK as BLACK_WHEEL
+from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, r3, write
 
 START_AT = 90           # the start marker, metres along the approach
 APPROACH = 240          # straight from z = 0 to the first junction point
@@ -34,15 +39,22 @@ OBSTACLE_AT = 16        # the obstacle, metres along the spur
 OUT_OF_LINE = 2.5       # how far a movable piece lies to its side until it is thrown
 ANNOUNCE_BEFORE = 60    # the junction volume's centre, metres before the junction point
 
-# The stretch of main line left free for the level's props, metres along the main line. Put there:
-# the path-mover train on a track of its own beside the main line (x = +6, on the far side from
-# the loop line); a carriage tagged "Traincrash" standing on the main line (from about 300 m on,
-# so a driver has time to see it); the rockfall beside the line with its trigger before it; a fail
-# zone (a trigger tagged "Obstacle"); the "Traintrigger" and "Braketrigger" tutorial volumes; goods,
-# passengers and their transfer points at the station (stop zone 1, STATION_AT). The junction
-# tutorial's "Helptrigger" belongs before the first junction's volume, on the approach (about
-# 120 m along it).
-FREE_STRETCH = (40, 900)
+# The level's props along the main line, metres from its start, in the order the train meets them.
+# None of them stops a train that keeps to the line; the carriage tagged "Traincrash" stands past
+# the station, so a run crashes only if it drives on after the stop.
+OTHER_TRAIN_TRIGGER = 60       # sets off the other train, which waits on its own line
+OTHER_TRAIN_X = 6              # that line, on the far side from the loop line
+OTHER_TRAIN_AT = 100
+OTHER_TRAIN_PATH = [250, 420, 600]
+OTHER_LINE = (20, 640)         # where its rails run
+HELP_AT = 200                  # the tutorial volumes ("Helptrigger" slows game time to a creep,
+TRAIN_HINT_AT = 520            # the other two stop it until a test or a later HUD sets it back)
+BRAKE_HINT_AT = 700
+ROCKFALL_AT = 330              # the cliff, on the left; its trigger is 40 m before it
+FAIL_ZONE_AT = 420
+CARRIAGE_AT = 1100             # well clear of the stop zone's border volume
+# The first junction's obstacle and spur, the rocks, the carriage and the buffer stops are solid;
+# nothing else is (the tutorial, rockfall and fail-zone volumes are triggers).
 
 BROWN = [0.35, 0.22, 0.12, 1]
 LEAF = [0.16, 0.38, 0.14, 1]
@@ -171,26 +183,54 @@ def junction(n, side, approach_pose, point, tag):
     return objects, branch_end, [points, back, spur]
 
 
-def stop_zones(main_start):
-    """Stop zone 1 near the end of the main line, laid out for each train as on the test track."""
-    variants = []
-    zone = main_start.along(STATION_AT)
-    for n in TRAINS:
-        d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
-        variants.append({"name": "Stops%d" % n, "children": [
-            {"name": "Finish1", "position": zone.pos(), "rotation": [0, round(math.degrees(zone.h), 4), 0], "children": [
-                {"name": "Frontcheck1", "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
-                {"name": "Frontborder1", "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
-                {"name": "Backcheck1",
-                 "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
-                 "components": [{"class": "BoxCollider", "trigger": True,
-                                 "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
-                {"name": "Stopboard1", "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
-                 "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
-            ]}]})
-    return {"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants}
+def along_main(main_start, metres):
+    """World z of a point on the main line, which runs along +z at x = 0."""
+    assert abs(main_start.x) < 1e-9 and main_start.h == 0
+    return round(main_start.along(metres).z, 4)
+
+
+def station_pieces(main_start):
+    """Stop zone 1 with its station: passengers on the platform, a crane yard of goods and the
+    transfer point on the siding."""
+    at = along_main(main_start, STATION_AT)
+    return [stop_zones([at]), cargo([at])] + station(1, at) + goods_yard(at)
+
+
+def other_train_pieces(main_start):
+    z = lambda d: along_main(main_start, d)
+    first, last = OTHER_LINE
+    return other_train(OTHER_TRAIN_X, z(OTHER_TRAIN_AT), [z(d) for d in OTHER_TRAIN_PATH], z(OTHER_TRAIN_TRIGGER),
+                       (z((first + last) / 2), last - first))
+
+
+def tutorials(main_start):
+    """The three tutorial volumes as the crash test line has them."""
+    return {"name": "Tutorials", "children": [from_crashtest(name, along_main(main_start, d)) for name, d in
+                                              [("Helptrigger", HELP_AT), ("Traintrigger", TRAIN_HINT_AT),
+                                               ("Braketrigger", BRAKE_HINT_AT)]]}
+
+
+def fail_zone(main_start):
+    """The crash test line's fail zone, and a warning board beside it so a driver sees it coming."""
+    zone = from_crashtest("Failzone", along_main(main_start, FAIL_ZONE_AT))
+    board = {"name": "Failboard", "position": [-3, 0, round(zone["position"][2] - 4, 4)], "children": [
+        part("Failboardpost", [0, 1.2, 0], [0.15, 2.4, 0.15], WHITE),
+        part("Failboardface", [0, 2.6, 0], [1.2, 0.8, 0.1], RED),
+        part("Failboardbar", [0, 2.6, -0.06], [1.0, 0.2, 0.02], WHITE),
+    ]}
+    return [zone, board]
+
+
+def carriage(main_start):
+    """The crash test line's carriage of another train, standing on the main line past the station,
+    with wheels and windows so that it reads as a coach."""
+    coach = from_crashtest("Carriage", along_main(main_start, CARRIAGE_AT))
+    for k, z in enumerate([3.5, -3.5]):
+        coach["children"].append(part("Carriagewheel%d" % k, [0, -1.45, z], [0.7, 2.7, 0.7], BLACK_WHEEL,
+                                      "cylinder", [0, 0, 90]))
+    coach["children"].append(part("Carriagewindows", [0, 0.5, 0], [2.65, 0.6, 9], [0.85, 0.9, 0.95, 1]))
+    coach["children"].append(part("Carriageroof", [0, 1.45, 0], [2.4, 0.15, 10.2], DARK))
+    return coach
 
 
 def junctiontest():
@@ -204,6 +244,7 @@ def junctiontest():
         {"name": "Ground", "position": [0, -0.5, 800], "scale": [1600, 1, 2000], "components": [
             {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 200])]},
         {"name": "Hud", "template": "Hud/Driving"},
+        {"name": "Leveltarget", "components": [{"class": "Leveltarget"}]},
         {"name": "Audiomanager", "components": [
             {"class": "AudioSource", "loop": True},
             {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
@@ -230,15 +271,14 @@ def junctiontest():
     objects.append({"name": "Start", "position": start.along(START_AT).pos(),
                     "components": [{"class": "Traininstantiation"}]})
     objects += j1 + j2
-    objects.append(stop_zones(main_start))
-    station = main_start.along(STATION_AT - 30, 3.5)
-    objects.append({"name": "Platform1", "position": station.pos(0.5), "scale": [3, 1, 70],
-                    "components": [mesh("box", GREY)]})
-    objects.append(house("Stationhouse", *main_start.along(STATION_AT - 20, 10).pos()[::2], 0, w=7, d=14, h=4.5))
+    objects += other_train_pieces(main_start) + rockfall(along_main(main_start, ROCKFALL_AT), side=-1)
+    objects += fail_zone(main_start) + [tutorials(main_start)]
+    objects += station_pieces(main_start) + [carriage(main_start)]
     objects.append(buffer_stop("Bufferstop", main_end.along(0.5)))
 
     # A hamlet by the start, trees along the line clear of every track (the main line, the loop
-    # line 4.6 m to its left and the props' track planned 6 m to its right).
+    # line 4.6 m to its left and the other train's line 6 m to its right) and of the cliff.
+    cliff_z = along_main(main_start, ROCKFALL_AT)
     scenery = [house("House1", -22, 40, 10), house("House2", -30, 62, -5, w=5, d=6),
                house("House3", 24, 120, 80, w=8, d=6, roof=[0.3, 0.3, 0.35, 1]),
                house("Barn", 30, 420, 0, w=10, d=14, h=5, wall=[0.55, 0.2, 0.15, 1], roof=DARK)]
@@ -248,7 +288,9 @@ def junctiontest():
         i += 1
         side = -1 if rng.random() < 0.5 else 1
         x = side * rng.uniform(16, 60)
-        scenery.append(tree("Tree%d" % i, x, z, rng))
+        t = tree("Tree%d" % i, x, z, rng)
+        if not (x > -24 and x < 0 and abs(z - cliff_z) < 20):
+            scenery.append(t)
         z += rng.uniform(12, 30)
     objects.append({"name": "Scenery", "children": scenery})
     return {"objects": objects}, (point1, point2, main_start, main_end)
