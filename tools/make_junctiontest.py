@@ -19,8 +19,7 @@ import math
 import os
 import random
 
-from make_trains_and_testtrack import (BACK_EARLY, BORDER_LEN, FRONT_LEN, GREY, ROOT, SENSOR_INSET, TRAINS,
-                                       VOLUME_H, VOLUME_W, mesh, r3, train_length, write)
+from make_trains_and_testtrack import GREY, ROOT, TRAINS, VOLUME_H, VOLUME_W, mesh, r3, stop_zone, write
 
 START_AT = 90           # the start marker, metres along the approach
 APPROACH = 240          # straight from z = 0 to the first junction point
@@ -176,20 +175,8 @@ def stop_zones(main_start):
     variants = []
     zone = main_start.along(STATION_AT)
     for n in TRAINS:
-        d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
-        variants.append({"name": "Stops%d" % n, "children": [
-            {"name": "Finish1", "position": zone.pos(), "rotation": [0, round(math.degrees(zone.h), 4), 0], "children": [
-                {"name": "Frontcheck1", "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
-                {"name": "Frontborder1", "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
-                {"name": "Backcheck1",
-                 "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
-                 "components": [{"class": "BoxCollider", "trigger": True,
-                                 "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
-                {"name": "Stopboard1", "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
-                 "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
-            ]}]})
+        variants.append({"name": "Stops%d" % n,
+                         "children": [stop_zone(1, n, zone.pos(), [0, round(math.degrees(zone.h), 4), 0])]})
     return {"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants}
 
 
