@@ -85,19 +85,7 @@ def stop_zones(zones_at):
     """Stop zones 1, 2, ... with their fronts at the given z, laid out for each train's length."""
     variants = []
     for n in trains.TRAINS:
-        d = trains.train_length(n) - 2 * trains.SENSOR_INSET
-        zones = []
-        for k, at in enumerate(zones_at, start=1):
-            fl, bl, early, w, h = trains.FRONT_LEN, trains.BORDER_LEN, trains.BACK_EARLY, trains.VOLUME_W, trains.VOLUME_H
-            zones.append({"name": "Finish%d" % k, "position": [0, 0, at], "children": [
-                {"name": "Frontcheck%d" % k, "position": [0, h / 2, fl / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [w, h, fl]}]},
-                {"name": "Frontborder%d" % k, "position": [0, h / 2, fl + bl / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [w, h, bl]}]},
-                {"name": "Backcheck%d" % k, "position": [0, h / 2, round(-d - early + (fl + early) / 2, 4)],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [w, h, fl + early]}]},
-                part("Stopboard%d" % k, [2.6, 2, fl], [0.2, 1.2, 1.2], [0.9, 0.85, 0.1, 1]),
-            ]})
+        zones = [trains.stop_zone(k, n, [0, 0, at]) for k, at in enumerate(zones_at, start=1)]
         variants.append({"name": "Stops%d" % n, "children": zones})
     return {"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants}
 

@@ -155,9 +155,10 @@ def tree(name, x, z, rng):
     ]}
 
 
-def junction(n, side, approach_pose, point, tag):
+def junction(n, side, approach_pose, point, tag, spur=SPUR):
     """The objects of one turnout at `point` (the end of the line before it), turning towards
-    `side` (-1 left, 1 right); returns them, the end of the branch and the turnout's pieces."""
+    `side` (-1 left, 1 right), its straight-on spur `spur` metres long; returns them, the end of the
+    branch and the turnout's pieces."""
     angle = side * TURN_ANGLE
     thrown = point
     points = piece("Points%d" % n, thrown, arc(angle), at=thrown.along(0, side * OUT_OF_LINE))
@@ -165,7 +166,7 @@ def junction(n, side, approach_pose, point, tag):
     back = piece("Join%d" % n, bend_end, arc(-angle))
     branch_end = bend_end.after(arc(-angle))
     spur_start = point.along(SPUR_GAP)
-    spur = piece("Spur%d" % n, spur_start, straight(SPUR))
+    spur_piece = piece("Spur%d" % n, spur_start, straight(spur))
     volume = approach_pose.along(-ANNOUNCE_BEFORE)
     objects = [
         {"name": "Junction%d" % n, "tag": tag, "position": volume.pos(VOLUME_H / 2),
@@ -174,13 +175,13 @@ def junction(n, side, approach_pose, point, tag):
                         {"class": "Attachtrack", "track": "Points%d" % n, "trackobstacle": "Obstacle%d" % n,
                          "setposition": thrown.pos()}]},
         obstacle("Obstacle%d" % n, spur_start.along(OBSTACLE_AT)),
-        buffer_stop("Spurend%d" % n, spur_start.along(SPUR + 0.5)),
+        buffer_stop("Spurend%d" % n, spur_start.along(spur + 0.5)),
         signal("Signal%d" % n, volume, -side * 3.2),
         # The points' lever box beside the junction, on the side away from the branch.
         house("Pointsbox%d" % n, *point.along(-8, -side * 6).pos()[::2], round(math.degrees(point.h), 4),
               w=2.5, d=3, h=2.6, wall=[0.45, 0.3, 0.2, 1], roof=DARK),
     ]
-    return objects, branch_end, [points, back, spur]
+    return objects, branch_end, [points, back, spur_piece]
 
 
 def along_main(main_start, metres):

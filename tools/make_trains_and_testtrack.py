@@ -236,6 +236,30 @@ def r3(v):
     return [round(c, 4) for c in v]
 
 
+def stop_zone(k, n, position, rotation=None):
+    """Stop zone k laid out for train n: the marker "Finish" + k at the zone's front (where the
+    train's front comes to rest), the front volume ahead of it, the border volume right after that,
+    and the back volume where the back sensor then is, starting BACK_EARLY sooner so that it is
+    always met first. Along the marker's +z, which must be straight track for the train's length."""
+    d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
+    zone = {"name": "Finish%d" % k, "position": position}
+    if rotation is not None:
+        zone["rotation"] = rotation
+    zone["children"] = [
+        {"name": "Frontcheck%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
+         "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
+        {"name": "Frontborder%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
+         "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
+        {"name": "Backcheck%d" % k,
+         "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
+         "components": [{"class": "BoxCollider", "trigger": True,
+                         "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
+        {"name": "Stopboard%d" % k, "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
+         "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
+    ]
+    return zone
+
+
 def testtrack():
     laid, end, end_h = lay_track()
     objects = [
@@ -269,22 +293,7 @@ def testtrack():
     base_x, base_y, base_z = s4
     variants = []
     for n in TRAINS:
-        d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
-        zones = []
-        for k, at in enumerate(ZONES_AT, start=1):
-            zf = base_z + at
-            zones.append({"name": "Finish%d" % k, "position": r3([base_x, base_y, zf]), "children": [
-                {"name": "Frontcheck%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
-                {"name": "Frontborder%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
-                 "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
-                {"name": "Backcheck%d" % k,
-                 "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
-                 "components": [{"class": "BoxCollider", "trigger": True,
-                                 "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
-                {"name": "Stopboard%d" % k, "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
-                 "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
-            ]})
+        zones = [stop_zone(k, n, r3([base_x, base_y, base_z + at])) for k, at in enumerate(ZONES_AT, start=1)]
         variants.append({"name": "Stops%d" % n, "children": zones})
     objects.append({"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants})
 

@@ -15,6 +15,13 @@ class Leveltarget : public engine::Behaviour {
   static inline int currentlevel = 0;
   static inline std::shared_ptr<Leveltarget> mee;
 
+  // The level's figures, set in its scene: the stop (1 to 3) that completes it, its time limit in
+  // whole seconds, its base score and the colour of the timer's text.
+  int count = 1;
+  int Timeseconds = 0;
+  int Levelscore = 0;
+  engine::Colour Timercolor{1, 1, 1, 1};
+
   // How often the run was reported lost (`Checkcrash`), however often the fail sequence starts.
   int checkcrashcalls = 0;
 

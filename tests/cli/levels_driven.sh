@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Every level driven to its last stop by every train, through the on-screen controls at 1280 x 720
+# as a player drives: the lever pushed up by a finger, the brake button tapped some way before each
+# stop zone, the lever then eased just off its bottom stop so that the train coasts in and the
+# zone's sensors stop it; the points thrown with "Left" or "Right" once their volume has offered
+# them. The tutorials stop or slow game time until their hint is touched; the script gives time
+# back with `timescale 1`, as touching the hint does. Each stop must be counted, its goods or
+# passengers handled, nothing may crash, and the level's target stop must be reached well within
+# its time limit.
+source "$(dirname "$0")/lib.sh"
+
+# Where the brake is tapped, metres before the front of a stop zone: from the top speed the button
+# stops any train in about 15 m, so the train comes down to a walk and rolls the rest.
+BRAKE_BEFORE=40
+# Below this speed (m/s) the brake comes off and the train coasts: it then slides less than 4 m
+# once the zone locks its tyre, inside the 10 m front volume.
+COAST_BELOW=4
+# A run that uses more of the limit than this share would leave a player no room.
+WITHIN_SHARE=0.75
+
+# Each level's run, in order along its line: "stop:Z" (a stop zone whose front is at world z Z,
+# from tools/make_levels.py's summary), "freeze" (a tutorial that stops game time), "slow" (one that
+# slows it), "Left" / "Right" (a junction to throw), "oncoming" (the other train, standing at
+# z 980.05 until the player's train passes its trigger, sets off towards the junction).
+declare -A RUN=(
+  [Level1]="freeze stop:520 stop:1389.0545"
+  [Level2]="slow Left stop:799.7346 stop:1543.4457"
+  [Level3]="stop:300 freeze oncoming Right stop:1179.7346 stop:1972.7677"
+)
+
+lever_full='touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+frames 1
+'
+
+# The script that drives LEVEL with TRAIN.
+drive() {
+  local level=$1 train=$2 k=0 step z
+  printf 'set Menu.Trainnumber %s\nload %s\nframes 2\n' "$train" "$level"
+  # The level keeps its controls away for its first seconds.
+  printf 'until time > 3.5 within 10\n%s' "$lever_full"
+  for step in ${RUN[$level]}; do
+    case $step in
+      freeze) printf 'until timescale == 0 within 60\ntimescale 1\n' ;;
+      oncoming) printf 'until obj Othertrain.z < 975 within 30\n' ;;
+      slow) printf 'until timescale == 0.05 within 60\ntimescale 1\n' ;;
+      Left | Right)
+        local offer=isleft
+        [[ $step == Right ]] && offer=isright
+        printf 'until field Pointssensor.Triggercheck.%s == true within 60\ntap %s\n' "$offer" "$step" ;;
+      stop:*)
+        k=$((k + 1))
+        z=${step#stop:}
+        printf 'until obj Frontsensor.z > %s within 60\n' "$(awk "BEGIN { print $z - $BRAKE_BEFORE }")"
+        printf 'tap Brakes\nuntil obj Tyre1.speed < %s within 30\n' "$COAST_BELOW"
+        printf 'touch begin 1 1170 110\nframes 1\ntouch move 1 1170 103\nframes 1\ntouch end 1 1170 103\nframes 1\n'
+        printf 'until flag Move.finishcount == %d within 60\nprint time\n' "$k"
+        printf 'expect flag crashcheck.iscrashed == false\nexpect flag Move.iscrashed == false\n'
+        if [[ $train == 1 || $train == 4 ]]; then
+          printf 'until obj Walker%da.active == false within 20\n' "$k"
+        else
+          printf 'until obj Emptywagon%d.active == true within 20\nexpect obj Wagon%d.active == false\n' "$k" "$k"
+        fi
+        printf 'until flag Move.changecamera == false within 30\n%s' "$lever_full" ;;
+    esac
+  done
+  printf 'frames 240\nexpect flag crashcheck.iscrashed == false\nexpect flag Move.iscrashed == false\n'
+  printf 'expect flag Move.finishcount == %d\n' "$k"
+  printf 'print field Leveltarget.Leveltarget.count\nprint field Leveltarget.Leveltarget.Timeseconds\nquit\n'
+}
+
+for level in Level1 Level2 Level3; do
+  stops=$(grep -o 'stop:' <<<"${RUN[$level]}" | wc -l)
+  for train in 1 2 3 4 5; do
+    name="$level.train$train"
+    run_script "$name" "$(drive "$level" "$train")" --scene Blank --screen 1280x720 --data-dir "$WORK/data"
+    expect_code "$name" 0
+    [[ $code -eq 0 ]] || continue
+    # The printed lines: the time of each counted stop, then the level's count and time limit.
+    mapfile -t out <"$WORK/$name.out"
+    [[ ${#out[@]} -eq $((stops + 2)) ]] || { fail "$name: printed ${out[*]}"; continue; }
+    [[ ${out[stops]} -eq $stops ]] || fail "$name: the level's count is ${out[stops]}, its last stop $stops"
+    last=${out[stops - 1]}
+    limit=${out[stops + 1]}
+    awk "BEGIN { exit !($last <= $limit * $WITHIN_SHARE) }" ||
+      fail "$name: the last stop came after $last s of a $limit s limit"
+    echo "$name: stops at ${out[*]:0:stops} s of $limit s"
+  done
+done
+finish
