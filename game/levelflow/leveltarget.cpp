@@ -7,7 +7,10 @@
 // cargo handling, and the reports of a lost run are only counted, so that the driving code's calls
 // can be seen.
 void Leveltarget::describe(engine::ClassBuilder<Leveltarget>& c) {
-  c.field("checkcrashcalls", &Leveltarget::checkcrashcalls);
+  c.field("Timeseconds", &Leveltarget::Timeseconds)
+      .field("Levelscore", &Leveltarget::Levelscore)
+      .field("Finishedtime", &Leveltarget::Finishedtime)
+      .field("checkcrashcalls", &Leveltarget::checkcrashcalls);
 }
 
 void Leveltarget::Checklevelcomplete() {

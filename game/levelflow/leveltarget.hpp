@@ -15,6 +15,12 @@ class Leveltarget : public engine::Behaviour {
   static inline int currentlevel = 0;
   static inline std::shared_ptr<Leveltarget> mee;
 
+  // The level's time limit in whole seconds and its base score, set in the level scene; the time
+  // left when the level was completed. The result screen reads them after the scene is gone.
+  int Timeseconds = 0;
+  int Levelscore = 0;
+  float Finishedtime = 0;
+
   // How often the run was reported lost (`Checkcrash`), however often the fail sequence starts.
   int checkcrashcalls = 0;
 
