@@ -29,11 +29,15 @@
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/placeholdermenu.hpp"
 #include "game/layout/texturescale.hpp"
 #include "game/levelflow/arrowpanelanimation.hpp"
 #include "game/levelflow/boost.hpp"
+#include "game/levelflow/levelcomplete.hpp"
+#include "game/levelflow/levelfail.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/loading.hpp"
+#include "game/levelflow/loadrotater.hpp"
 #include "game/levelflow/tweentexture.hpp"
 #include "game/levelflow/tweentexture1.hpp"
 #include "game/sandbox/sandbox.hpp"
@@ -69,6 +73,9 @@ void register_game() {
   c.add<Tyrecheck>("Tyrecheck");
   c.add<Leveltarget>("Leveltarget");
   c.add<loading>("loading");
+  c.add<loadRotater>("loadRotater");
+  c.add<Levelcomplete>("Levelcomplete");
+  c.add<Levelfail>("Levelfail");
   c.add<tweenTexture>("tweenTexture");
   c.add<tweentexture1>("tweentexture1");
   c.add<ArrowPanelAnimation>("ArrowPanelAnimation");
@@ -80,6 +87,7 @@ void register_game() {
   c.add<Camcheck>("Camcheck");
   c.add<Chasecam>("Chasecam");
   c.add<Menu>("Menu");
+  c.add<Placeholdermenu>("Placeholdermenu");
   c.add<Levels>("Levels");
   c.add<GameConfigs>("GameConfigs");
   c.add<Settings>("Settings");

@@ -6,13 +6,15 @@
 // in content/resources.
 // Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
 // finger that points at them (Hints/), and the soft puff and spark that particles are made of
-// (Particles/).
+// (Particles/); and the level complete, level fail and loading screens with the stand-in menu
+// (Levelcomplete/, Levelfail/, Loading/, Menu/).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/font.hpp"
@@ -356,6 +358,274 @@ std::function<Rgba(float, float)> points_button(float side, int size) {
   };
 }
 
+
+// ---- The result, loading and stand-in menu screens (Levelcomplete/, Levelfail/, Loading/, Menu/).
+// Drawn at their design size on the 1280-pixel reference page, so that they are shown at most
+// a little smaller than drawn; captions are large and rimmed so they read at 800 pixels wide too.
+
+Rgba shade(Rgba c, float f) {
+  auto s = [&](unsigned char v) { return static_cast<unsigned char>(std::clamp(v * f, 0.0f, 255.0f)); };
+  return Rgba{s(c.r), s(c.g), s(c.b), c.a};
+}
+
+// The largest size up to `most` at which `s` fits `room` pixels.
+int fitting_size(const std::string& s, int most, float room) {
+  int size = most;
+  while (size > 10 && engine::measure_text("", size, s).x > room) --size;
+  return size;
+}
+
+// A caption centred on (x, y) (y the middle of the capitals), no larger than `most` or `room` wide.
+void caption(Canvas& c, const std::string& s, int most, float x, float y, float room, Rgba colour, int rim) {
+  const int size = fitting_size(s, most, room);
+  c.text(s, size, x, y + size * 0.36f, colour, rim);
+}
+
+// A glossy rounded plate filling the canvas: a darker rim, a vertical gradient from `top` to
+// `bottom`, a shine that fades out down the upper half and a drop shadow.
+void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin = 6) {
+  const float W = c.w, H = c.h, hx = W / 2 - margin, hy = H / 2 - margin;
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; }, Rgba{0, 0, 0, 80});
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx, hy, radius) < 0; }, rim);
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx - 4, hy - 4, radius - 4) < 0; },
+         [&](float, float y) {
+           const float t = std::clamp((y - margin) / (H - 2 * margin), 0.0f, 1.0f);
+           auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
+           return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)};
+         });
+  c.fill([&](float x, float y) {
+    return y < H * 0.5f && round_box(x, y, W / 2, H / 2, hx - 7, hy - 7, radius - 7) < 0;
+  }, [&](float, float y) { return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))}; });
+}
+
+// A button: a coloured plate with its caption in white.
+bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w = 260, int h = 84) {
+  Canvas c(w, h);
+  plate(c, shade(colour, 1.15f), shade(colour, 0.75f), Rgba{255, 255, 255, 255}, h * 0.3f);
+  caption(c, text, static_cast<int>(h * 0.42f), w / 2.0f, h / 2.0f, w - 36.0f, Rgba{255, 255, 255, 255}, 3);
+  return c.save(file);
+}
+
+// An evening landscape: sky, two rows of hills and a railway on an embankment at `rail` of the
+// height from the bottom. With `open_sky` the sky is left clear above a haze (the loading screen
+// shows its spinning sign there, drawn by the camera behind the picture).
+void landscape(Canvas& c, float rail, bool open_sky) {
+  const float W = c.w, H = c.h, ground = H * (1 - rail);
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const float t = static_cast<float>(y) / H;
+      if (open_sky) {
+        const float haze = std::clamp((t - 0.25f) / 0.5f, 0.0f, 1.0f);
+        c.blend(x, y, 1.0f, 0.85f, 0.62f, haze * haze * 0.85f);
+      } else {
+        c.blend(x, y, 0.20f + 0.75f * t, 0.36f + 0.45f * t, 0.66f - 0.05f * t, 1);
+      }
+    }
+  auto hills = [&](float base, float amp, float f, float phase, Rgba col) {
+    c.fill([=](float x, float y) {
+      const float top = base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));
+      return y > top;
+    }, col);
+  };
+  hills(ground - H * 0.16f, H * 0.07f, 7, 0.5f, Rgba{92, 120, 150, 255});
+  hills(ground - H * 0.06f, H * 0.05f, 11, 2.0f, Rgba{64, 112, 70, 255});
+  c.fill([=](float, float y) { return y > ground; }, [=](float, float y) {
+    const float t = (y - ground) / (H - ground);
+    return Rgba{static_cast<unsigned char>(74 - 20 * t), static_cast<unsigned char>(128 - 40 * t), static_cast<unsigned char>(60 - 20 * t), 255};
+  });
+  // Ballast, sleepers and the two rails, seen from the side.
+  c.fill([=](float, float y) { return y > ground - H * 0.004f && y < ground + H * 0.03f; }, Rgba{120, 108, 96, 255});
+  for (float sx = 0; sx < W; sx += W / 64)
+    c.fill([=](float x, float y) { return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f; },
+           Rgba{82, 58, 40, 255});
+  c.fill([=](float, float y) { return y > ground - H * 0.008f && y < ground; }, Rgba{200, 200, 210, 255});
+}
+
+// A little locomotive and one carriage, side on, facing right, wheels on the bottom edge.
+void little_train(Canvas& c) {
+  const float W = c.w, H = c.h;
+  const Rgba red{205, 45, 40, 255}, cream{245, 232, 200, 255}, dark{38, 38, 46, 255}, gold{250, 196, 50, 255};
+  const float wheel = H * 0.13f, axle = H - wheel - 2;
+  auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
+    c.fill([=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+  };
+  // The carriage on the left.
+  box(W * 0.02f, H * 0.30f, W * 0.44f, axle, 8, dark);
+  box(W * 0.03f, H * 0.32f, W * 0.43f, axle - 3, 6, cream);
+  box(W * 0.03f, axle - H * 0.16f, W * 0.43f, axle - 3, 4, red);
+  for (int i = 0; i < 3; ++i) box(W * (0.06f + 0.12f * i), H * 0.38f, W * (0.14f + 0.12f * i), H * 0.56f, 4, Rgba{120, 180, 230, 255});
+  // The engine: boiler, cab, chimney and buffer beam.
+  box(W * 0.47f, H * 0.40f, W * 0.93f, axle, 10, dark);
+  box(W * 0.48f, H * 0.42f, W * 0.92f, axle - 3, 8, red);
+  box(W * 0.48f, H * 0.16f, W * 0.66f, axle - 3, 8, dark);
+  box(W * 0.49f, H * 0.18f, W * 0.65f, axle - 4, 6, red);
+  box(W * 0.52f, H * 0.24f, W * 0.62f, H * 0.40f, 4, Rgba{120, 180, 230, 255});
+  box(W * 0.78f, H * 0.20f, W * 0.85f, H * 0.42f, 3, dark);
+  box(W * 0.76f, H * 0.16f, W * 0.87f, H * 0.22f, 3, dark);
+  box(W * 0.66f, H * 0.46f, W * 0.92f, H * 0.50f, 2, gold);
+  box(W * 0.93f, axle - H * 0.14f, W * 0.98f, axle - H * 0.02f, 2, dark);
+  box(W * 0.44f, axle - H * 0.10f, W * 0.47f, axle - H * 0.05f, 1, dark);  // the coupling
+  // Smoke puffs drifting back from the chimney.
+  for (int i = 0; i < 3; ++i) {
+    const float px = W * (0.80f - 0.1f * i), py = H * (0.13f - 0.01f * i), r = H * (0.05f + 0.012f * i);
+    c.fill([=](float x, float y) { return std::hypot(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
+  }
+  for (float wx : {0.09f, 0.24f, 0.37f, 0.56f, 0.71f, 0.86f}) {
+    const float cx = W * wx, cy = axle;
+    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel; }, dark);
+    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
+    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.25f; }, dark);
+  }
+}
+
+bool levelcomplete_textures(const std::string& out) {
+  const std::string dir = out + "/Levelcomplete";
+  std::filesystem::create_directories(dir);
+  const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, navy{24, 36, 72, 255};
+  bool ok = true;
+  {
+    Canvas c(640, 360);
+    landscape(c, 0.12f, false);
+    ok &= c.save(dir + "/Bg.png");
+  }
+  for (const auto& [name, h, gold_at_bottom] : {std::tuple{"Footerup", 88, true}, std::tuple{"Footerdown", 120, false}}) {
+    Canvas c(1280, h);
+    c.fill([](float, float) { return true; }, [&](float, float y) {
+      const float t = y / c.h;
+      return Rgba{static_cast<unsigned char>(30 - 10 * t), static_cast<unsigned char>(44 - 14 * t), static_cast<unsigned char>(86 - 26 * t), 235};
+    });
+    const float edge = gold_at_bottom ? c.h - 6.0f : 0.0f;
+    c.fill([&](float, float y) { return y >= edge && y < edge + 6; }, gold);
+    ok &= c.save(dir + "/" + name + ".png");
+  }
+  {
+    Canvas c(640, 64);
+    plate(c, Rgba{60, 150, 60, 255}, Rgba{30, 100, 36, 255}, gold, 26, 4);
+    caption(c, "LEVEL COMPLETE!", 40, 320, 32, 560, gold, 4);
+    ok &= c.save(dir + "/Gametext.png");
+  }
+  {
+    // Three rows: a label on the left, a dark well on the right where the screen writes the figure.
+    // The rows' middles lie at 72 %, 46 % and 20 % of the height from the bottom (the scene puts
+    // the texts there); the wells begin just left of the screen's middle, where the texts start.
+    Canvas c(640, 300);
+    plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, gold, 28);
+    const char* labels[] = {"LEVEL SCORE", "TOTAL SCORE", "CASH"};
+    const float rows[] = {0.72f, 0.46f, 0.20f};
+    for (int i = 0; i < 3; ++i) {
+      const float cy = c.h * (1 - rows[i]);
+      c.fill([&](float x, float y) { return round_box(x, y, 466, cy, 156, 30, 12) < 0; }, Rgba{8, 12, 28, 220});
+      c.text(labels[i], fitting_size(labels[i], 34, 250), 40, cy + 12, i == 1 ? gold : white, 3, true);
+    }
+    // A coin beside the cash label.
+    const float coin_y = c.h * (1 - rows[2]);
+    c.fill([&](float x, float y) { return std::hypot(x - 160, y - coin_y) < 18; }, Rgba{200, 140, 20, 255});
+    c.fill([&](float x, float y) { return std::hypot(x - 160, y - coin_y) < 14; }, gold);
+    c.fill([&](float x, float y) { return round_box(x, y, 160, coin_y, 3, 8, 1.5f) < 0; }, Rgba{200, 140, 20, 255});
+    ok &= c.save(dir + "/Scorepopup.png");
+  }
+  ok &= screen_button(dir + "/Next.png", "NEXT  >", Rgba{40, 170, 70, 255});
+  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255});
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255});
+  {
+    // The promotion strip: the showroom's trains, with a little train at its left.
+    Canvas c(520, 84);
+    plate(c, Rgba{250, 226, 150, 255}, Rgba{236, 180, 60, 255}, navy, 20, 4);
+    Canvas t(120, 46);
+    little_train(t);
+    for (int y = 0; y < t.h; ++y)
+      for (int x = 0; x < t.w; ++x) {
+        const float* p = &t.px[(static_cast<std::size_t>(y) * t.w + x) * 4];
+        c.blend(x + 16, y + 20, p[0], p[1], p[2], p[3]);
+      }
+    c.text("NEW TRAINS IN THE SHOWROOM", fitting_size("NEW TRAINS IN THE SHOWROOM", 26, 350), 148, 52, navy, 0, true);
+    ok &= c.save(dir + "/Promo.png");
+  }
+  {
+    // A round badge with the share sign: three dots joined by two lines.
+    Canvas c(96, 96);
+    c.fill([](float x, float y) { return std::hypot(x - 48, y - 50) < 44; }, Rgba{0, 0, 0, 80});
+    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 44; }, white);
+    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 39; }, Rgba{40, 110, 210, 255});
+    const float a[2] = {34, 48}, b[2] = {62, 30}, d[2] = {62, 66};
+    c.fill([&](float x, float y) { return segment(x, y, a[0], a[1], b[0], b[1]) < 3.5f || segment(x, y, a[0], a[1], d[0], d[1]) < 3.5f; }, white);
+    for (const float* p : {a, b, d}) c.fill([&](float x, float y) { return std::hypot(x - p[0], y - p[1]) < 9; }, white);
+    ok &= c.save(dir + "/Share.png");
+  }
+  return ok;
+}
+
+bool levelfail_textures(const std::string& out) {
+  const std::string dir = out + "/Levelfail";
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  ok &= write(dir, "Bg", 16, 16, [](float, float) { return Rgba{8, 10, 20, 160}; });
+  {
+    Canvas c(540, 460);
+    plate(c, Rgba{40, 46, 70, 250}, Rgba{22, 24, 40, 250}, Rgba{200, 50, 45, 255}, 30);
+    ok &= c.save(dir + "/Box.png");
+  }
+  {
+    Canvas c(460, 100);
+    plate(c, Rgba{220, 60, 50, 255}, Rgba{150, 28, 26, 255}, Rgba{255, 255, 255, 255}, 34, 4);
+    caption(c, "LEVEL FAILED", 52, 230, 50, 400, Rgba{255, 255, 255, 255}, 4);
+    ok &= c.save(dir + "/Title.png");
+  }
+  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255}, 320, 76);
+  ok &= screen_button(dir + "/Home.png", "HOME", Rgba{40, 170, 70, 255}, 320, 76);
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255}, 320, 76);
+  return ok;
+}
+
+bool loading_textures(const std::string& out) {
+  const std::string dir = out + "/Loading";
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  {
+    Canvas c(640, 360);
+    landscape(c, 0.17f, true);
+    ok &= c.save(dir + "/Loadingbg.png");
+  }
+  {
+    Canvas c(320, 110);
+    little_train(c);
+    ok &= c.save(dir + "/Loadingtrain.png");
+  }
+  {
+    // The spinning sign: a spoked wheel with a gold tyre, so that its turn is plain to see.
+    const int S = 256;
+    const float m = S / 2.0f;
+    Canvas c(S, S);
+    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 124; }, Rgba{60, 40, 20, 255});
+    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 116; }, Rgba{255, 196, 40, 255});
+    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 96; }, Rgba{40, 48, 70, 255});
+    for (int i = 0; i < 8; ++i) {
+      const float a = i * 3.14159265f / 4, ex = m + 92 * std::cos(a), ey = m + 92 * std::sin(a);
+      c.fill([&](float x, float y) { return segment(x, y, m, m, ex, ey) < 9; }, Rgba{230, 230, 236, 255});
+    }
+    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
+    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
+    // One red spoke marks the turn.
+    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && std::hypot(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
+    ok &= c.save(dir + "/Sign.png");
+  }
+  return ok;
+}
+
+bool menu_placeholder_textures(const std::string& out) {
+  const std::string dir = out + "/Menu";
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  {
+    Canvas c(720, 200);
+    plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, Rgba{255, 204, 60, 255}, 28);
+    caption(c, "STOPLINE", 64, 360, 70, 600, Rgba{255, 204, 60, 255}, 4);
+    caption(c, "The full menu comes later", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
+    ok &= c.save(dir + "/Note.png");
+  }
+  ok &= screen_button(dir + "/Play.png", "PLAY  >", Rgba{40, 170, 70, 255}, 300, 90);
+  return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -456,5 +726,9 @@ int main(int argc, char** argv) {
   ok &= write(out + "/Rendertest", "Checker", 128, 128, pattern(false));
   ok &= write(out + "/Rendertest", "Bricks", 128, 128, pattern(true));
   ok &= hints_and_particles(out);
+  ok &= levelcomplete_textures(out);
+  ok &= levelfail_textures(out);
+  ok &= loading_textures(out);
+  ok &= menu_placeholder_textures(out);
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@ void Leveltarget::describe(engine::ClassBuilder<Leveltarget>& c) {
       .field("Timeseconds", &Leveltarget::Timeseconds)
       .field("Levelscore", &Leveltarget::Levelscore)
       .field("Timercolor", &Leveltarget::Timercolor)
+      .field("Finishedtime", &Leveltarget::Finishedtime)
       .field("checkcrashcalls", &Leveltarget::checkcrashcalls);
 }
 

@@ -16,11 +16,13 @@ class Leveltarget : public engine::Behaviour {
   static inline std::shared_ptr<Leveltarget> mee;
 
   // The level's figures, set in its scene: the stop (1 to 3) that completes it, its time limit in
-  // whole seconds, its base score and the colour of the timer's text.
+  // whole seconds, its base score and the colour of the timer's text; and the time left when the
+  // level was completed. The result screen reads them after the scene is gone.
   int count = 1;
   int Timeseconds = 0;
   int Levelscore = 0;
   engine::Colour Timercolor{1, 1, 1, 1};
+  float Finishedtime = 0;
 
   // How often the run was reported lost (`Checkcrash`), however often the fail sequence starts.
   int checkcrashcalls = 0;

@@ -1,0 +1,105 @@
+#include "game/levelflow/levelcomplete.hpp"
+
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/screen/screen_text.hpp"
+#include "engine/screen/screen_texture.hpp"
+#include "engine/screen/tweens.hpp"
+#include "engine/store/store_module.hpp"
+#include "game/frontend/menu.hpp"
+#include "game/layout/guitexscale.hpp"
+#include "game/levelflow/leveltarget.hpp"
+#include "game/levelflow/scoring.hpp"
+#include "game/levelflow/screen_parts.hpp"
+#include "game/state/game_enum.hpp"
+
+namespace {
+constexpr const char* kAsker = "Levelcomplete";
+constexpr int kLastLevel = 10;
+
+void slide_y(const char* name, float y, float delay) {
+  if (engine::SceneObject* o = find_part(kAsker, name))
+    engine::move_to(o, engine::Axis::Y, y, 0.1f, delay, engine::Ease::ExpoOut);
+}
+
+engine::ScreenText* text_of(const engine::ObjectRef& ref) {
+  return ref ? ref->get<engine::ScreenText>() : nullptr;
+}
+}  // namespace
+
+void Levelcomplete::describe(engine::ClassBuilder<Levelcomplete>& c) {
+  c.field("Levelgroup", &Levelcomplete::Levelgroup).field("tumbraGui", &Levelcomplete::tumbraGui);
+}
+
+void Levelcomplete::first_frame() {
+  engine::ProgressStore& store = engine::store();
+  // Only a run that reached its target stop and was not lost first is scored; anything else (a
+  // direct load, a failed run) leaves the screen as the scene lays it out.
+  if (store.read_text("isLevelCompleted") != "true" || store.read_text("isLevelFailed") != "false") return;
+
+  if (auto* sound = object()->get<engine::AudioSource>()) sound->play();
+
+  Levelscore = engine::ObjectRef(find_part(kAsker, "Levelscore"));
+  Totalscore = engine::ObjectRef(find_part(kAsker, "Totalscore"));
+  Cash = engine::ObjectRef(find_part(kAsker, "Cash"));
+
+  if (Levelgroup)
+    fit_children(*Levelgroup.get());
+  else
+    engine::warn_once("scene \"" + engine::scene_name() + "\": Levelcomplete has no Levelgroup to fit");
+
+  if (engine::SceneObject* bg = find_part(kAsker, "Bg")) {
+    engine::fade_to(bg, 0.5f, 0.1f, 0.1f, engine::Ease::ExpoIn);
+    if (auto* t = bg->get<engine::ScreenTexture>()) stretch_fullscreen(*t);
+  }
+  slide_y("Footerup", 0.88f, 0.1f);
+  slide_y("Footerdown", 0.02f, 0.1f);
+  slide_y("Next", 0.08f, 0.15f);
+  slide_y("Moregames", 0.08f, 0.15f);
+  slide_y("Restart", 0.08f, 0.15f);
+  slide_y("Scorepopup", 0.36f, 0.15f);
+  slide_y("Gametext", 0.79f, 0.15f);
+  slide_y("Facebook", 0.345f, 0.15f);
+  if (tumbraGui) engine::move_to(tumbraGui.get(), engine::Axis::Y, 0.22f, 0.1f, 0.15f, engine::Ease::ExpoOut);
+
+  const int font_size = text_size(50);
+  for (auto [ref, x] : {std::pair{&Levelscore, 0.51f}, std::pair{&Totalscore, 0.51f}, std::pair{&Cash, 0.5f}}) {
+    if (!*ref) continue;
+    engine::move_to(ref->get(), engine::Axis::X, x, 0.1f, 0.1f, engine::Ease::ExpoOut);
+    if (auto* t = text_of(*ref)) t->font_size = font_size;
+  }
+
+  // The finished level's figures outlive its scene; without them (a scene loaded on its own with
+  // a completed run in the store) the screen scores nothing rather than guessing.
+  int base = 0, limit = 0;
+  float left = 0;
+  if (const auto& level = Leveltarget::mee) {
+    base = level->Levelscore, limit = level->Timeseconds, left = level->Finishedtime;
+  } else {
+    engine::warn_once("scene \"" + engine::scene_name() +
+                      "\": Levelcomplete finds no finished level (Leveltarget.mee is empty); it scores 0");
+  }
+  if (auto* t = text_of(Levelscore)) t->text = std::to_string(base);
+
+  const int unlocked = store.read_int(gameEnum::LevelsUnlocked);
+  const int after = unlocked_after(unlocked, Leveltarget::currentlevel);
+  if (after != unlocked) store.write_int(gameEnum::LevelsUnlocked, after);
+
+  const float total = total_score(base, left, limit);
+  if (auto* t = text_of(Totalscore)) t->text = score_text(total);
+  store.write_int(gameEnum::Money, add_cash(store.read_int(gameEnum::Money), payout(total)));
+  if (auto* t = text_of(Cash)) t->text = std::to_string(store.read_int(gameEnum::Money));
+  acted_ = true;
+}
+
+void Levelcomplete::frame() {
+  if (pressed_now(engine::find("Next"))) {
+    // The menu opens on the next level only after a paid-out run, and there is none after the last.
+    const int level = Leveltarget::currentlevel;
+    Menu::islevelcomplete = acted_ && level >= 1 && level < kLastLevel;
+    engine::load_scene("Menu");
+  }
+  if (pressed_now(engine::find("Restart"))) engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
+  // "share" only decorates.
+}

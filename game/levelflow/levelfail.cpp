@@ -1,0 +1,41 @@
+#include "game/levelflow/levelfail.hpp"
+
+#include "engine/screen/screen_texture.hpp"
+#include "engine/screen/tweens.hpp"
+#include "engine/store/store_module.hpp"
+#include "game/layout/guitexscale.hpp"
+#include "game/levelflow/screen_parts.hpp"
+
+namespace {
+constexpr const char* kAsker = "Levelfail";
+}
+
+void Levelfail::first_frame() {
+  engine::ProgressStore& store = engine::store();
+  // A completion recorded before the loss wins: the result scene is on its way.
+  if (store.read_text("isLevelCompleted") == "true") return;
+  store.write_text("isLevelFailed", "true");
+
+  for (const char* control : {"Left", "Accel", "Right", "Basetexture"}) place_part(kAsker, control, {10, 0, 0});
+
+  fit_children(*object());
+  engine::SceneObject* bg = find_part_under(*object(), kAsker, "Bg");
+  if (auto* t = bg ? bg->get<engine::ScreenTexture>() : nullptr) stretch_fullscreen(*t);
+
+  struct Slide {
+    const char* name;
+    float y, delay;
+  };
+  for (const Slide& s : {Slide{"Title", 0.63f, 0.1f}, Slide{"Home", 0.325f, 0.15f}, Slide{"Moregames", 0.2f, 0.18f},
+                         Slide{"Restart", 0.45f, 0.17f}})
+    if (engine::SceneObject* o = find_part_under(*object(), kAsker, s.name))
+      engine::move_to(o, engine::Axis::Y, s.y, 0.1f, s.delay, engine::Ease::ExpoOut);
+  if (engine::SceneObject* box = find_part_under(*object(), kAsker, "Box")) engine::fade_to(box, 1, 0.1f, 0.2f, engine::Ease::ExpoOut);
+  if (bg) engine::fade_to(bg, 0.5f, 0.1f, 0.12f, engine::Ease::ExpoOut);
+}
+
+void Levelfail::frame() {
+  if (pressed_now(find_part_under(*object(), kAsker, "Home"))) engine::load_scene("Menu");
+  // The running level afresh, under its own name.
+  if (pressed_now(find_part_under(*object(), kAsker, "Restart"))) engine::load_scene(engine::scene_name());
+}

@@ -1,0 +1,14 @@
+// The level fail screen, on the object "Levelfail" of a level scene. The referee switches it off
+// when the level is made and on when the run is lost; its set-up then records the loss in
+// "isLevelFailed" (unless the run was completed first), clears the driving controls off the
+// screen, fits and slides in its own children and answers "Home" and "Restart". It owns its
+// children "Bg", "Title", "Home", "Moregames", "Restart" and "Box"; besides them it moves only the
+// controls "Left", "Accel", "Right" and "Basetexture", and it writes no game flag.
+#pragma once
+#include "engine/core/engine.hpp"
+
+class Levelfail : public engine::Behaviour {
+ public:
+  void first_frame() override;
+  void frame() override;
+};

@@ -1,0 +1,50 @@
+#include "game/levelflow/screen_parts.hpp"
+
+#include "engine/screen/input.hpp"
+#include "engine/screen/screen_texture.hpp"
+#include "game/layout/guitexscale.hpp"
+
+engine::SceneObject* find_part(const std::string& asker, const std::string& name) {
+  engine::SceneObject* o = engine::find(name);
+  if (!o)
+    engine::warn_once("scene \"" + engine::scene_name() + "\": " + asker + " finds no object \"" + name +
+                      "\"; it goes on without it");
+  return o;
+}
+
+namespace {
+engine::SceneObject* descendant(const engine::SceneObject& root, const std::string& name) {
+  for (engine::SceneObject* child : root.children()) {
+    if (child->name == name) return child;
+    if (engine::SceneObject* found = descendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name) {
+  engine::SceneObject* o = descendant(root, name);
+  if (!o)
+    engine::warn_once("scene \"" + engine::scene_name() + "\": " + asker + " on \"" + root.name +
+                      "\" has no child \"" + name + "\"; it goes on without it");
+  return o;
+}
+
+bool pressed_now(const engine::SceneObject* part) {
+  const engine::Input* input = engine::Input::current();
+  const engine::ScreenTexture* texture = part ? part->get<engine::ScreenTexture>() : nullptr;
+  if (!input || !texture) return false;
+  if (input->pointer_went_down() && texture->hit_test(input->pointer_position())) return true;
+  for (const engine::Touch& touch : input->touches())
+    if (touch.phase == engine::TouchPhase::Began && texture->hit_test(touch.position)) return true;
+  return false;
+}
+
+void fit_children(const engine::SceneObject& parent) {
+  for (engine::SceneObject* child : parent.children())
+    if (auto* t = child->get<engine::ScreenTexture>()) fit_width(*t);
+}
+
+void place_part(const std::string& asker, const std::string& name, engine::Vec3 position) {
+  if (engine::SceneObject* o = find_part(asker, name)) o->set_position(position);
+}

@@ -1,0 +1,20 @@
+// What the result and loading screens share: finding their named parts (a missing one is one line
+// on stderr naming the scene and the object, and the screen goes on without it), the press that
+// began this frame on a screen texture, and the width fit of a parent's direct children. Touches
+// nothing but the objects it is handed or asked to find.
+#pragma once
+#include <string>
+
+#include "engine/core/engine.hpp"
+
+// The active object `name`, or null after one warning that names the scene, the asker and the object.
+engine::SceneObject* find_part(const std::string& asker, const std::string& name);
+// The same among the descendants of `root` only, so that a screen placed in a bigger scene never
+// takes another part's "Bg" or "Restart" for its own.
+engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name);
+// True when a press or touch began this frame inside the shown screen texture of `part`.
+bool pressed_now(const engine::SceneObject* part);
+// Fits every direct child of `parent` that carries a screen texture to the screen width.
+void fit_children(const engine::SceneObject& parent);
+// Puts the object `name` at `position` (a missing one is warned of, as with find_part).
+void place_part(const std::string& asker, const std::string& name, engine::Vec3 position);
