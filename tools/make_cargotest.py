@@ -50,7 +50,8 @@ def cargotest():
     objects = common(LINE) + [
         {"name": "Start", "position": [0, 0, START_AT], "components": [{"class": "Traininstantiation"}]},
         {"name": "Hud", "template": "Hud/Driving"},
-        {"name": "Leveltarget", "components": [{"class": "Leveltarget"}]},
+        {"name": "Leveltarget", "components": [{"class": "Leveltarget", "Timeseconds": 900, "pausesetup": "Pausesetup",
+                                                "levelcompletepopup": "Lcpopup"}]},
         stop_zones(ZONES_AT),
         cargo(ZONES_AT),
     ]
@@ -65,7 +66,7 @@ def cargotest():
 def cargofaults():
     # No train: the train model here is the one-wagon Shorttrain.
     return {"objects": common(300) + [
-        {"name": "Leveltarget", "components": [{"class": "Leveltarget"}]},
+        {"name": "Leveltarget", "components": [{"class": "Leveltarget", "Timeseconds": 900}]},
         {"name": "Cargo", "components": [{"class": "Goodstransfer"}]},
         {"name": "Shorttrain", "position": [8, 0, 100],
          "components": [{"class": "Checkemptybodies", "Bogies": ["Onlywagon"], "Emptybogies": ["Onlyempty"]}],

@@ -2,9 +2,9 @@
 """Writes the junction test scene (content/scenes/Junctiontest.json): a short country line on
 which the train, driven from its start, meets a left junction, then a right junction, and then a
 long main line with every other piece of the driving game, each met alone: another train set off
-by a trigger, a rockfall, a fail zone, the three tutorial volumes, a station (stop zone 1 with
-passengers, goods and a transfer point), and past it another train's carriage to crash into and a
-buffer stop. The pieces other than the junctions come from lineside.py; their places are the
+by a trigger, a rockfall, the three tutorial volumes, a station (stop zone 1 with passengers,
+goods and a transfer point), and past it a fail zone (which ends the run, so nothing that must be
+met alone lies beyond it but the crash), another train's carriage to crash into and a buffer stop. The pieces other than the junctions come from lineside.py; their places are the
 figures below.
 
 Each junction is a turnout: the line runs straight on into a short spur, blocked by an obstacle
@@ -51,7 +51,7 @@ HELP_AT = 200                  # the tutorial volumes ("Helptrigger" slows game 
 TRAIN_HINT_AT = 520            # the other two stop it until a test or a later HUD sets it back)
 BRAKE_HINT_AT = 700
 ROCKFALL_AT = 330              # the cliff, on the left; its trigger is 40 m before it
-FAIL_ZONE_AT = 420
+FAIL_ZONE_AT = 1060             # past the station: a fail zone ends the run
 CARRIAGE_AT = 1100             # well clear of the stop zone's border volume
 # The first junction's obstacle and spur, the rocks, the carriage and the buffer stops are solid;
 # nothing else is (the tutorial, rockfall and fail-zone volumes are triggers).
@@ -245,7 +245,9 @@ def junctiontest():
         {"name": "Ground", "position": [0, -0.5, 800], "scale": [1600, 1, 2000], "components": [
             {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 200])]},
         {"name": "Hud", "template": "Hud/Driving"},
-        {"name": "Leveltarget", "components": [{"class": "Leveltarget"}]},
+        # The level flow, with time enough that the scene never runs out of it.
+        {"name": "Leveltarget", "components": [{"class": "Leveltarget", "Timeseconds": 900, "pausesetup": "Pausesetup",
+                                                "levelcompletepopup": "Lcpopup"}]},
         {"name": "Audiomanager", "components": [
             {"class": "AudioSource", "loop": True},
             {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],

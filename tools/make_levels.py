@@ -355,11 +355,11 @@ def level(path):
         {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
         {"name": "Leveltarget", "components": [
             {"class": "Leveltarget", "count": desc["count"], "Timeseconds": desc["Timeseconds"],
-             "Levelscore": desc["Levelscore"], "Timercolor": desc["Timercolor"]}]},
+             "Levelscore": desc["Levelscore"], "Timercolor": desc["Timercolor"],
+             # The pause menu and the completion pop-up of the driving HUD.
+             "pausesetup": "Pausesetup", "levelcompletepopup": "Lcpopup"}]},
+        {"name": "Levelfail", "template": "Hud/Levelfail"},
     ]
-    # The fail screen is the result screens' template; a level names it once it exists.
-    if os.path.exists(os.path.join(ROOT, "resources", "Hud", "Levelfail.json")):
-        objects.append({"name": "Levelfail", "template": "Hud/Levelfail"})
     objects.append({"name": "Track", "children": track})
     objects.append({"name": "Start", "position": start.pos(), "rotation": heading(start),
                     "components": [{"class": "Traininstantiation"}]})

@@ -6,8 +6,11 @@
 // in content/resources.
 // Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
 // finger that points at them (Hints/), and the soft puff and spark that particles are made of
-// (Particles/); and the level complete, level fail and loading screens with the stand-in menu
-// (Levelcomplete/, Levelfail/, Loading/, Menu/).
+// (Particles/); the level complete, level fail and loading screens with the stand-in menu
+// (Levelcomplete/, Levelfail/, Loading/, Menu/); and the level's own HUD: the timer's background
+// "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
+// the completion pop-up (Lc/) and the lever hint; captions are drawn at twice their size on the
+// 1280-pixel page so that they stay sharp when the screen is wider.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -626,6 +629,170 @@ bool menu_placeholder_textures(const std::string& out) {
   ok &= screen_button(dir + "/Play.png", "PLAY  >", Rgba{40, 170, 70, 255}, 300, 90);
   return ok;
 }
+
+// A button of the pause menu: a rounded bar with a light rim, a glossy fill of `top` to `bottom`,
+// an icon in a disc at its left and its caption centred in the rest.
+bool menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
+                 const std::function<void(Canvas&, float, float, float)>& icon) {
+  const int W = 720, H = 160;
+  const float m = 8, r = 40;
+  Canvas c(W, H);
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 3, H / 2.0f + 6, W / 2.0f - m, H / 2.0f - m, r) < 0; },
+         Rgba{0, 0, 0, 110});
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m, H / 2.0f - m, r) < 0; },
+         Rgba{250, 250, 245, 255});
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0; },
+         [&](float, float y) {
+           const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
+           auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
+           return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
+         });
+  c.fill([&](float x, float y) {
+    return y < H * 0.45f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0;
+  }, Rgba{255, 255, 255, 40});
+  const float ix = 84, iy = H / 2.0f, ir = 50;
+  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < ir; }, Rgba{255, 255, 255, 235});
+  icon(c, ix, iy, ir);
+  const float room = W - 170 - 40;
+  int size = 64;
+  while (size > 12 && engine::measure_text("", size, caption).x > room) --size;
+  c.text(caption, size, 170 + room / 2, H / 2.0f + size * 0.36f, Rgba{255, 255, 255, 255}, 4);
+  return c.save(file);
+}
+
+bool level_hud(const std::string& out) {
+  std::filesystem::create_directories(out + "/Pause");
+  std::filesystem::create_directories(out + "/Lc");
+  const Rgba ink{30, 40, 70, 255}, gold{255, 196, 40, 255}, white{255, 255, 255, 255};
+  bool ok = true;
+  // The timer's pill: dark glass with a gold rim, left open on the right where the pause button sits.
+  {
+    const int W = 256, H = 104;
+    Canvas c(W, H);
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 2, H / 2.0f + 4, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; },
+           Rgba{0, 0, 0, 90});
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; }, gold);
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 12, H / 2.0f - 12, 34) < 0; },
+           [&](float, float y) {
+             const float t = y / H;
+             return Rgba{static_cast<unsigned char>(40 - 20 * t), static_cast<unsigned char>(52 - 24 * t),
+                         static_cast<unsigned char>(84 - 34 * t), 235};
+           });
+    ok &= c.save(out + "/Timerbg.png");
+  }
+  // The pause button: a round gold-rimmed button with two white bars.
+  {
+    const int S = 128;
+    Canvas c(S, S);
+    c.fill([&](float x, float y) { return std::hypot(x - 66, y - 68) < 60; }, Rgba{0, 0, 0, 90});
+    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 60; }, gold);
+    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 53; }, [&](float, float y) {
+      const float t = y / S;
+      return Rgba{static_cast<unsigned char>(50 - 24 * t), static_cast<unsigned char>(70 - 30 * t),
+                  static_cast<unsigned char>(120 - 50 * t), 255};
+    });
+    for (float bx : {48.0f, 80.0f})
+      c.fill([=](float x, float y) { return round_box(x, y, bx, 64, 9, 26, 4) < 0; }, white);
+    ok &= c.save(out + "/Pause.png");
+  }
+  // The shades behind the pop-ups: black at 60 %, stretched over the screen.
+  ok &= write(out + "/Pause", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 150}; });
+  ok &= write(out + "/Lc", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 170}; });
+  // The menu's panel, drawn at twice its 560 x 510 design size.
+  {
+    const int W = 1120, H = 1020;
+    const float r = 64;
+    Canvas c(W, H);
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 6, H / 2.0f + 10, W / 2.0f - 16, H / 2.0f - 16, r) < 0; },
+           Rgba{0, 0, 0, 110});
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 16, H / 2.0f - 16, r) < 0; }, gold);
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0; },
+           [&](float, float y) {
+             const float t = y / H;
+             return Rgba{static_cast<unsigned char>(36 - 14 * t), static_cast<unsigned char>(50 - 20 * t),
+                         static_cast<unsigned char>(90 - 36 * t), 250};
+           });
+    // A band behind the title.
+    c.fill([&](float x, float y) {
+      return y > 60 && y < 230 && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0;
+    }, Rgba{255, 255, 255, 18});
+    ok &= c.save(out + "/Pause/Box.png");
+  }
+  {
+    Canvas c(720, 192);
+    c.text("PAUSED", 112, 360, 140, white, 6);
+    ok &= c.save(out + "/Pause/Title.png");
+  }
+  const Rgba green_top{80, 190, 90, 255}, green_bottom{30, 120, 50, 255};
+  const Rgba blue_top{70, 150, 230, 255}, blue_bottom{25, 80, 160, 255};
+  const Rgba orange_top{250, 170, 50, 255}, orange_bottom{200, 100, 20, 255};
+  const Rgba purple_top{170, 110, 220, 255}, purple_bottom{100, 50, 150, 255};
+  ok &= menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
+    // A circular arrow.
+    c.fill([=](float px, float py) {
+      const float d = std::hypot(px - x, py - y), a = std::atan2(py - y, px - x);
+      return d > 19 && d < 29 && a > -2.6f;
+    }, ink);
+    c.fill([=](float px, float py) { return in_triangle(px, py, x - 40, y - 16, x - 12, y - 16, x - 26, y + 4); }, ink);
+  });
+  ok &= menu_button(out + "/Pause/Sound.png", "SOUND", blue_top, blue_bottom, [&](Canvas& c, float x, float y, float) {
+    // A loudspeaker and two waves.
+    c.fill([=](float px, float py) {
+      return round_box(px, py, x - 16, y, 8, 10, 2) < 0 || in_triangle(px, py, x - 12, y, x + 6, y - 22, x + 6, y + 22);
+    }, ink);
+    for (float rr : {14.0f, 24.0f})
+      c.fill([=](float px, float py) {
+        const float d = std::hypot(px - (x + 4), py - y);
+        return std::fabs(d - rr) < 3 && px > x + 8 && std::fabs(py - y) < rr * 0.75f;
+      }, ink);
+  });
+  ok &= menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
+    c.fill([=](float px, float py) {
+      return in_triangle(px, py, x, y - 28, x + 30, y - 2, x - 30, y - 2) || round_box(px, py, x, y + 12, 20, 16, 2) < 0;
+    }, ink);
+    c.fill([=](float px, float py) { return round_box(px, py, x, y + 18, 6, 10, 1) < 0; }, Rgba{255, 255, 255, 235});
+  });
+  ok &= menu_button(out + "/Pause/Moregames.png", "MORE GAMES", purple_top, purple_bottom, [&](Canvas& c, float x, float y, float) {
+    // A game pad.
+    c.fill([=](float px, float py) { return round_box(px, py, x, y, 32, 18, 14) < 0; }, ink);
+    c.fill([=](float px, float py) {
+      return round_box(px, py, x - 14, y, 9, 3, 1) < 0 || round_box(px, py, x - 14, y, 3, 9, 1) < 0 ||
+             std::hypot(px - (x + 12), py - (y + 4)) < 4 || std::hypot(px - (x + 20), py - (y - 4)) < 4;
+    }, Rgba{255, 255, 255, 235});
+  });
+  ok &= menu_button(out + "/Lc/Continue.png", "CONTINUE", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
+    c.fill([=](float px, float py) { return in_triangle(px, py, x - 14, y - 24, x + 24, y, x - 14, y + 24); }, ink);
+  });
+  // The close button: a red disc with a white cross.
+  {
+    const int S = 144;
+    Canvas c(S, S);
+    c.fill([&](float x, float y) { return std::hypot(x - 74, y - 76) < 66; }, Rgba{0, 0, 0, 100});
+    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 66; }, Rgba{250, 250, 245, 255});
+    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 58; }, [&](float, float y) {
+      const float t = y / S;
+      return Rgba{static_cast<unsigned char>(240 - 60 * t), static_cast<unsigned char>(70 - 40 * t),
+                  static_cast<unsigned char>(60 - 30 * t), 255};
+    });
+    c.fill([&](float x, float y) {
+      return segment(x, y, 48, 48, 96, 96) < 9 || segment(x, y, 96, 48, 48, 96) < 9;
+    }, white);
+    ok &= c.save(out + "/Pause/Close.png");
+  }
+  ok &= hint_panel(out + "/Hints/Speedlever.png", "FULL SPEED AHEAD", "Push the lever up to drive the train",
+                   [&](Canvas& c, float x, float y) {
+                     // The lever's slot with its knob near the top and an arrow up.
+                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y, 7, 34, 6) < 0; }, ink);
+                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y - 16, 18, 7, 4) < 0; },
+                            Rgba{40, 180, 60, 255});
+                     c.fill([=](float px, float py) {
+                       return in_triangle(px, py, x - 18, y - 30, x - 4, y - 10, x - 32, y - 10) ||
+                              round_box(px, py, x - 18, y + 8, 4, 18, 1) < 0;
+                     }, Rgba{40, 180, 60, 255});
+                   });
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -730,5 +897,6 @@ int main(int argc, char** argv) {
   ok &= levelfail_textures(out);
   ok &= loading_textures(out);
   ok &= menu_placeholder_textures(out);
+  ok &= level_hud(out);
   return ok ? 0 : 1;
 }

@@ -47,6 +47,9 @@ expect_code faults 0
 expect_in faults "$WORK/faults.err" 'Cargofaults: Goodstransfer on "Cargo" finds no transfer point'
 expect_in faults "$WORK/faults.err" 'Cargofaults: Loopmove on "Stuckcart" has no waypoints'
 expect_in faults "$WORK/faults.err" 'Cargofaults: traintrigger on "Lonetrigger" has no train'
-[[ $(wc -l <"$WORK/faults.err") -eq 3 ]] || fail "faults: one line each, got: $(cat "$WORK/faults.err")"
+# The scene has a referee but no HUD, which the referee reports on lines of its own.
+expect_in faults "$WORK/faults.err" 'Cargofaults: Leveltarget on "Leveltarget" finds no "Levelfail"'
+[[ $(grep -vc 'Cargofaults: Leveltarget on' "$WORK/faults.err") -eq 3 ]] ||
+  fail "faults: one line each, got: $(cat "$WORK/faults.err")"
 
 finish

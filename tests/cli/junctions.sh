@@ -14,7 +14,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 run() { "$bin" --headless --scene Junctiontest --screen 1280x720 --data-dir "$data" --script - ; }
 
 # The lever a third of the way up, by a finger on the knob (x 1152, y 100.8 at the bottom stop).
-drive='frames 2
+# The level flow keeps the controls hidden for the first 3 s.
+drive='until time > 3.05
 touch begin 1 1152 101
 frames 1
 touch move 1 1152 150
@@ -81,7 +82,7 @@ SCRIPT
 # left below 0.1 (128 px) and right above 0.26 (332.8 px); its band is y 0.05 to 0.15 (36 to 108
 # px) and x up to 0.4 (512 px), inside the lever's touch area (x 25.6 to 537.6, y 0 to 144).
 run <<SCRIPT || fail "points lever"
-frames 2
+until time > 3.05
 # In the first 4 s nothing springs back: a knob let go off its rest stays where it is.
 touch begin 2 230 72
 frames 1

@@ -56,7 +56,8 @@ SCRIPT
 
 # The points buttons by key, after a junction volume, on Junctiontest.
 run --scene Junctiontest <<'SCRIPT' || fail "points keys"
-frames 2
+# The level flow keeps the controls hidden for the first 3 s.
+until time > 3.05
 key down left
 frames 2
 key up left

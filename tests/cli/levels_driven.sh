@@ -3,8 +3,8 @@
 # as a player drives: the lever pushed up by a finger, the brake button tapped some way before each
 # stop zone, the lever then eased just off its bottom stop so that the train coasts in and the
 # zone's sensors stop it; the points thrown with "Left" or "Right" once their volume has offered
-# them. The tutorials stop or slow game time until their hint is touched; the script gives time
-# back with `timescale 1`, as touching the hint does. Each stop must be counted, its goods or
+# them. The tutorials stop or slow game time until their hint is touched, and the script touches
+# it as a player does. Each stop must be counted, its goods or
 # passengers handled, nothing may crash, and the level's target stop must be reached well within
 # its time limit.
 source "$(dirname "$0")/lib.sh"
@@ -19,13 +19,14 @@ COAST_BELOW=4
 WITHIN_SHARE=0.75
 
 # Each level's run, in order along its line: "stop:Z" (a stop zone whose front is at world z Z,
-# from tools/make_levels.py's summary), "freeze" (a tutorial that stops game time), "slow" (one that
-# slows it), "Left" / "Right" (a junction to throw), "oncoming" (the other train, standing at
-# z 980.05 until the player's train passes its trigger, sets off towards the junction).
+# from tools/make_levels.py's summary), "freeze:HINT" (a tutorial that stops game time until its
+# hint is touched), "slow:HINT" (one that slows it; level 1's opening lever hint slows it to 0.1,
+# the junction hint to 0.05), "Left" / "Right" (a junction to throw), "oncoming" (the other train,
+# standing at z 980.05 until the player's train passes its trigger, sets off towards the junction).
 declare -A RUN=(
-  [Level1]="freeze stop:520 stop:1389.0545"
-  [Level2]="slow Left stop:799.7346 stop:1543.4457"
-  [Level3]="stop:300 freeze oncoming Right stop:1179.7346 stop:1972.7677"
+  [Level1]="slow:Speedlever freeze:Brake stop:520 stop:1389.0545"
+  [Level2]="slow:Turntrack Left stop:799.7346 stop:1543.4457"
+  [Level3]="stop:300 freeze:Traintrack oncoming Right stop:1179.7346 stop:1972.7677"
 )
 
 lever_full='touch begin 1 1170 110
@@ -39,14 +40,18 @@ frames 1
 # The script that drives LEVEL with TRAIN.
 drive() {
   local level=$1 train=$2 k=0 step z
+  local stops
+  stops=$(grep -o 'stop:' <<<"${RUN[$level]}" | wc -l)
   printf 'set Menu.Trainnumber %s\nload %s\nframes 2\n' "$train" "$level"
+  # The level's count and time limit, read while the level runs.
+  printf 'print field Leveltarget.Leveltarget.count\nprint field Leveltarget.Leveltarget.Timeseconds\n'
   # The level keeps its controls away for its first seconds.
   printf 'until time > 3.5 within 10\n%s' "$lever_full"
   for step in ${RUN[$level]}; do
     case $step in
-      freeze) printf 'until timescale == 0 within 60\ntimescale 1\n' ;;
+      freeze:*) printf 'until timescale == 0 within 60\ntap %s\nexpect timescale == 1\n' "${step#freeze:}" ;;
       oncoming) printf 'until obj Othertrain.z < 975 within 30\n' ;;
-      slow) printf 'until timescale == 0.05 within 60\ntimescale 1\n' ;;
+      slow:*) printf 'until timescale < 0.2 within 60\ntap %s\nexpect timescale == 1\n' "${step#slow:}" ;;
       Left | Right)
         local offer=isleft
         [[ $step == Right ]] && offer=isright
@@ -64,12 +69,14 @@ drive() {
         else
           printf 'until obj Emptywagon%d.active == true within 20\nexpect obj Wagon%d.active == false\n' "$k" "$k"
         fi
-        printf 'until flag Move.changecamera == false within 30\n%s' "$lever_full" ;;
+        # On from every stop but the target, which completes the level.
+        if ((k < stops)); then printf 'until flag Move.changecamera == false within 30\n%s' "$lever_full"; fi ;;
     esac
   done
-  printf 'frames 240\nexpect flag crashcheck.iscrashed == false\nexpect flag Move.iscrashed == false\n'
-  printf 'expect flag Move.finishcount == %d\n' "$k"
-  printf 'print field Leveltarget.Leveltarget.count\nprint field Leveltarget.Leveltarget.Timeseconds\nquit\n'
+  # The target stop completes the level: its result, then the result screen 5 s later.
+  printf 'expect pref isLevelCompleted == "true"\nexpect flag Drag.Isbrake == true\n'
+  printf 'until scene == "Levelcomplete" within 10\nexpect flag crashcheck.iscrashed == false\n'
+  printf 'expect flag Move.finishcount == %d\nquit\n' "$k"
 }
 
 for level in Level1 Level2 Level3; do
@@ -79,15 +86,15 @@ for level in Level1 Level2 Level3; do
     run_script "$name" "$(drive "$level" "$train")" --scene Blank --screen 1280x720 --data-dir "$WORK/data"
     expect_code "$name" 0
     [[ $code -eq 0 ]] || continue
-    # The printed lines: the time of each counted stop, then the level's count and time limit.
+    # The printed lines: the level's count and time limit, then the time of each counted stop.
     mapfile -t out <"$WORK/$name.out"
     [[ ${#out[@]} -eq $((stops + 2)) ]] || { fail "$name: printed ${out[*]}"; continue; }
-    [[ ${out[stops]} -eq $stops ]] || fail "$name: the level's count is ${out[stops]}, its last stop $stops"
-    last=${out[stops - 1]}
-    limit=${out[stops + 1]}
+    [[ ${out[0]} -eq $stops ]] || fail "$name: the level's count is ${out[0]}, its last stop $stops"
+    limit=${out[1]}
+    last=${out[stops + 1]}
     awk "BEGIN { exit !($last <= $limit * $WITHIN_SHARE) }" ||
       fail "$name: the last stop came after $last s of a $limit s limit"
-    echo "$name: stops at ${out[*]:0:stops} s of $limit s"
+    echo "$name: stops at ${out[*]:2:stops} s of $limit s"
   done
 done
 finish

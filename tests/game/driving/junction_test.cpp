@@ -39,7 +39,8 @@ class JunctionTest : public testing_support::SceneTest {
   }
   [[nodiscard]] testing::AssertionResult start() {
     testing::AssertionResult loaded = load("Junctiontest");
-    if (loaded) frames(2);
+    // The level flow keeps the controls hidden for the first 3 s.
+    if (loaded) seconds(3.1);
     return loaded;
   }
   Triggercheck& points() { return behaviour<Triggercheck>("Pointssensor"); }

@@ -18,6 +18,8 @@ class LevelfailTest : public testing_support::SceneTest {
   // Crashtest stands in for a level: it has the driving HUD. Returns the switched-off screen.
   Levelfail& place(const std::string& completed) {
     EXPECT_TRUE(load("Crashtest"));
+    // The level flow's opening (the controls away for 3 s) is over before the screen comes.
+    seconds(3.1);
     engine::store(*rt_).write_text("isLevelCompleted", completed);
     engine::store(*rt_).write_text("isLevelFailed", "false");
     engine::SceneObject* screen = engine::instantiate("Hud/Levelfail", {0, 0, 0}, engine::Quat(1, 0, 0, 0));

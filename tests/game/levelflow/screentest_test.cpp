@@ -65,8 +65,8 @@ TEST_F(ScreentestTest, GlowPulsesBetweenAQuarterAndOneAndStandsStillAtTimeScaleZ
 
 TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
   ASSERT_TRUE(load("Screentest"));
-  // The sideways finger swings 0.1 to the right of wherever the HUD puts it.
-  const float f1_start = obj("Finger1")->position().x;
+  // The fingers swing 0.1 to the right and 0.2 up from wherever the HUD puts them.
+  const float f1_start = obj("Finger1")->position().x, f_start = obj("Finger")->position().y;
   struct Range {
     float lo = 10, hi = -10;
   } fy, f1x;
@@ -78,13 +78,13 @@ TEST_F(ScreentestTest, FingersTapBetweenTheirStartAndTheirReach) {
     }
   };
   watch(290);  // under 5 s: the vertical finger waits, unseen
-  EXPECT_EQ(fy.hi, 0.5f);
+  EXPECT_EQ(fy.hi, f_start);
   EXPECT_EQ(tex("Finger").colour.a, 0.0f);
   EXPECT_NEAR(tex("Finger1").colour.a, 0.4f, 1e-6) << "the sideways finger shows after 1 s";
   watch(300);
   EXPECT_NEAR(tex("Finger").colour.a, 0.4f, 1e-6);
-  EXPECT_NEAR(fy.lo, 0.5f, 1e-4);
-  EXPECT_NEAR(fy.hi, 0.7f, 1e-4);
+  EXPECT_NEAR(fy.lo, f_start, 1e-4);
+  EXPECT_NEAR(fy.hi, f_start + 0.2f, 1e-4);
   EXPECT_NEAR(f1x.lo, f1_start, 1e-4);
   EXPECT_NEAR(f1x.hi, f1_start + 0.1f, 1e-4);
 
