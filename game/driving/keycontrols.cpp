@@ -7,6 +7,7 @@
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "game/driving/drag.hpp"
+#include "game/levelflow/leveltarget.hpp"
 
 namespace {
 
@@ -16,13 +17,20 @@ struct Tap {
   std::array<const char*, 2> keys;
   const char* pad_button;
   std::array<const char*, 2> controls;
+  // What the press does when none of the controls is a screen texture: a button that the level
+  // draws in its GUI pass and that no finger of ours can reach.
+  void (*otherwise)() = nullptr;
 };
+
+void press_pause_button() {
+  if (Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->press_pause_button();
+}
 constexpr Tap kTaps[] = {
     {{"space", nullptr}, "a", {"Brakes", nullptr}},
     {{"left", "a"}, "leftshoulder", {"Left", nullptr}},
     {{"right", "d"}, "rightshoulder", {"Right", nullptr}},
     // The pause menu's own close button while it is on the screen, else the pause button.
-    {{"escape", nullptr}, "start", {"Close", "Pause"}},
+    {{"escape", nullptr}, "start", {"Close", "Pause"}, press_pause_button},
     {{"c", nullptr}, "y", {"Camera", nullptr}},
 };
 constexpr std::array<const char*, 2> kLeverUpKeys{"up", "w"}, kLeverDownKeys{"down", "s"};
@@ -125,6 +133,10 @@ void Keycontrols::press_controls() {
       if (auto at = control_centre(tap.controls)) {
         f = {true, *at};
         input->feed_touch(id, engine::TouchPhase::Began, f.at);
+      } else if (tap.otherwise) {
+        bool went_down = tap.pad_button && input->pad_button_went_down(tap.pad_button);
+        for (const char* k : tap.keys) went_down = went_down || (k && input->key_went_down(k));
+        if (went_down) tap.otherwise();
       }
     } else if (!held && f.down) {
       input->feed_touch(id, engine::TouchPhase::Ended, f.at);

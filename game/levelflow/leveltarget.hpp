@@ -66,6 +66,9 @@ class Leveltarget : public engine::Behaviour {
   void clickcontrol(engine::Vec2 press);
   // Level 1: the lever hint comes on and time slows to a tenth.
   void Pauseit();
+  // What a press on the pause button does, for the keys and controllers that cannot reach the
+  // button the GUI pass draws.
+  void press_pause_button();
 
  private:
   void read_level_number();

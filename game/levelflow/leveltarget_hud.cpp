@@ -67,9 +67,13 @@ void Leveltarget::pause_button(engine::Gui& g, float W) {
   engine::GuiStyle style = myStyle;
   style.background = pause;
   const float side = static_cast<float>(w / 20);
-  if (g.button(engine::Rect{W / 1.07f, static_cast<float>(w / 60), side, side}, "", style) &&
-      engine::time_scale() > kTutorialScale)
-    open_pause_menu();
+  if (g.button(engine::Rect{W / 1.07f, static_cast<float>(w / 60), side, side}, "", style)) press_pause_button();
+}
+
+void Leveltarget::press_pause_button() {
+  // The button is drawn only while the run goes on; an open menu is closed by its own button.
+  if (islevelcomplete || crashcheck::iscrashed || ispaused) return;
+  if (engine::time_scale() > kTutorialScale) open_pause_menu();
 }
 
 void Leveltarget::open_pause_menu() {

@@ -79,3 +79,23 @@ key up d
 expect obj Points2.x == -4.5577
 SCRIPT
 echo ok
+
+# Escape presses the pause button, which the level draws in its GUI pass, and then the pause
+# menu's own close button (Start on a controller is bound to the same).
+run --scene Refereetest <<'SCRIPT' || fail "pause key"
+until time > 3.5
+key down escape
+frames 2
+key up escape
+expect flag Leveltarget.ispaused == true
+seconds 1.2
+expect timescale == 0
+frames 30
+key down escape
+frames 2
+key up escape
+frames 2
+expect flag Leveltarget.ispaused == false
+expect timescale == 1
+SCRIPT
+echo ok
