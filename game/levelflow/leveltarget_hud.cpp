@@ -96,7 +96,9 @@ void Leveltarget::close_pause_menu() {
   ++pause_opening_;
   for (const char* name : kShades) engine::fade_to(engine::find(name), 0, 0.15f, 0.15f, Ease::ExpoIn);
   for (const Slide& s : kSlides) engine::move_to(engine::find(s.name), Axis::Y, kClosedY, 0.15f, 0.15f, Ease::ExpoIn);
-  unhide();
+  // The controls come back only to a run that goes on: not during the opening, whose own end
+  // shows them, nor once the run is lost or won.
+  if (starttimer && !isonetime && !completing_) unhide();
   ispaused = false;
 }
 

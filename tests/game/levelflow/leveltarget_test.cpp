@@ -6,6 +6,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/gui.hpp"
+#include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -151,6 +152,31 @@ TEST_F(LeveltargetTest, ACrashDuringTheCompletionWaitLeavesTheFailScreenOffAndTh
   EXPECT_EQ(Leveltarget::mee->Levelscore, 500);
   EXPECT_EQ(Leveltarget::mee->Timeseconds, 90);
   EXPECT_EQ(Leveltarget::mee->Finishedtime, finished);
+}
+
+// The pause button stays over a run lost in a fail zone; closing the menu then must not bring the
+// controls back over the fail screen, nor during the opening before the controls are due.
+TEST_F(LeveltargetTest, ClosingThePauseMenuBringsTheControlsBackOnlyToARunThatGoesOn) {
+  struct Case {
+    const char* when;
+    double after;  // seconds of the level before the pause
+    bool lost;
+    bool controls_back;
+  } cases[] = {{"in the opening", 1, false, false}, {"a run that goes on", 3.5, false, true},
+               {"a run lost in a fail zone", 3.5, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    ASSERT_TRUE(load("Refereetest"));
+    seconds(c.after);
+    if (c.lost) referee().Checkcrash();
+    referee().press_pause_button();
+    ASSERT_TRUE(Leveltarget::ispaused);
+    frames(10);
+    const Rect close = obj("Close")->get<ScreenTexture>()->screen_rect();
+    referee().clickcontrol(Vec2(close.x + close.w / 2, close.y + close.h / 2));
+    EXPECT_FALSE(Leveltarget::ispaused);
+    EXPECT_EQ(obj("Controls")->position().x == 0, c.controls_back);
+  }
 }
 
 }  // namespace
