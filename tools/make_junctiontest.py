@@ -25,7 +25,7 @@ import random
 
 from lineside import cargo, from_crashtest, goods_yard, other_train, part, rockfall, station, stop_zones
 from make_trains_and_testtrack import BLACK as BLACK_WHEEL
-from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, r3, write
+from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, r3, train_sounds, write
 
 START_AT = 90           # the start marker, metres along the approach
 APPROACH = 240          # straight from z = 0 to the first junction point
@@ -248,12 +248,7 @@ def junctiontest():
         # The level flow, with time enough that the scene never runs out of it.
         {"name": "Leveltarget", "components": [{"class": "Leveltarget", "Timeseconds": 900, "pausesetup": "Pausesetup",
                                                 "levelcompletepopup": "Lcpopup"}]},
-        {"name": "Audiomanager", "components": [
-            {"class": "AudioSource", "loop": True},
-            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
-             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
-        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
-        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
+    ] + train_sounds() + [
     ]
 
     start = Pose(0, 0)

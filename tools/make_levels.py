@@ -25,7 +25,7 @@ import lineside as cargo
 from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, WALL, Pose, arc,
                                buffer_stop, house, junction, piece, signal, straight, tree)
 from make_trains_and_testtrack import (BORDER_LEN, FRONT_LEN, ROOT, TRAINS, VOLUME_H, mesh, r3, stop_zone, train_length,
-                                       write)
+                                       train_sounds, write)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LONGEST = max(train_length(n) for n in TRAINS)
@@ -347,12 +347,7 @@ def level(path):
             mesh("box", look.get("ground", [0.3, 0.55, 0.25, 1]),
                  tiling=[round(ground_size[0] / 10), round(ground_size[2] / 10)])]},
         {"name": "Hud", "template": "Hud/Driving"},
-        {"name": "Audiomanager", "components": [
-            {"class": "AudioSource", "loop": True},
-            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
-             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
-        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
-        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
+    ] + train_sounds() + [
         {"name": "Leveltarget", "components": [
             {"class": "Leveltarget", "count": desc["count"], "Timeseconds": desc["Timeseconds"],
              "Levelscore": desc["Levelscore"], "Timercolor": desc["Timercolor"],

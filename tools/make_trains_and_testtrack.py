@@ -260,6 +260,18 @@ def stop_zone(k, n, position, rotation=None):
     return zone
 
 
+def train_sounds():
+    """The train's running, brake and crash sounds, as every driving scene has them."""
+    return [
+        {"name": "Audiomanager", "components": [
+            {"class": "AudioSource", "loop": True},
+            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
+             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
+        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
+        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
+    ]
+
+
 def testtrack():
     laid, end, end_h = lay_track()
     objects = [
@@ -273,12 +285,7 @@ def testtrack():
             {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 180])]},
         # The driving controls and the train's sounds.
         {"name": "Hud", "template": "Hud/Driving"},
-        {"name": "Audiomanager", "components": [
-            {"class": "AudioSource", "loop": True},
-            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
-             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
-        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
-        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
+    ] + train_sounds() + [
     ]
     track = {"name": "Track", "children": []}
     for name, p, pos, h in laid:
