@@ -26,10 +26,13 @@
 #include "game/driving/traintrigger.hpp"
 #include "game/driving/triggercheck.hpp"
 #include "game/driving/tyrecheck.hpp"
+#include "game/frontend/dummyload.hpp"
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/placeholdermenu.hpp"
+#include "game/frontend/premenu.hpp"
+#include "game/frontend/splasloading.hpp"
 #include "game/layout/texturescale.hpp"
 #include "game/levelflow/arrowpanelanimation.hpp"
 #include "game/levelflow/boost.hpp"
@@ -90,6 +93,9 @@ void register_game() {
   c.add<Placeholdermenu>("Placeholdermenu");
   c.add<Levels>("Levels");
   c.add<GameConfigs>("GameConfigs");
+  c.add<Premenu>("Premenu");
+  c.add<SplasLoading>("SplasLoading");
+  c.add<dummyload>("dummyload");
   c.add<Settings>("Settings");
   c.add<Upgradepage>("Upgradepage");
   register_sandbox_classes();

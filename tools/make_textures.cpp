@@ -9,7 +9,8 @@
 // (Particles/); the level complete, level fail and loading screens with the stand-in menu
 // (Levelcomplete/, Levelfail/, Loading/, Menu/); and the level's own HUD: the timer's background
 // "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
-// the completion pop-up (Lc/) and the lever hint; captions are drawn at twice their size on the
+// the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
+// scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
 // 1280-pixel page so that they stay sharp when the screen is wider.
 #include <algorithm>
 #include <cmath>
@@ -630,6 +631,99 @@ bool menu_placeholder_textures(const std::string& out) {
   return ok;
 }
 
+// ---- The start-up chain (Startup/, Premenu/): the splash shown while the game starts, its
+// "LOADING" layer, and the logo that the splash scene fades in over its backdrop.
+
+// Paints `top` onto `c` with its top left corner at (x, y).
+void paste(Canvas& c, const Canvas& top, int x, int y) {
+  for (int py = 0; py < top.h; ++py)
+    for (int px_ = 0; px_ < top.w; ++px_) {
+      const float* p = &top.px[(static_cast<std::size_t>(py) * top.w + px_) * 4];
+      c.blend(x + px_, y + py, p[0], p[1], p[2], p[3]);
+    }
+}
+
+// A night sky over a straight line of track running away to the horizon, with a glow where the
+// rails meet; stretched over the whole screen, so it holds nothing that must keep its shape.
+void night_line(Canvas& c, float horizon) {
+  const float W = c.w, H = c.h, hy = H * horizon;
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const float t = y / H;
+      const float glow = std::exp(-std::pow((x - W / 2) / (W * 0.28f), 2.0f) - std::pow((y - hy) / (H * 0.22f), 2.0f));
+      c.blend(x, y, 0.05f + 0.10f * t + 0.55f * glow, 0.08f + 0.12f * t + 0.35f * glow, 0.20f + 0.10f * t + 0.12f * glow, 1);
+    }
+  // The ground below the horizon, darker towards the viewer.
+  c.fill([=](float, float y) { return y > hy; }, [=](float, float y) {
+    const float t = (y - hy) / (H - hy);
+    return Rgba{static_cast<unsigned char>(30 - 18 * t), static_cast<unsigned char>(38 - 22 * t), static_cast<unsigned char>(52 - 28 * t), 255};
+  });
+  // Sleepers closer together towards the horizon (a row's height over it goes as 1 / distance), then
+  // the two rails catching the glow.
+  const float cx = W / 2;
+  for (int i = 0; i < 40; ++i) {
+    const float k = 1 / (1 + 0.45f * i), y = hy + (H - hy) * k, half = W * 0.42f * k, th = std::fmax(1.0f, 10 * k);
+    c.fill([=](float x, float py) { return py > y - th && py < y && std::fabs(x - cx) < half; }, Rgba{58, 46, 40, 255});
+  }
+  for (float side : {-1.0f, 1.0f})
+    c.fill([=](float x, float y) {
+      if (y < hy) return false;
+      const float k = (y - hy) / (H - hy), rail = cx + side * W * 0.34f * k;
+      return std::fabs(x - rail) < 0.6f + 3.0f * k;
+    }, [=](float, float y) {
+      const float k = (y - hy) / (H - hy);
+      const auto v = static_cast<unsigned char>(240 - 90 * k);
+      return Rgba{v, static_cast<unsigned char>(v - 20), static_cast<unsigned char>(v - 50), 255};
+    });
+}
+
+bool startup_textures(const std::string& out) {
+  std::filesystem::create_directories(out + "/Startup");
+  std::filesystem::create_directories(out + "/Premenu");
+  const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255};
+  bool ok = true;
+  {
+    Canvas c(640, 360);
+    night_line(c, 0.52f);
+    ok &= c.save(out + "/Startup/Splash.png");
+  }
+  {
+    // A layer as big as the screen, clear but for its caption and a row of dots under it.
+    Canvas c(640, 360);
+    caption(c, "LOADING", 26, 320, 300, 300, white, 2);
+    for (int i = 0; i < 3; ++i) {
+      const float dx = 320 + (i - 1) * 18.0f;
+      c.fill([&](float x, float y) { return std::hypot(x - dx, y - 326) < 4; }, gold);
+    }
+    ok &= c.save(out + "/Startup/Loading.png");
+  }
+  {
+    // The logo, on an opaque ground that glows behind it and fades out to the splash scene's sky
+    // colour at the edges, so that the plane it is drawn on has no edge to see at any width.
+    const int W = 1024, H = 512;
+    const Rgba sky{10, 18, 46, 255};
+    Canvas c(W, H);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const float glow = std::exp(-std::pow((x - W / 2.0f) / 210.0f, 2.0f) - std::pow((y - H / 2.0f) / 95.0f, 2.0f));
+        c.blend(x, y, sky.r / 255.0f + 0.30f * glow, sky.g / 255.0f + 0.24f * glow, sky.b / 255.0f + 0.20f * glow, 1);
+      }
+    // The little train above the name, a stop board's red and white stripe under it.
+    Canvas train(300, 103);
+    little_train(train);
+    paste(c, train, (W - train.w) / 2, 92);
+    c.fill([&](float x, float y) { return y > 196 && y < 200 && std::fabs(x - W / 2.0f) < 250; }, Rgba{200, 200, 210, 255});
+    caption(c, "STOPLINE", 130, W / 2.0f, 268, 660, gold, 5);
+    const float sy = 350, sh = 22, sw = 470;
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, sy, sw / 2 + 4, sh / 2 + 4, 8) < 0; }, Rgba{20, 24, 36, 255});
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, sy, sw / 2, sh / 2, 6) < 0; },
+           [&](float x, float y) { return std::fmod(x - y + 2000, 44.0f) < 22 ? Rgba{215, 40, 35, 255} : white; });
+    caption(c, "DRIVE  -  STOP  -  DELIVER", 26, W / 2.0f, 398, 520, white, 2);
+    ok &= c.save(out + "/Premenu/Logo.png");
+  }
+  return ok;
+}
+
 // A button of the pause menu: a rounded bar with a light rim, a glossy fill of `top` to `bottom`,
 // an icon in a disc at its left and its caption centred in the rest.
 bool menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
@@ -897,6 +991,7 @@ int main(int argc, char** argv) {
   ok &= levelfail_textures(out);
   ok &= loading_textures(out);
   ok &= menu_placeholder_textures(out);
+  ok &= startup_textures(out);
   ok &= level_hud(out);
   return ok ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 class Menu : public engine::Behaviour {
  public:
   // The selected train, 1 to 5. Train 1 from the start, so that a level loaded without the menu
-  // (the start-up scene, a script's load) plays with a whole train and its stop zones.
+  // (a scene given on the command line, a script's load) plays with a whole train and its stop zones.
   static inline int Trainnumber = 1;
   // The level chosen to play next.
   static inline int Levelnumber = 0;

@@ -4,11 +4,13 @@
 
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "engine/store/store_module.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/loading.hpp"
 #include "game/levelflow/screen_parts.hpp"
+#include "game/state/initiateplayerpref.hpp"
 
 namespace {
 constexpr const char* kAsker = "Placeholdermenu";
@@ -16,6 +18,7 @@ constexpr const char* kAsker = "Placeholdermenu";
 
 void Placeholdermenu::first_frame() {
   engine::set_time_scale(1);
+  Initiateplayerpref(engine::store());
   if (Menu::islevelcomplete) {
     Menu::Levelnumber = Leveltarget::currentlevel + 1;
     Menu::islevelcomplete = false;

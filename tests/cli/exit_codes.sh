@@ -33,7 +33,7 @@ expect_code expect 1
 expect_in expect "$WORK/expect.err" "expect.script:3: expect flag Move.finishcount == 3: the value is 0"
 
 # Without --scene the game opens the start-up scene of content/config.json.
-run_script ok 'frames 2\nexpect scene == "Testtrack"\n' --data-dir "$WORK/d3"
+run_script ok 'frames 2\nexpect scene == "Startup"\n' --data-dir "$WORK/d3"
 expect_code ok 0
 
 "$BIN" --headless --script "$WORK/none.script" --data-dir "$WORK/d4" >"$WORK/c.out" 2>"$WORK/c.err"; code=$?

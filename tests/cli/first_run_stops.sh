@@ -1,5 +1,5 @@
-# A new player's first run: the program without --scene opens the test track with train 1, its
-# cars and back sensor, and a stop driven into zone 1 through the lever's flags is counted.
+# A new player's first drive: the test track opens with train 1, its cars and back sensor, and a
+# stop driven into zone 1 through the lever's flags is counted.
 source "$(dirname "$0")/lib.sh"
 
 run_script first 'frames 2
@@ -18,7 +18,7 @@ set Drag.diffvalue 0
 until flag Move.finishcount == 1 within 60
 expect flag Backcheck.Backname == "Backcheck1"
 expect flag crashcheck.iscrashed == false
-' --data-dir "$WORK/d"
+' --scene Testtrack --data-dir "$WORK/d"
 expect_code first 0
 
 finish

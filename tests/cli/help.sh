@@ -15,7 +15,7 @@ done
 for f in "$TESTS"/../content/scenes/*.json; do
   expect_in help "$WORK/help.out" "  $(basename "$f" .json)"
 done
-expect_in help "$WORK/help.out" "  Testtrack (the start-up scene)"
+expect_in help "$WORK/help.out" "  Startup (the start-up scene)"
 
 # Another content folder: its scenes, and only those.
 mkdir -p "$WORK/content/scenes"
