@@ -29,7 +29,7 @@ wait_for "$data/window.png" && xdotool windowfocus --sync "\$wid" key F11
 wait_for "$data/full.png" && xdotool key F11
 wait \$pid
 RUN
-xvfb-run -a -s "-screen 0 1280x720x24" bash "$data/run.sh"
+bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"
 code=$?
 if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
 size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }

@@ -27,7 +27,7 @@ xdotool mousemove --window "\$wid" 1170 620 mousedown 1
 for y in 600 560 520 480 440 420 400; do xdotool mousemove --window "\$wid" 1170 \$y; sleep 0.1; done
 wait \$pid
 RUN
-xvfb-run -a -s "-screen 0 1280x720x24" bash "$data/run.sh"
+bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"
 code=$?
 if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
 echo "drove the train with the mouse"
