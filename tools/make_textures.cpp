@@ -624,7 +624,7 @@ bool menu_placeholder_textures(const std::string& out) {
     Canvas c(720, 200);
     plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, Rgba{255, 204, 60, 255}, 28);
     caption(c, "STOPLINE", 64, 360, 70, 600, Rgba{255, 204, 60, 255}, 4);
-    caption(c, "The full menu comes later", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
+    caption(c, "Drive, stop, deliver", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
     ok &= c.save(dir + "/Note.png");
   }
   ok &= screen_button(dir + "/Play.png", "PLAY  >", Rgba{40, 170, 70, 255}, 300, 90);
