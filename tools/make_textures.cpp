@@ -185,6 +185,17 @@ float segment(float x, float y, float ax, float ay, float bx, float by) {
   return std::hypot(x - ax - t * dx, y - ay - t * dy);
 }
 
+// A rounded panel filling the canvas less `margin`: a drop shadow moved down and right by (dx, dy),
+// a rim, and `rim_width` inside it the fill.
+void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, float dy, Rgba rim, float rim_width,
+                  const std::function<Rgba(float, float)>& fill) {
+  const float cx = c.w / 2.0f, cy = c.h / 2.0f, hx = cx - margin, hy = cy - margin;
+  c.fill([&](float x, float y) { return round_box(x, y, cx + dx, cy + dy, hx, hy, radius) < 0; }, shadow);
+  c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx, hy, radius) < 0; }, rim);
+  c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
+         fill);
+}
+
 bool in_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
   auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
   const float d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
@@ -198,16 +209,11 @@ bool hint_panel(const std::string& file, const std::string& title, const std::st
   const int W = 600, H = 176;
   const float m = 10, r = 26;
   Canvas c(W, H);
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 3, H / 2.0f + 5, W / 2.0f - m, H / 2.0f - m, r) < 0; },
-         Rgba{0, 0, 0, 90});
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m, H / 2.0f - m, r) < 0; },
-         Rgba{255, 196, 40, 255});
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0; },
-         [&](float, float y) {
-           const float t = y / H;
-           return Rgba{static_cast<unsigned char>(38 - 16 * t), static_cast<unsigned char>(52 - 20 * t),
-                       static_cast<unsigned char>(86 - 30 * t), 240};
-         });
+  rimmed_panel(c, m, r, Rgba{0, 0, 0, 90}, 3, 5, Rgba{255, 196, 40, 255}, 5, [&](float, float y) {
+    const float t = y / H;
+    return Rgba{static_cast<unsigned char>(38 - 16 * t), static_cast<unsigned char>(52 - 20 * t),
+                static_cast<unsigned char>(86 - 30 * t), 240};
+  });
   // A sheen over the top half.
   c.fill([&](float x, float y) {
     return y < H / 2.0f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0;
@@ -731,16 +737,11 @@ bool menu_button(const std::string& file, const std::string& caption, Rgba top, 
   const int W = 720, H = 160;
   const float m = 8, r = 40;
   Canvas c(W, H);
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 3, H / 2.0f + 6, W / 2.0f - m, H / 2.0f - m, r) < 0; },
-         Rgba{0, 0, 0, 110});
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m, H / 2.0f - m, r) < 0; },
-         Rgba{250, 250, 245, 255});
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0; },
-         [&](float, float y) {
-           const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
-           auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
-           return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-         });
+  rimmed_panel(c, m, r, Rgba{0, 0, 0, 110}, 3, 6, Rgba{250, 250, 245, 255}, 7, [&](float, float y) {
+    const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
+    auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
+    return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
+  });
   c.fill([&](float x, float y) {
     return y < H * 0.45f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0;
   }, Rgba{255, 255, 255, 40});
