@@ -25,7 +25,7 @@ import random
 
 from lineside import cargo, from_crashtest, goods_yard, other_train, part, rockfall, station, stop_zones
 from make_trains_and_testtrack import BLACK as BLACK_WHEEL
-from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, r3, train_sounds, write
+from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, outdoors, r3, train_sounds, write
 
 START_AT = 90           # the start marker, metres along the approach
 APPROACH = 240          # straight from z = 0 to the first junction point
@@ -236,14 +236,7 @@ def carriage(main_start):
 
 def junctiontest():
     rng = random.Random(11)
-    objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, START_AT - 16],
-         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
-                        {"class": "Chasecam", "Distance": 14, "Height": 11, "Lookahead": 30}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
-        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
-        {"name": "Ground", "position": [0, -0.5, 800], "scale": [1600, 1, 2000], "components": [
-            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 200])]},
+    objects = outdoors(START_AT - 16, 800, 2000) + [
         {"name": "Hud", "template": "Hud/Driving"},
         # The level flow, with time enough that the scene never runs out of it.
         {"name": "Leveltarget", "components": [{"class": "Leveltarget", "Timeseconds": 900, "pausesetup": "Pausesetup",

@@ -260,6 +260,20 @@ def stop_zone(k, n, position, rotation=None):
     return zone
 
 
+def outdoors(camera_z, ground_z, ground_length):
+    """A chase camera at camera_z on the line, the sun, the haze, and grass 1600 m wide and
+    ground_length long centred on ground_z: the test scenes' open country."""
+    return [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, camera_z],
+         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
+                        {"class": "Chasecam", "Distance": 14, "Height": 11, "Lookahead": 30}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
+        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
+        {"name": "Ground", "position": [0, -0.5, ground_z], "scale": [1600, 1, ground_length], "components": [
+            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, ground_length // 10])]},
+    ]
+
+
 def train_sounds():
     """The train's running, brake and crash sounds, as every driving scene has them."""
     return [
@@ -274,15 +288,8 @@ def train_sounds():
 
 def testtrack():
     laid, end, end_h = lay_track()
-    objects = [
-        # A chase camera until the level's own driving camera exists; sun and haze.
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, START_AT - 16],
-         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
-                        {"class": "Chasecam", "Distance": 14, "Height": 11, "Lookahead": 30}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
-        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
-        {"name": "Ground", "position": [0, -0.5, 700], "scale": [1600, 1, 1800], "components": [
-            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, 180])]},
+    # A chase camera until the level's own driving camera exists; sun and haze.
+    objects = outdoors(START_AT - 16, 700, 1800) + [
         # The driving controls and the train's sounds.
         {"name": "Hud", "template": "Hud/Driving"},
     ] + train_sounds() + [
