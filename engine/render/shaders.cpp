@@ -127,17 +127,21 @@ void main() {
 )";
 
 namespace {
+// Throws `what` with the driver's log unless `ok`.
+void require(GLint ok, GLuint id, void (*read_log)(GLuint, GLsizei, GLsizei*, GLchar*), const char* what) {
+  if (ok) return;
+  char log[2048];
+  read_log(id, sizeof log, nullptr, log);
+  throw std::runtime_error(std::string(what) + log);
+}
+
 unsigned compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("shader does not compile: ") + log);
-  }
+  require(ok, s, glGetShaderInfoLog, "shader does not compile: ");
   return s;
 }
 
@@ -153,11 +157,7 @@ unsigned link_program(const char* vs, const char* fs) {
   glDeleteShader(b);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("shaders do not link: ") + log);
-  }
+  require(ok, p, glGetProgramInfoLog, "shaders do not link: ");
   return p;
 }
 
