@@ -30,7 +30,8 @@
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/frontend/menu.hpp"
-#include "game/frontend/placeholdermenu.hpp"
+#include "game/frontend/levelsdrag.hpp"
+#include "game/frontend/menukeys.hpp"
 #include "game/frontend/premenu.hpp"
 #include "game/frontend/splasloading.hpp"
 #include "game/layout/texturescale.hpp"
@@ -45,7 +46,10 @@
 #include "game/levelflow/tweentexture1.hpp"
 #include "game/sandbox/sandbox.hpp"
 #include "game/sandbox/screen_probes.hpp"
+#include "game/showroom/mute1.hpp"
 #include "game/showroom/settings.hpp"
+#include "game/showroom/soundonoff.hpp"
+#include "game/showroom/trainenginechange.hpp"
 #include "game/showroom/upgradepage.hpp"
 #include "game/state/game_flags.hpp"
 
@@ -90,14 +94,18 @@ void register_game() {
   c.add<Camcheck>("Camcheck");
   c.add<Chasecam>("Chasecam");
   c.add<Menu>("Menu");
-  c.add<Placeholdermenu>("Placeholdermenu");
+  c.add<Menukeys>("Menukeys");
   c.add<Levels>("Levels");
+  c.add<Levelsdrag>("Levelsdrag");
   c.add<GameConfigs>("GameConfigs");
   c.add<Premenu>("Premenu");
   c.add<SplasLoading>("SplasLoading");
   c.add<dummyload>("dummyload");
   c.add<Settings>("Settings");
   c.add<Upgradepage>("Upgradepage");
+  c.add<Trainenginechange>("Trainenginechange");
+  c.add<SoundOnOff>("SoundOnOff");
+  c.add<mute1>("mute1");
   register_sandbox_classes();
   register_screen_probes();
 }

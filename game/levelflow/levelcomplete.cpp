@@ -11,7 +11,7 @@
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/scoring.hpp"
-#include "game/levelflow/screen_parts.hpp"
+#include "game/layout/screen_parts.hpp"
 #include "game/state/game_enum.hpp"
 
 namespace {

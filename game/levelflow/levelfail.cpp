@@ -4,7 +4,7 @@
 #include "engine/screen/tweens.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/layout/guitexscale.hpp"
-#include "game/levelflow/screen_parts.hpp"
+#include "game/layout/screen_parts.hpp"
 
 namespace {
 constexpr const char* kAsker = "Levelfail";

@@ -6,7 +6,7 @@
 #include "engine/screen/tweens.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/layout/guitexscale.hpp"
-#include "game/levelflow/screen_parts.hpp"
+#include "game/layout/screen_parts.hpp"
 
 namespace {
 constexpr const char* kAsker = "loading";

@@ -1,4 +1,7 @@
-// The train showroom page. For now only its published instance.
+// The train showroom page's controller: `Upgradeup` slides and fades the page in, `Upgradedown`
+// takes it out; `Menu.isupgrade` says which was last. The presses on the page are the menu's to
+// dispatch. Published as `mee` when it is created, before any first frame, so that the menu's own
+// first frame can open the page. Changes no object but the page's own and the shared bars.
 #pragma once
 #include <memory>
 
@@ -8,6 +11,11 @@ class Upgradepage : public engine::Behaviour {
  public:
   static inline std::shared_ptr<Upgradepage> mee;
 
-  // Published on creation, before any first frame.
-  void created() override { mee = self<Upgradepage>(); }
+  // The page's elements, found when it is created.
+  engine::ObjectRef Upgradetitle, Upgradehome, Upgrademoregames, Footerup, Footerdown, Upgradedetails, Upgradebuy,
+      Select, Status, Next, Previous, Trainname, Money, Cash;
+
+  void created() override;
+  void Upgradeup();
+  void Upgradedown();
 };

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A completed level's way through the real program: the level complete screen pays out and
 # unlocks, "Restart" plays the level again under its "LEVEL" spelling, "Next" opens the menu on
-# the next level and the menu's button goes through the loading screen; a failed run leaves the
-# screen inert. On a copy of the content with a level-named scene (the crash test line as Level4).
+# the next level in the showroom, whose select button goes through the loading screen; a failed
+# run leaves the screen inert. On a copy of the content with level-named scenes (the crash test
+# line as Level4 and Level5).
 source "$(dirname "$0")/lib.sh"
 
 CONTENT=$WORK/content
 cp -r "$TESTS/../content" "$CONTENT"
 cp "$CONTENT/scenes/Crashtest.json" "$CONTENT/scenes/Level4.json"
+cp "$CONTENT/scenes/Crashtest.json" "$CONTENT/scenes/Level5.json"
 
 finished='frames 2
 setfield Leveltarget.Leveltarget.Levelscore 100
@@ -40,9 +42,12 @@ frames 2
 expect scene == \"Menu\"
 expect flag Menu.Levelnumber == 5
 expect flag Menu.islevelcomplete == false
-expect obj Menulevel.text == \"LEVEL 5\"
-tap Play
+expect flag Menu.isupgrade == true
+seconds 2.6
+tap Select
 expect flag loading.levelname == \"LEVEL5\"
+expect scene == \"Loading\"
+until scene == \"Level5\" within 10
 quit" --content "$CONTENT" --scene Level4 --data-dir "$WORK/data"
 expect_code complete 0
 

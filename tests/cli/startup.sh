@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program started bare, as a player starts it: the start-up scene, "Premenu" 2.5 s later with
-# its logo fading in, "Menu" 3 s after that, and from the menu's button through "Loading" to
-# "Level1". A first start writes the seven defaults and the start marker; a later one leaves the
-# player's values alone, odd ones included, and does not write the marker again.
+# its logo fading in, "Menu" 3 s after that, showing the cash. A first start writes the seven defaults, the start marker and the sound
+# setting; a later one leaves the player's values alone, odd ones included, and does not write the
+# marker again.
 source "$(dirname "$0")/lib.sh"
 
 # At 60 frames a second the start-up scene's first frame is frame 1: "Premenu" comes in at the end
@@ -36,16 +36,14 @@ expect pref Train4 == \"false\"
 expect pref Train5 == \"false\"
 expect pref coinscollected == 0
 expect pref isFirstTime == 1
-expect obj Menulevel.text == \"LEVEL 1\"
-tap Play
-expect scene == \"Loading\"
-until scene == \"Level1\" within 10
-expect obj GameConfigs.active == true
+expect obj Cash.text == \"0\"
+expect pref Sound == \"On\"
+expect pref OneTimeSoundCheck == 1
 " --data-dir "$WORK/data"
 expect_code first 0
-# Only the seven defaults and the marker, nothing else.
+# Only the seven defaults, the marker and the sound setting, nothing else.
 run_script keys 'dump\n' --scene Blank --data-dir "$WORK/data"
-expect_in keys "$WORK/keys.out" '"prefs":{"LevelsUnlocked":1,"Train1":"true","Train2":"false","Train3":"false","Train4":"false","Train5":"false","coinscollected":0,"isFirstTime":1}'
+expect_in keys "$WORK/keys.out" '"prefs":{"LevelsUnlocked":1,"OneTimeSoundCheck":1,"Sound":"On","Train1":"true","Train2":"false","Train3":"false","Train4":"false","Train5":"false","coinscollected":0,"isFirstTime":1}'
 
 # Later starts, each NAME|STORED|CHECKS: values written before the start, read once the menu runs. The
 # marker is set to 5 first: only its presence counts, so a start that wrote it again would show 1.

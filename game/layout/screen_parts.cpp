@@ -1,4 +1,4 @@
-#include "game/levelflow/screen_parts.hpp"
+#include "game/layout/screen_parts.hpp"
 
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
@@ -28,6 +28,15 @@ engine::SceneObject* find_part_under(const engine::SceneObject& root, const std:
     engine::warn_once("scene \"" + engine::scene_name() + "\": " + asker + " on \"" + root.name +
                       "\" has no child \"" + name + "\"; it goes on without it");
   return o;
+}
+
+std::optional<engine::Vec2> press_began_now() {
+  const engine::Input* input = engine::Input::current();
+  if (!input) return std::nullopt;
+  if (input->pointer_went_down()) return input->pointer_position();
+  for (const engine::Touch& touch : input->touches())
+    if (touch.phase == engine::TouchPhase::Began) return touch.position;
+  return std::nullopt;
 }
 
 bool pressed_now(const engine::SceneObject* part) {

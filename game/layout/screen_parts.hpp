@@ -1,8 +1,9 @@
-// What the result and loading screens share: finding their named parts (a missing one is one line
-// on stderr naming the scene and the object, and the screen goes on without it), the press that
-// began this frame on a screen texture, and the width fit of a parent's direct children. Touches
-// nothing but the objects it is handed or asked to find.
+// What the game's screens (the menu, the result and loading screens) share: finding their named
+// parts (a missing one is one line on stderr naming the scene and the object, and the screen goes
+// on without it), the press that began this frame, and the width fit of a parent's direct
+// children. Touches nothing but the objects it is handed or asked to find.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -12,6 +13,9 @@ engine::SceneObject* find_part(const std::string& asker, const std::string& name
 // The same among the descendants of `root` only, so that a screen placed in a bigger scene never
 // takes another part's "Bg" or "Restart" for its own.
 engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name);
+// Where a press of the mouse or a touch began this frame, pixels from the bottom left; the mouse
+// first (it is also touch 0), then the first finger that came down.
+std::optional<engine::Vec2> press_began_now();
 // True when a press or touch began this frame inside the shown screen texture of `part`.
 bool pressed_now(const engine::SceneObject* part);
 // Fits every direct child of `parent` that carries a screen texture to the screen width.

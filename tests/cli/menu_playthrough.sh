@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game played from a bare start by presses alone, as a player plays it: the splash and the
+# logo, the menu's play button, level 1 on the level select page, train 1's select button in the
+# showroom, the loading screen, level 1 driven to its target stop, the level complete screen's
+# "Next", and back in the menu the showroom open on level 2, now unlocked, with the cash paid.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/level_runs.sh"
+
+script="until scene == \"Menu\" within 10
+expect obj Cash.text == \"0\"
+seconds 3.5
+tap Play
+seconds 2.6
+expect flag Menu.inlevel == true
+tap Level1
+expect flag Menu.Levelnumber == 1
+seconds 2.6
+expect flag Menu.isupgrade == true
+expect obj Select.texture == \"Unlock\"
+tap Select
+expect flag loading.levelname == \"LEVEL1\"
+expect scene == \"Loading\"
+until scene == \"Level1\" within 10
+$(drive_level Level1 1)
+seconds 1
+tap Next
+expect scene == \"Menu\"
+frames 1
+expect flag Menu.isupgrade == true
+expect flag Menu.Levelnumber == 2
+expect pref LevelsUnlocked == 2
+seconds 2.6
+expect obj Select.y == 0.32
+expect obj Cash.text != \"0\"
+tap Select
+expect flag loading.levelname == \"LEVEL2\"
+until scene == \"Level2\" within 10
+quit
+"
+run_script playthrough "$script" --data-dir "$WORK/data"
+expect_code playthrough 0
+finish

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes the menu scene (content/scenes/Menu.json): its four pages of screen textures, the cash
+text, the five showroom trains on their siding and the green they stand on.
+
+Every screen element is one line of the tables below: its name, its texture, its design size in
+pixels of the 1280-pixel reference page (the menu fits it to the screen width when it starts), and
+where it waits in the scene. A page that is not shown must be out of the screen (its elements are
+hit-tested on every touch whatever page is shown), so every element starts outside 0..1 or at
+alpha 0 and its page's "up" operation brings it in; the positions it comes to are the page
+controllers' own figures. Run it after changing a line (python3 tools/make_menu.py); its output is
+committed."""
+import math
+import os
+
+from make_trains_and_testtrack import ROOT, mesh, train, write
+
+PAGE_W, PAGE_H = 1280, 720
+
+
+def left_for(width, centre=0.5):
+    """The x (viewport units) of an element `width` design pixels wide centred on `centre`."""
+    return round(centre - width / 2 / PAGE_W, 5)
+
+
+def element(name, texture, size, x, y, z=1, alpha=0.5, extra=None):
+    """A screen texture at (x, y) in viewport units with its design size as its inset."""
+    components = [{"class": "ScreenTexture", "texture": texture, "colour": [0.5, 0.5, 0.5, alpha],
+                   "inset": [0, 0, size[0], size[1]]}]
+    components += extra or []
+    return {"name": name, "position": [x, y, z], "components": components}
+
+
+# The main page: it slides in on a fresh entry. The settings button beside the more-games button
+# is ours (nothing else opens the settings page); it comes and goes with the play button.
+MAIN = [
+    element("Footerup", "Menu/Footerup", (1280, 86), 0, 1.5, 1),
+    element("Footerdown", "Menu/Footerdown", (1280, 60), 0, -1.5, 1),
+    element("Play", "Menu/Play", (360, 130), left_for(360), -1.5, 3),
+    element("Moregames", "Menu/Moregames", (250, 90), 0.05, -1.5, 3),
+    element("Menusettings", "Menu/Settings", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
+]
+
+# The level select page. The buttons stand on the strip "LevelsDrag" (its x is 0 for levels 1 to 5
+# and -1 for 6 to 10), three in the upper row and two in the lower one.
+LEVEL_TILE = 160
+UPPER, LOWER = (1, 2, 3, 6, 7, 8), (4, 5, 9, 10)
+
+
+def level_x(n):
+    half, k = divmod(n - 1, 5)
+    centre = (0.3, 0.5, 0.7, 0.4, 0.6)[k]
+    return round(half + centre - LEVEL_TILE / 2 / PAGE_W, 5)
+
+
+LEVELS = [
+    element("Levelbg", "Menu/Levelbg", (1280, 720), 0, -1.5, 0, alpha=0),
+    element("Leveltitle", "Menu/Leveltitle", (520, 38), left_for(520), 1.5, 4),
+    element("Levelbox", "Menu/Levelbox", (960, 440), left_for(960), -1.5, 1),
+    element("Levelhome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
+    element("Levelplay", "Menu/Levelplay", (300, 90), left_for(300), -1.5, 3, alpha=0),
+    element("Levelmoregames", "Menu/Moregames", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
+    element("Levelprevious", "Menu/Previous", (100, 100), 0.02, -1.5, 3),
+    element("Levelnext", "Menu/Next", (100, 100), 1 - 0.02 - 100 / PAGE_W, -1.5, 3),
+]
+LEVEL_BUTTONS = [element("Level%d" % n, "Menu/Level%d" % n, (LEVEL_TILE, LEVEL_TILE), level_x(n),
+                         1.65 if n in UPPER else 1.35, 2, alpha=0) for n in range(1, 11)]
+
+# The showroom: the train on the left, its details, status, buy and select on the right.
+RIGHT = 0.72
+SHOWROOM = [
+    element("Upgradetitle", "Menu/Upgradetitle", (600, 56), left_for(600), 1.5, 4),
+    element("Money", "Menu/Money", (120, 52), 0.745, 1.5, 4),
+    element("Upgradedetails", "Traindetails/Train1", (330, 250), 1.5, 0.535, 2),
+    element("Upgradebuy", "Buynow1", (330, 70), RIGHT, -1.5, 3),
+    element("Status", "Available", (330, 70), RIGHT, -1.5, 3, alpha=0),
+    element("Select", "Unlock", (330, 84), RIGHT, -1.5, 3, alpha=0),
+    element("Previous", "Menu/Previous", (90, 90), 0.04, -1.5, 3, alpha=0),
+    element("Trainname", "Trainnames/Train1", (460, 90), left_for(460, 0.34), -1.5, 2, alpha=0),
+    element("Next", "Menu/Next", (90, 90), 0.64 - 90 / PAGE_W, -1.5, 3, alpha=0),
+    element("Upgradehome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
+    element("Upgrademoregames", "Menu/Moregames", (250, 90), left_for(250, 0.34) + 0.06, -1.5, 3),
+]
+
+# The settings page: the sound switch keeps its own touch handling and its setting.
+SETTINGS = [
+    element("Settingstitle", "Menu/Settingstitle", (520, 40), left_for(520), 1.5, 4),
+    element("Kavro", "Menu/Kavro", (330, 300), 0.07, -1.5, 2, alpha=0),
+    element("Facebook", "Menu/Share", (230, 84), left_for(230, 0.5), -1.5, 3),
+    element("promo", "Menu/Promo", (400, 300), 1 - 0.07 - 400 / PAGE_W, -1.5, 2),
+    element("Sethome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
+    element("Setmoregames", "Menu/Moregames", (250, 90), left_for(250), -1.5, 3),
+    element("Sound", "Menu/Soundon", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3,
+            extra=[{"class": "SoundOnOff", "onTexture": "Menu/Soundon", "OffTexture": "Menu/Soundoff"}]),
+]
+
+# Where the showroom's trains stand: on a siding that runs across the view, the engine in front.
+SIDING_LENGTH = 120
+STRIPPED = {"RailVehicle", "RigidBody", "BoxCollider", "CylinderCollider", "crashcheck", "frontcheck",
+            "Triggercheck", "Backcheck", "Move", "Tyrecheck", "RailSet", "Bogiechange", "Checkemptybodies"}
+
+
+def looks_only(o):
+    """A driving train's object with only what it looks like: no bodies, sensors or driving parts.
+    An object left with nothing to show is dropped (None)."""
+    out = {k: v for k, v in o.items() if k not in ("components", "children", "tag", "layer")}
+    comps = [c for c in o.get("components", []) if c["class"] not in STRIPPED]
+    kids = [k for k in (looks_only(c) for c in o.get("children", [])) if k]
+    if not comps and not kids:
+        return None
+    if comps:
+        out["components"] = comps
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def showroom_train(n):
+    model = looks_only(train(n)["object"])
+    model["active"] = n == 1
+    return model
+
+
+def look_rotation(eye, target):
+    """Euler degrees (x, y, 0) that turn an object at `eye` to look at `target` (forward is +z)."""
+    d = [t - e for t, e in zip(target, eye)]
+    length = math.sqrt(sum(v * v for v in d))
+    d = [v / length for v in d]
+    return [round(math.degrees(-math.asin(d[1])), 3), round(math.degrees(math.atan2(d[0], d[2])), 3), 0]
+
+
+def world():
+    eye, target = [9.5, 3.6, 11.0], [3.6, 1.9, -5.0]
+    rails = {"name": "Siding", "position": [0, 0, -SIDING_LENGTH / 2 + 20], "children": []}
+    for side in (-0.75, 0.75):
+        rails["children"].append({"name": "Rail%s" % ("l" if side < 0 else "r"), "position": [side, 0.15, 0],
+                                  "scale": [0.1, 0.15, SIDING_LENGTH], "components": [mesh("box", [0.45, 0.42, 0.4, 1])]})
+    for k in range(int(SIDING_LENGTH // 1.5)):
+        rails["children"].append({"name": "Sleeper%d" % k, "position": [0, 0.05, round(-SIDING_LENGTH / 2 + 0.75 + 1.5 * k, 3)],
+                                  "scale": [2.4, 0.1, 0.3], "components": [mesh("box", [0.32, 0.24, 0.16, 1])]})
+    rails["children"].append({"name": "Ballast", "position": [0, -0.02, 0], "scale": [3.4, 0.08, SIDING_LENGTH],
+                              "components": [mesh("box", [0.48, 0.45, 0.42, 1])]})
+    return [
+        {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, target),
+         "components": [{"class": "Camera", "field_of_view": 50, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]}]},
+        {"name": "Sun", "rotation": [42, -35, 0], "components": [{"class": "Light", "intensity": 0.95}]},
+        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 120, "end": 700}]},
+        # The green the trains stand on; the level select page paves it (see changeground).
+        {"name": "Ground", "position": [0, -0.05, 0], "scale": [400, 0.1, 400],
+         "components": [mesh("box", [1, 1, 1, 1], texture="Grass", tiling=[50, 50]), {"class": "changeground"}]},
+        rails,
+        {"name": "Trainengines",
+         "components": [{"class": "Trainenginechange"},
+                        {"class": "Bogiechange", "Bogies": ["Bogie%d" % n for n in range(1, 6)]}],
+         "children": [showroom_train(n) for n in range(1, 6)]},
+    ]
+
+
+def menu():
+    controllers = [
+        {"name": "Menu", "components": [
+            {"class": "Menu", "Menugroup": "Menugroup", "Settingsgroup": "Settingsgroup", "Levelgroup": "Levelgroup",
+             "Levelsparent": "LevelsDrag", "Upgradegroup": "Upgradegroup"},
+            {"class": "AudioSource", "clip": "Sounds/Menumusic", "loop": True, "volume": 0.6},
+            {"class": "Menukeys"}]},
+        {"name": "Levels", "components": [{"class": "Levels"}]},
+        {"name": "Upgradepage", "components": [{"class": "Upgradepage"}]},
+        {"name": "Settings", "components": [{"class": "Settings"}]},
+    ]
+    screens = [
+        # Lets the trains through in the middle and darkens the top and the bottom, where the bars
+        # and buttons are; the level select page fades it out, leaving it to close.
+        element("Menubg", "Menu/Menubg", (1280, 720), 0, 0, 0, alpha=0.4),
+        {"name": "Menugroup", "children": MAIN},
+        {"name": "Levelgroup", "children": LEVELS},
+        {"name": "LevelsDrag", "position": [0, 0, 0],
+         "components": [{"class": "Levelsdrag", "Parent": "LevelsDrag"}], "children": LEVEL_BUTTONS},
+        {"name": "Upgradegroup", "children": SHOWROOM},
+        {"name": "Settingsgroup", "children": SETTINGS},
+        {"name": "Cash", "position": [0.86, 1.5, 5],
+         "components": [{"class": "ScreenText", "text": "0", "fontstyle": "bold", "alignment": "upper_left",
+                         "colour": [0.5, 0.45, 0.2, 0.5]}]},
+        # The frame that shows which control the keys or the pad would press.
+        {"name": "Menufocus",
+         "children": [element("Menufocus" + side, "Menu/Focusbar", (0, 0), 0, 0, 6)
+                      for side in ("top", "bottom", "left", "right")]},
+    ]
+    return {"objects": world() + controllers + screens}
+
+
+if __name__ == "__main__":
+    write(os.path.join(ROOT, "scenes", "Menu.json"), menu())
