@@ -129,7 +129,7 @@ def look_rotation(eye, target):
 
 
 def world():
-    eye, target = [9.5, 3.6, 11.0], [3.6, 1.9, -5.0]
+    eye, target = [11.0, 3.4, 10.0], [-5.0, 0.4, -5.0]
     rails = {"name": "Siding", "position": [0, 0, -SIDING_LENGTH / 2 + 20], "children": []}
     for side in (-0.75, 0.75):
         rails["children"].append({"name": "Rail%s" % ("l" if side < 0 else "r"), "position": [side, 0.15, 0],
@@ -141,7 +141,7 @@ def world():
                               "components": [mesh("box", [0.48, 0.45, 0.42, 1])]})
     return [
         {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, target),
-         "components": [{"class": "Camera", "field_of_view": 50, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]}]},
+         "components": [{"class": "Camera", "field_of_view": 42, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]}]},
         {"name": "Sun", "rotation": [42, -35, 0], "components": [{"class": "Light", "intensity": 0.95}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 120, "end": 700}]},
         # The green the trains stand on; the level select page paves it (see changeground).

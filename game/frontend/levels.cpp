@@ -35,13 +35,12 @@ void Levels::first_frame() {
   engine::ObjectRef* buttons[] = {&Level1, &Level2, &Level3, &Level4, &Level5,
                                   &Level6, &Level7, &Level8, &Level9, &Level10};
   for (int n = 1; n <= Menu::kLevels; ++n) *buttons[n - 1] = engine::ObjectRef(find_part(kAsker, level_name(n)));
-  const std::pair<engine::ObjectRef*, const char*> parts[] = {
+  find_parts(kAsker, {
       {&Levelbg, "Levelbg"},     {&Menubg, "Menubg"},         {&Leveltitle, "Leveltitle"},
       {&Levelhome, "Levelhome"}, {&Levelmoregames, "Levelmoregames"}, {&Levelbox, "Levelbox"},
       {&Levelnext, "Levelnext"}, {&Levelprevious, "Levelprevious"},   {&Levelplay, "Levelplay"},
       {&Footerup, "Footerup"},   {&Footerdown, "Footerdown"},
-  };
-  for (auto [ref, name] : parts) *ref = engine::ObjectRef(find_part(kAsker, name));
+  });
 }
 
 void Levels::Levelsup() {

@@ -12,6 +12,10 @@ engine::SceneObject* find_part(const std::string& asker, const std::string& name
   return o;
 }
 
+void find_parts(const std::string& asker, std::initializer_list<std::pair<engine::ObjectRef*, const char*>> parts) {
+  for (auto [ref, name] : parts) *ref = engine::ObjectRef(find_part(asker, name));
+}
+
 namespace {
 engine::SceneObject* descendant(const engine::SceneObject& root, const std::string& name) {
   for (engine::SceneObject* child : root.children()) {

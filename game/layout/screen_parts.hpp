@@ -3,13 +3,17 @@
 // on without it), the press that began this frame, and the width fit of a parent's direct
 // children. Touches nothing but the objects it is handed or asked to find.
 #pragma once
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "engine/core/engine.hpp"
 
 // The active object `name`, or null after one warning that names the scene, the asker and the object.
 engine::SceneObject* find_part(const std::string& asker, const std::string& name);
+// Fills each reference with the object of its name (found as find_part finds it).
+void find_parts(const std::string& asker, std::initializer_list<std::pair<engine::ObjectRef*, const char*>> parts);
 // The same among the descendants of `root` only, so that a screen placed in a bigger scene never
 // takes another part's "Bg" or "Restart" for its own.
 engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name);

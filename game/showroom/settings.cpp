@@ -10,12 +10,11 @@ using engine::Ease;
 
 void Settings::first_frame() {
   mee = self<Settings>();
-  const std::pair<engine::ObjectRef*, const char*> parts[] = {
+  find_parts(kAsker, {
       {&Kavro, "Kavro"}, {&Footerup, "Footerup"}, {&Footerdwon, "Footerdown"}, {&Sound, "Sound"},
       {&Setmoregames, "Setmoregames"}, {&Sethome, "Sethome"}, {&Facebook, "Facebook"}, {&Title, "Settingstitle"},
       {&promo, "promo"},
-  };
-  for (auto [ref, name] : parts) *ref = engine::ObjectRef(find_part(kAsker, name));
+  });
 }
 
 void Settings::Settingsup() {

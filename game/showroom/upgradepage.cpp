@@ -11,14 +11,13 @@ using engine::Ease;
 
 void Upgradepage::created() {
   mee = self<Upgradepage>();
-  const std::pair<engine::ObjectRef*, const char*> parts[] = {
+  find_parts(kAsker, {
       {&Upgradetitle, "Upgradetitle"}, {&Upgradehome, "Upgradehome"}, {&Upgrademoregames, "Upgrademoregames"},
       {&Footerup, "Footerup"},         {&Footerdown, "Footerdown"},   {&Upgradedetails, "Upgradedetails"},
       {&Upgradebuy, "Upgradebuy"},     {&Select, "Select"},           {&Status, "Status"},
       {&Next, "Next"},                 {&Previous, "Previous"},       {&Trainname, "Trainname"},
       {&Money, "Money"},               {&Cash, "Cash"},
-  };
-  for (auto [ref, name] : parts) *ref = engine::ObjectRef(find_part(kAsker, name));
+  });
 }
 
 void Upgradepage::Upgradeup() {
