@@ -11,7 +11,8 @@
 // "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
 // the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
 // scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
-// 1280-pixel page so that they stay sharp when the screen is wider.
+// 1280-pixel page so that they stay sharp when the screen is wider. The main menu and the
+// showroom are drawn by menu_textures.cpp, the shapes they all share by canvas.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 
 #include "engine/assets/font.hpp"
 #include "canvas.hpp"
+#include "menu_textures.hpp"
 
 using namespace art;
 
@@ -364,7 +366,6 @@ bool menu_placeholder_textures(const std::string& out) {
     caption(c, "Drive, stop, deliver", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
     ok &= c.save(dir + "/Note.png");
   }
-  ok &= screen_button(dir + "/Play.png", "PLAY  >", Rgba{40, 170, 70, 255}, 300, 90);
   return ok;
 }
 
@@ -684,5 +685,6 @@ int main(int argc, char** argv) {
   ok &= menu_placeholder_textures(out);
   ok &= startup_textures(out);
   ok &= level_hud(out);
+  ok &= menu_textures(out);
   return ok ? 0 : 1;
 }
