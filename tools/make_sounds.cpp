@@ -1,6 +1,7 @@
 // Writes the placeholder train sounds into the folder given on the command line (the build passes
-// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files. Deterministic:
-// the same bytes on every run, so a rebuild never changes what the tests hear.
+// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files, and
+// the menu's music loop Menumusic. Deterministic: the same bytes on every run, so a rebuild never
+// changes what the tests hear.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,8 +51,70 @@ std::vector<float> running(double length, double period, double hum) {
   });
 }
 
-bool write(const std::filesystem::path& dir, const std::string& name, const std::vector<float>& samples) {
-  std::vector<std::uint8_t> bytes = engine::encode_wav(samples, kRate);
+// The menu's music: four bars at 90 beats a minute over C, A minor, F and G, a soft chord pad, a
+// broken chord in eighths, a plucked bass and a plucked tune on top. Written at the mixer's own
+// rate, so that no resampling on load touches the join. Every note is added at its place modulo the
+// loop's length: the last bar's ringing tails land at the start, just as they would when the loop
+// comes round, so it repeats without a seam.
+std::vector<float> menu_music() {
+  constexpr int rate = engine::kMixRate;
+  constexpr double beat = 60.0 / 90;
+  constexpr std::size_t length = rate * 32 / 3;  // 16 beats, a whole number of samples
+  std::vector<double> mix(length, 0.0);
+  auto pitch = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
+  // A note `beats` long from `at` (in beats) with the voice `sound(t, f)`, which rings for `tail`
+  // seconds past the note's end.
+  auto note = [&](double at, double beats, int midi, double level, double tail,
+                  const std::function<double(double t, double f, double held)>& sound) {
+    const double f = pitch(midi), held = beats * beat;
+    const auto start = static_cast<std::size_t>(std::lround(at * beat * rate));
+    const auto n = static_cast<std::size_t>((held + tail) * rate);
+    const double fade = 0.02 * rate;  // the tail's very end, brought down to nothing so it never clicks
+    for (std::size_t i = 0; i < n; ++i)
+      mix[(start + i) % length] += level * std::min(1.0, (n - i) / fade) * sound(static_cast<double>(i) / rate, f, held);
+  };
+  // A plucked string: a few harmonics, the higher ones dying away sooner, damped once let go.
+  auto pluck = [](double decay) {
+    return [decay](double t, double f, double held) {
+      double v = 0;
+      for (int k = 1; k <= 5; ++k) v += std::sin(2 * kPi * k * f * t) * std::exp(-t * decay * (1 + 0.9 * (k - 1))) / (k * k);
+      const double attack = std::min(1.0, t / 0.004), release = t > held ? std::exp(-(t - held) * 12) : 1.0;
+      return v * attack * release;
+    };
+  };
+  // A pad: two slightly parted sines with a slow swell in and out.
+  auto pad = [](double t, double f, double held) {
+    const double swell = std::min(1.0, t / 0.35) * (t > held ? std::exp(-(t - held) * 5) : 1.0);
+    return swell * (std::sin(2 * kPi * f * 0.998 * t) + std::sin(2 * kPi * f * 1.002 * t) + 0.3 * std::sin(4 * kPi * f * t)) / 2.3;
+  };
+  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62}};
+  const int roots[4] = {48, 45, 41, 43};
+  for (int bar = 0; bar < 4; ++bar) {
+    const double at = bar * 4.0;
+    for (int tone : chords[bar]) note(at, 4, tone, 0.05, 0.6, pad);
+    // The broken chord: root, third, fifth, third an octave up and round again.
+    const int broken[8] = {chords[bar][0] - 12, chords[bar][1] - 12, chords[bar][2] - 12, chords[bar][1],
+                           chords[bar][2], chords[bar][1], chords[bar][2] - 12, chords[bar][1] - 12};
+    for (int i = 0; i < 8; ++i) note(at + i * 0.5, 0.5, broken[i], 0.07, 0.5, pluck(4.0));
+    note(at, 1.5, roots[bar], 0.28, 0.4, pluck(2.5));
+    note(at + 2, 1, roots[bar], 0.22, 0.4, pluck(2.5));
+    note(at + 3, 1, roots[bar] + 7, 0.18, 0.4, pluck(2.5));
+  }
+  // The tune, as (beat, beats, note).
+  const double tune[][3] = {{0, 1, 64},  {1, 1, 67},    {2, 1.5, 72},  {3.5, 0.5, 71}, {4, 1.5, 69}, {5.5, 0.5, 67},
+                            {6, 2, 64},  {8, 1, 65},    {9, 1, 69},    {10, 1, 72},    {11, 1, 69},  {12, 1.5, 67},
+                            {13.5, 0.5, 65}, {14, 1.5, 62}, {15.5, 0.5, 59}};
+  for (const auto& t : tune) note(t[0], t[1], static_cast<int>(t[2]), 0.22, 0.8, pluck(2.0));
+  // Brought to a moderate level, well clear of clipping.
+  double peak = 0;
+  for (double v : mix) peak = std::max(peak, std::fabs(v));
+  std::vector<float> out(length);
+  for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<float>(mix[i] / peak * 0.5);
+  return out;
+}
+
+bool write(const std::filesystem::path& dir, const std::string& name, const std::vector<float>& samples, int rate = kRate) {
+  std::vector<std::uint8_t> bytes = engine::encode_wav(samples, rate);
   std::filesystem::path tmp = dir / (name + ".wav.tmp"), file = dir / (name + ".wav");
   {
     std::ofstream out(tmp, std::ios::binary);
@@ -110,7 +173,7 @@ int main(int argc, char** argv) {
 
   bool ok = write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
             write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn) &&
-            write(dir, "Explosion", explosion);
+            write(dir, "Explosion", explosion) && write(dir, "Menumusic", menu_music(), engine::kMixRate);
   if (!ok) {
     std::fprintf(stderr, "make_sounds: cannot write into %s\n", dir.string().c_str());
     return 1;

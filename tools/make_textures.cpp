@@ -11,7 +11,8 @@
 // "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
 // the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
 // scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
-// 1280-pixel page so that they stay sharp when the screen is wider.
+// 1280-pixel page so that they stay sharp when the screen is wider. The main menu and the
+// showroom are drawn by menu_textures.cpp, the shapes they all share by canvas.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,32 +23,12 @@
 #include <vector>
 
 #include "engine/assets/font.hpp"
+#include "canvas.hpp"
+#include "menu_textures.hpp"
 
-// The PNG writer itself is built into the engine's assets library, which also bakes the captions.
-#include <stb_image_write.h>
+using namespace art;
 
 namespace {
-
-struct Rgba {
-  unsigned char r, g, b, a;
-};
-
-// Writes a w × h image whose pixel (x, y) (from the top left) is `shade`'s colour.
-bool write(const std::string& folder, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
-  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgba c = shade((x + 0.5f) / w, (y + 0.5f) / h);
-      unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    }
-  std::string file = folder + "/" + name + ".png";
-  if (!stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4)) {
-    std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
-    return false;
-  }
-  return true;
-}
 
 // A rounded bar with a border: inside 1, border 2, outside 0.
 int bar(float u, float v, float radius) {
@@ -88,118 +69,6 @@ bool write_ground_textures(const std::string& out) {
     return Rgba{c(205), c(190), c(165), 255};
   });
   return ok;
-}
-
-// A picture to paint on, straight (not premultiplied) colour in 0..1, y from the top.
-struct Canvas {
-  int w, h;
-  std::vector<float> px;  // r, g, b, a
-  Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
-
-  void blend(int x, int y, float r, float g, float b, float a) {
-    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-    float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-    const float out = a + p[3] * (1 - a);
-    for (int i = 0; i < 3; ++i) {
-      const float src = i == 0 ? r : i == 1 ? g : b;
-      p[i] = out > 0 ? (src * a + p[i] * p[3] * (1 - a)) / out : 0;
-    }
-    p[3] = out;
-  }
-  // Paints where `inside(x, y)` (pixel coordinates) holds, 4 x 4 samples a pixel for smooth edges;
-  // `colour(x, y)` may shade it.
-  void fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
-        if (!hits) continue;
-        const Rgba c = colour(x + 0.5f, y + 0.5f);
-        blend(x, y, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * hits / 16.0f);
-      }
-  }
-  void fill(const std::function<bool(float, float)>& inside, Rgba c) {
-    fill(inside, [c](float, float) { return c; });
-  }
-  // A text of the bundled bold face, `size` pixels high, centred on x (or from x when `left`),
-  // with its baseline at y; a dark rim `rim` pixels wide keeps it readable on any background.
-  void text(const std::string& s, int size, float x, float y, Rgba colour, int rim, bool left = false) {
-    auto atlas = engine::font_atlas("", size);
-    if (!atlas) return;
-    const engine::TextLayout l = atlas->layout(s);
-    const float x0 = left ? x : x - l.width / 2;
-    auto coverage = [&](float gx, float gy) {  // atlas coverage under canvas point (gx, gy)
-      for (const engine::GlyphQuad& g : l.glyphs) {
-        const float lx = gx - x0, ly = y - gy;  // layout space: y up from the baseline
-        if (lx < g.min.x || lx >= g.max.x || ly < g.min.y || ly >= g.max.y) continue;
-        const float u = g.uv_min.x + (lx - g.min.x) / (g.max.x - g.min.x) * (g.uv_max.x - g.uv_min.x);
-        const float v = g.uv_min.y + (ly - g.min.y) / (g.max.y - g.min.y) * (g.uv_max.y - g.uv_min.y);
-        const int ax = std::clamp(static_cast<int>(u * atlas->width), 0, atlas->width - 1);
-        const int ay = std::clamp(static_cast<int>(v * atlas->height), 0, atlas->height - 1);
-        return atlas->coverage[static_cast<std::size_t>(ay) * atlas->width + ax] / 255.0f;
-      }
-      return 0.0f;
-    };
-    std::vector<float> cover(static_cast<std::size_t>(w) * h);
-    for (int py = 0; py < h; ++py)
-      for (int px_ = 0; px_ < w; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
-    auto at = [&](int px_, int py) {
-      return px_ < 0 || py < 0 || px_ >= w || py >= h ? 0.0f : cover[static_cast<std::size_t>(py) * w + px_];
-    };
-    for (int py = 0; py < h; ++py)
-      for (int px_ = 0; px_ < w; ++px_) {
-        float edge = 0;
-        for (int dy = -rim; dy <= rim; ++dy)
-          for (int dx = -rim; dx <= rim; ++dx)
-            if (dx * dx + dy * dy <= rim * rim) edge = std::max(edge, at(px_ + dx, py + dy));
-        blend(px_, py + 2, 0, 0, 0, 0.45f * edge);  // a soft drop shadow under the rim
-        blend(px_, py, 0.06f, 0.07f, 0.12f, edge);
-        const float c = at(px_, py);
-        blend(px_, py, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, c);
-      }
-  }
-  bool save(const std::string& file) const {
-    std::vector<unsigned char> out(px.size());
-    for (std::size_t i = 0; i < px.size(); ++i)
-      out[i] = static_cast<unsigned char>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
-    if (!stbi_write_png(file.c_str(), w, h, 4, out.data(), w * 4)) {
-      std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
-      return false;
-    }
-    return true;
-  }
-};
-
-// Distance from (x, y) to a box of half size (hx, hy) centred at (cx, cy) with corners of radius r;
-// negative inside.
-float round_box(float x, float y, float cx, float cy, float hx, float hy, float r) {
-  const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
-  return std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
-}
-
-// Distance from (x, y) to the segment from (ax, ay) to (bx, by).
-float segment(float x, float y, float ax, float ay, float bx, float by) {
-  const float dx = bx - ax, dy = by - ay;
-  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(x - ax - t * dx, y - ay - t * dy);
-}
-
-// A rounded panel filling the canvas less `margin`: a drop shadow moved down and right by (dx, dy),
-// a rim, and `rim_width` inside it the fill.
-void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, float dy, Rgba rim, float rim_width,
-                  const std::function<Rgba(float, float)>& fill) {
-  const float cx = c.w / 2.0f, cy = c.h / 2.0f, hx = cx - margin, hy = cy - margin;
-  c.fill([&](float x, float y) { return round_box(x, y, cx + dx, cy + dy, hx, hy, radius) < 0; }, shadow);
-  c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx, hy, radius) < 0; }, rim);
-  c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
-         fill);
-}
-
-bool in_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-  auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
-  const float d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
-  return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
 }
 
 // A tutorial hint: a dark panel with a gold rim, an icon in a disc on the left, a title, a line
@@ -331,18 +200,6 @@ bool hints_and_particles(const std::string& out) {
   return ok;
 }
 
-// How much of a pixel of width `px` an edge at distance `d` (negative inside) covers.
-float cover(float d, float px) { return std::fmax(0.0f, std::fmin(1.0f, 0.5f - d / px)); }
-
-Rgba over(Rgba under, Rgba top, float amount) {
-  auto mix = [&](unsigned char a, unsigned char b) {
-    return static_cast<unsigned char>(std::lround(a + (b - a) * amount));
-  };
-  float a = under.a / 255.0f + (1 - under.a / 255.0f) * amount;
-  if (under.a == 0) return Rgba{top.r, top.g, top.b, static_cast<unsigned char>(std::lround(255 * amount * top.a / 255.0f))};
-  return Rgba{mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), static_cast<unsigned char>(std::lround(255 * a))};
-}
-
 // A round points button: a turnout drawn as a straight route in shadow and the route it throws to,
 // a thick white stroke branching off to one side with an arrowhead. `side` is -1 left, 1 right.
 std::function<Rgba(float, float)> points_button(float side, int size) {
@@ -368,125 +225,9 @@ std::function<Rgba(float, float)> points_button(float side, int size) {
   };
 }
 
-
 // ---- The result, loading and stand-in menu screens (Levelcomplete/, Levelfail/, Loading/, Menu/).
 // Drawn at their design size on the 1280-pixel reference page, so that they are shown at most
 // a little smaller than drawn; captions are large and rimmed so they read at 800 pixels wide too.
-
-Rgba shade(Rgba c, float f) {
-  auto s = [&](unsigned char v) { return static_cast<unsigned char>(std::clamp(v * f, 0.0f, 255.0f)); };
-  return Rgba{s(c.r), s(c.g), s(c.b), c.a};
-}
-
-// The largest size up to `most` at which `s` fits `room` pixels.
-int fitting_size(const std::string& s, int most, float room) {
-  int size = most;
-  while (size > 10 && engine::measure_text("", size, s).x > room) --size;
-  return size;
-}
-
-// A caption centred on (x, y) (y the middle of the capitals), no larger than `most` or `room` wide.
-void caption(Canvas& c, const std::string& s, int most, float x, float y, float room, Rgba colour, int rim) {
-  const int size = fitting_size(s, most, room);
-  c.text(s, size, x, y + size * 0.36f, colour, rim);
-}
-
-// A glossy rounded plate filling the canvas: a darker rim, a vertical gradient from `top` to
-// `bottom`, a shine that fades out down the upper half and a drop shadow.
-void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin = 6) {
-  const float W = c.w, H = c.h, hx = W / 2 - margin, hy = H / 2 - margin;
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; }, Rgba{0, 0, 0, 80});
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx, hy, radius) < 0; }, rim);
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx - 4, hy - 4, radius - 4) < 0; },
-         [&](float, float y) {
-           const float t = std::clamp((y - margin) / (H - 2 * margin), 0.0f, 1.0f);
-           auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
-           return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)};
-         });
-  c.fill([&](float x, float y) {
-    return y < H * 0.5f && round_box(x, y, W / 2, H / 2, hx - 7, hy - 7, radius - 7) < 0;
-  }, [&](float, float y) { return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))}; });
-}
-
-// A button: a coloured plate with its caption in white.
-bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w = 260, int h = 84) {
-  Canvas c(w, h);
-  plate(c, shade(colour, 1.15f), shade(colour, 0.75f), Rgba{255, 255, 255, 255}, h * 0.3f);
-  caption(c, text, static_cast<int>(h * 0.42f), w / 2.0f, h / 2.0f, w - 36.0f, Rgba{255, 255, 255, 255}, 3);
-  return c.save(file);
-}
-
-// An evening landscape: sky, two rows of hills and a railway on an embankment at `rail` of the
-// height from the bottom. With `open_sky` the sky is left clear above a haze (the loading screen
-// shows its spinning sign there, drawn by the camera behind the picture).
-void landscape(Canvas& c, float rail, bool open_sky) {
-  const float W = c.w, H = c.h, ground = H * (1 - rail);
-  for (int y = 0; y < c.h; ++y)
-    for (int x = 0; x < c.w; ++x) {
-      const float t = static_cast<float>(y) / H;
-      if (open_sky) {
-        const float haze = std::clamp((t - 0.25f) / 0.5f, 0.0f, 1.0f);
-        c.blend(x, y, 1.0f, 0.85f, 0.62f, haze * haze * 0.85f);
-      } else {
-        c.blend(x, y, 0.20f + 0.75f * t, 0.36f + 0.45f * t, 0.66f - 0.05f * t, 1);
-      }
-    }
-  auto hills = [&](float base, float amp, float f, float phase, Rgba col) {
-    c.fill([=](float x, float y) {
-      const float top = base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));
-      return y > top;
-    }, col);
-  };
-  hills(ground - H * 0.16f, H * 0.07f, 7, 0.5f, Rgba{92, 120, 150, 255});
-  hills(ground - H * 0.06f, H * 0.05f, 11, 2.0f, Rgba{64, 112, 70, 255});
-  c.fill([=](float, float y) { return y > ground; }, [=](float, float y) {
-    const float t = (y - ground) / (H - ground);
-    return Rgba{static_cast<unsigned char>(74 - 20 * t), static_cast<unsigned char>(128 - 40 * t), static_cast<unsigned char>(60 - 20 * t), 255};
-  });
-  // Ballast, sleepers and the two rails, seen from the side.
-  c.fill([=](float, float y) { return y > ground - H * 0.004f && y < ground + H * 0.03f; }, Rgba{120, 108, 96, 255});
-  for (float sx = 0; sx < W; sx += W / 64)
-    c.fill([=](float x, float y) { return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f; },
-           Rgba{82, 58, 40, 255});
-  c.fill([=](float, float y) { return y > ground - H * 0.008f && y < ground; }, Rgba{200, 200, 210, 255});
-}
-
-// A little locomotive and one carriage, side on, facing right, wheels on the bottom edge.
-void little_train(Canvas& c) {
-  const float W = c.w, H = c.h;
-  const Rgba red{205, 45, 40, 255}, cream{245, 232, 200, 255}, dark{38, 38, 46, 255}, gold{250, 196, 50, 255};
-  const float wheel = H * 0.13f, axle = H - wheel - 2;
-  auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill([=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
-  };
-  // The carriage on the left.
-  box(W * 0.02f, H * 0.30f, W * 0.44f, axle, 8, dark);
-  box(W * 0.03f, H * 0.32f, W * 0.43f, axle - 3, 6, cream);
-  box(W * 0.03f, axle - H * 0.16f, W * 0.43f, axle - 3, 4, red);
-  for (int i = 0; i < 3; ++i) box(W * (0.06f + 0.12f * i), H * 0.38f, W * (0.14f + 0.12f * i), H * 0.56f, 4, Rgba{120, 180, 230, 255});
-  // The engine: boiler, cab, chimney and buffer beam.
-  box(W * 0.47f, H * 0.40f, W * 0.93f, axle, 10, dark);
-  box(W * 0.48f, H * 0.42f, W * 0.92f, axle - 3, 8, red);
-  box(W * 0.48f, H * 0.16f, W * 0.66f, axle - 3, 8, dark);
-  box(W * 0.49f, H * 0.18f, W * 0.65f, axle - 4, 6, red);
-  box(W * 0.52f, H * 0.24f, W * 0.62f, H * 0.40f, 4, Rgba{120, 180, 230, 255});
-  box(W * 0.78f, H * 0.20f, W * 0.85f, H * 0.42f, 3, dark);
-  box(W * 0.76f, H * 0.16f, W * 0.87f, H * 0.22f, 3, dark);
-  box(W * 0.66f, H * 0.46f, W * 0.92f, H * 0.50f, 2, gold);
-  box(W * 0.93f, axle - H * 0.14f, W * 0.98f, axle - H * 0.02f, 2, dark);
-  box(W * 0.44f, axle - H * 0.10f, W * 0.47f, axle - H * 0.05f, 1, dark);  // the coupling
-  // Smoke puffs drifting back from the chimney.
-  for (int i = 0; i < 3; ++i) {
-    const float px = W * (0.80f - 0.1f * i), py = H * (0.13f - 0.01f * i), r = H * (0.05f + 0.012f * i);
-    c.fill([=](float x, float y) { return std::hypot(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
-  }
-  for (float wx : {0.09f, 0.24f, 0.37f, 0.56f, 0.71f, 0.86f}) {
-    const float cx = W * wx, cy = axle;
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel; }, dark);
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.25f; }, dark);
-  }
-}
 
 bool levelcomplete_textures(const std::string& out) {
   const std::string dir = out + "/Levelcomplete";
@@ -529,9 +270,7 @@ bool levelcomplete_textures(const std::string& out) {
     }
     // A coin beside the cash label.
     const float coin_y = c.h * (1 - rows[2]);
-    c.fill([&](float x, float y) { return std::hypot(x - 160, y - coin_y) < 18; }, Rgba{200, 140, 20, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - 160, y - coin_y) < 14; }, gold);
-    c.fill([&](float x, float y) { return round_box(x, y, 160, coin_y, 3, 8, 1.5f) < 0; }, Rgba{200, 140, 20, 255});
+    coin(c, 160, coin_y, 18);
     ok &= c.save(dir + "/Scorepopup.png");
   }
   ok &= screen_button(dir + "/Next.png", "NEXT  >", Rgba{40, 170, 70, 255});
@@ -543,11 +282,7 @@ bool levelcomplete_textures(const std::string& out) {
     plate(c, Rgba{250, 226, 150, 255}, Rgba{236, 180, 60, 255}, navy, 20, 4);
     Canvas t(120, 46);
     little_train(t);
-    for (int y = 0; y < t.h; ++y)
-      for (int x = 0; x < t.w; ++x) {
-        const float* p = &t.px[(static_cast<std::size_t>(y) * t.w + x) * 4];
-        c.blend(x + 16, y + 20, p[0], p[1], p[2], p[3]);
-      }
+    paste(c, t, 16, 20);
     c.text("NEW TRAINS IN THE SHOWROOM", fitting_size("NEW TRAINS IN THE SHOWROOM", 26, 350), 148, 52, navy, 0, true);
     ok &= c.save(dir + "/Promo.png");
   }
@@ -557,9 +292,7 @@ bool levelcomplete_textures(const std::string& out) {
     c.fill([](float x, float y) { return std::hypot(x - 48, y - 50) < 44; }, Rgba{0, 0, 0, 80});
     c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 44; }, white);
     c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 39; }, Rgba{40, 110, 210, 255});
-    const float a[2] = {34, 48}, b[2] = {62, 30}, d[2] = {62, 66};
-    c.fill([&](float x, float y) { return segment(x, y, a[0], a[1], b[0], b[1]) < 3.5f || segment(x, y, a[0], a[1], d[0], d[1]) < 3.5f; }, white);
-    for (const float* p : {a, b, d}) c.fill([&](float x, float y) { return std::hypot(x - p[0], y - p[1]) < 9; }, white);
+    share_sign(c, 48, 48, 1, white);
     ok &= c.save(dir + "/Share.png");
   }
   return ok;
@@ -633,21 +366,11 @@ bool menu_placeholder_textures(const std::string& out) {
     caption(c, "Drive, stop, deliver", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
     ok &= c.save(dir + "/Note.png");
   }
-  ok &= screen_button(dir + "/Play.png", "PLAY  >", Rgba{40, 170, 70, 255}, 300, 90);
   return ok;
 }
 
 // ---- The start-up chain (Startup/, Premenu/): the splash shown while the game starts, its
 // "LOADING" layer, and the logo that the splash scene fades in over its backdrop.
-
-// Paints `top` onto `c` with its top left corner at (x, y).
-void paste(Canvas& c, const Canvas& top, int x, int y) {
-  for (int py = 0; py < top.h; ++py)
-    for (int px_ = 0; px_ < top.w; ++px_) {
-      const float* p = &top.px[(static_cast<std::size_t>(py) * top.w + px_) * 4];
-      c.blend(x + px_, y + py, p[0], p[1], p[2], p[3]);
-    }
-}
 
 // A night sky over a straight line of track running away to the horizon, with a glow where the
 // rails meet; stretched over the whole screen, so it holds nothing that must keep its shape.
@@ -730,31 +453,6 @@ bool startup_textures(const std::string& out) {
   return ok;
 }
 
-// A button of the pause menu: a rounded bar with a light rim, a glossy fill of `top` to `bottom`,
-// an icon in a disc at its left and its caption centred in the rest.
-bool menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
-                 const std::function<void(Canvas&, float, float, float)>& icon) {
-  const int W = 720, H = 160;
-  const float m = 8, r = 40;
-  Canvas c(W, H);
-  rimmed_panel(c, m, r, Rgba{0, 0, 0, 110}, 3, 6, Rgba{250, 250, 245, 255}, 7, [&](float, float y) {
-    const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
-    auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
-    return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-  });
-  c.fill([&](float x, float y) {
-    return y < H * 0.45f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0;
-  }, Rgba{255, 255, 255, 40});
-  const float ix = 84, iy = H / 2.0f, ir = 50;
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < ir; }, Rgba{255, 255, 255, 235});
-  icon(c, ix, iy, ir);
-  const float room = W - 170 - 40;
-  int size = 64;
-  while (size > 12 && engine::measure_text("", size, caption).x > room) --size;
-  c.text(caption, size, 170 + room / 2, H / 2.0f + size * 0.36f, Rgba{255, 255, 255, 255}, 4);
-  return c.save(file);
-}
-
 bool level_hud(const std::string& out) {
   std::filesystem::create_directories(out + "/Pause");
   std::filesystem::create_directories(out + "/Lc");
@@ -822,7 +520,7 @@ bool level_hud(const std::string& out) {
   const Rgba blue_top{70, 150, 230, 255}, blue_bottom{25, 80, 160, 255};
   const Rgba orange_top{250, 170, 50, 255}, orange_bottom{200, 100, 20, 255};
   const Rgba purple_top{170, 110, 220, 255}, purple_bottom{100, 50, 150, 255};
-  ok &= menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
+  ok &= pause_menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
     // A circular arrow.
     c.fill([=](float px, float py) {
       const float d = std::hypot(px - x, py - y), a = std::atan2(py - y, px - x);
@@ -830,24 +528,17 @@ bool level_hud(const std::string& out) {
     }, ink);
     c.fill([=](float px, float py) { return in_triangle(px, py, x - 40, y - 16, x - 12, y - 16, x - 26, y + 4); }, ink);
   });
-  ok &= menu_button(out + "/Pause/Sound.png", "SOUND", blue_top, blue_bottom, [&](Canvas& c, float x, float y, float) {
-    // A loudspeaker and two waves.
-    c.fill([=](float px, float py) {
-      return round_box(px, py, x - 16, y, 8, 10, 2) < 0 || in_triangle(px, py, x - 12, y, x + 6, y - 22, x + 6, y + 22);
-    }, ink);
-    for (float rr : {14.0f, 24.0f})
-      c.fill([=](float px, float py) {
-        const float d = std::hypot(px - (x + 4), py - y);
-        return std::fabs(d - rr) < 3 && px > x + 8 && std::fabs(py - y) < rr * 0.75f;
-      }, ink);
+  ok &= pause_menu_button(out + "/Pause/Sound.png", "SOUND", blue_top, blue_bottom, [&](Canvas& c, float x, float y, float) {
+    loudspeaker(c, x, y, 1, ink);
+    sound_waves(c, x, y, 1, ink);
   });
-  ok &= menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
+  ok &= pause_menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
     c.fill([=](float px, float py) {
       return in_triangle(px, py, x, y - 28, x + 30, y - 2, x - 30, y - 2) || round_box(px, py, x, y + 12, 20, 16, 2) < 0;
     }, ink);
     c.fill([=](float px, float py) { return round_box(px, py, x, y + 18, 6, 10, 1) < 0; }, Rgba{255, 255, 255, 235});
   });
-  ok &= menu_button(out + "/Pause/Moregames.png", "MORE GAMES", purple_top, purple_bottom, [&](Canvas& c, float x, float y, float) {
+  ok &= pause_menu_button(out + "/Pause/Moregames.png", "MORE GAMES", purple_top, purple_bottom, [&](Canvas& c, float x, float y, float) {
     // A game pad.
     c.fill([=](float px, float py) { return round_box(px, py, x, y, 32, 18, 14) < 0; }, ink);
     c.fill([=](float px, float py) {
@@ -855,7 +546,7 @@ bool level_hud(const std::string& out) {
              std::hypot(px - (x + 12), py - (y + 4)) < 4 || std::hypot(px - (x + 20), py - (y - 4)) < 4;
     }, Rgba{255, 255, 255, 235});
   });
-  ok &= menu_button(out + "/Lc/Continue.png", "CONTINUE", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
+  ok &= pause_menu_button(out + "/Lc/Continue.png", "CONTINUE", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
     c.fill([=](float px, float py) { return in_triangle(px, py, x - 14, y - 24, x + 24, y, x - 14, y + 24); }, ink);
   });
   // The close button: a red disc with a white cross.
@@ -994,5 +685,6 @@ int main(int argc, char** argv) {
   ok &= menu_placeholder_textures(out);
   ok &= startup_textures(out);
   ok &= level_hud(out);
+  ok &= menu_textures(out);
   return ok ? 0 : 1;
 }
