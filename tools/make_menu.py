@@ -68,7 +68,7 @@ LEVEL_BUTTONS = [element("Level%d" % n, "Menu/Level%d" % n, (LEVEL_TILE, LEVEL_T
 # The showroom: the train on the left, its details, status, buy and select on the right.
 RIGHT = 0.72
 SHOWROOM = [
-    element("Upgradetitle", "Menu/Upgradetitle", (600, 56), left_for(600), 1.5, 4),
+    element("Upgradetitle", "Menu/Upgradetitle", (520, 48), left_for(520), 1.5, 4),
     element("Money", "Menu/Money", (120, 52), 0.745, 1.5, 4),
     element("Upgradedetails", "Traindetails/Train1", (330, 250), 1.5, 0.535, 2),
     element("Upgradebuy", "Buynow1", (330, 70), RIGHT, -1.5, 3),

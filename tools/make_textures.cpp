@@ -6,8 +6,8 @@
 // in content/resources.
 // Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
 // finger that points at them (Hints/), and the soft puff and spark that particles are made of
-// (Particles/); the level complete, level fail and loading screens with the stand-in menu
-// (Levelcomplete/, Levelfail/, Loading/, Menu/); and the level's own HUD: the timer's background
+// (Particles/); the level complete, level fail and loading screens (Levelcomplete/, Levelfail/,
+// Loading/); and the level's own HUD: the timer's background
 // "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
 // the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
 // scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
@@ -225,7 +225,7 @@ std::function<Rgba(float, float)> points_button(float side, int size) {
   };
 }
 
-// ---- The result, loading and stand-in menu screens (Levelcomplete/, Levelfail/, Loading/, Menu/).
+// ---- The result and loading screens (Levelcomplete/, Levelfail/, Loading/).
 // Drawn at their design size on the 1280-pixel reference page, so that they are shown at most
 // a little smaller than drawn; captions are large and rimmed so they read at 800 pixels wide too.
 
@@ -351,20 +351,6 @@ bool loading_textures(const std::string& out) {
     // One red spoke marks the turn.
     c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && std::hypot(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
     ok &= c.save(dir + "/Sign.png");
-  }
-  return ok;
-}
-
-bool menu_placeholder_textures(const std::string& out) {
-  const std::string dir = out + "/Menu";
-  std::filesystem::create_directories(dir);
-  bool ok = true;
-  {
-    Canvas c(720, 200);
-    plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, Rgba{255, 204, 60, 255}, 28);
-    caption(c, "STOPLINE", 64, 360, 70, 600, Rgba{255, 204, 60, 255}, 4);
-    caption(c, "Drive, stop, deliver", 30, 360, 140, 620, Rgba{255, 255, 255, 255}, 2);
-    ok &= c.save(dir + "/Note.png");
   }
   return ok;
 }
@@ -517,7 +503,6 @@ bool level_hud(const std::string& out) {
     ok &= c.save(out + "/Pause/Title.png");
   }
   const Rgba green_top{80, 190, 90, 255}, green_bottom{30, 120, 50, 255};
-  const Rgba blue_top{70, 150, 230, 255}, blue_bottom{25, 80, 160, 255};
   const Rgba orange_top{250, 170, 50, 255}, orange_bottom{200, 100, 20, 255};
   const Rgba purple_top{170, 110, 220, 255}, purple_bottom{100, 50, 150, 255};
   ok &= pause_menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
@@ -527,10 +512,6 @@ bool level_hud(const std::string& out) {
       return d > 19 && d < 29 && a > -2.6f;
     }, ink);
     c.fill([=](float px, float py) { return in_triangle(px, py, x - 40, y - 16, x - 12, y - 16, x - 26, y + 4); }, ink);
-  });
-  ok &= pause_menu_button(out + "/Pause/Sound.png", "SOUND", blue_top, blue_bottom, [&](Canvas& c, float x, float y, float) {
-    loudspeaker(c, x, y, 1, ink);
-    sound_waves(c, x, y, 1, ink);
   });
   ok &= pause_menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
     c.fill([=](float px, float py) {
@@ -682,7 +663,6 @@ int main(int argc, char** argv) {
   ok &= levelcomplete_textures(out);
   ok &= levelfail_textures(out);
   ok &= loading_textures(out);
-  ok &= menu_placeholder_textures(out);
   ok &= startup_textures(out);
   ok &= level_hud(out);
   ok &= menu_textures(out);
