@@ -8,6 +8,8 @@ source "$(dirname "$0")/support/level_runs.sh"
 
 script="until scene == \"Menu\" within 10
 expect obj Cash.text == \"0\"
+frames 1
+expect obj Menu.playing == true
 seconds 3.5
 tap Play
 seconds 2.6
