@@ -1,6 +1,9 @@
 #include "game/game.hpp"
 
 #include "engine/core/class_registry.hpp"
+#include "game/ads/immersivemodeenabler.hpp"
+#include "game/ads/moregamesbtn.hpp"
+#include "game/ads/videoadssetup.hpp"
 #include "game/cameras/camcheck.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/cameras/chasecam.hpp"
@@ -98,6 +101,9 @@ void register_game() {
   c.add<Levels>("Levels");
   c.add<Levelsdrag>("Levelsdrag");
   c.add<GameConfigs>("GameConfigs");
+  c.add<VideoAdsSetup>("VideoAdsSetup");
+  c.add<moregamesBtn>("moregamesBtn");
+  c.add<ImmersiveModeEnabler>("ImmersiveModeEnabler");
   c.add<Premenu>("Premenu");
   c.add<SplasLoading>("SplasLoading");
   c.add<dummyload>("dummyload");

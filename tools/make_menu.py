@@ -22,6 +22,9 @@ def left_for(width, centre=0.5):
     return round(centre - width / 2 / PAGE_W, 5)
 
 
+MORE_GAMES = [{"class": "moregamesBtn"}]
+
+
 def element(name, texture, size, x, y, z=1, alpha=0.5, extra=None):
     """A screen texture at (x, y) in viewport units with its design size as its inset."""
     components = [{"class": "ScreenTexture", "texture": texture, "colour": [0.5, 0.5, 0.5, alpha],
@@ -36,7 +39,7 @@ MAIN = [
     element("Footerup", "Menu/Footerup", (1280, 86), 0, 1.5, 1),
     element("Footerdown", "Menu/Footerdown", (1280, 60), 0, -1.5, 1),
     element("Play", "Menu/Play", (360, 130), left_for(360), -1.5, 3),
-    element("Moregames", "Menu/Moregames", (250, 90), 0.05, -1.5, 3),
+    element("Moregames", "Menu/Moregames", (250, 90), 0.05, -1.5, 3, extra=MORE_GAMES),
     element("Menusettings", "Menu/Settings", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
 ]
 
@@ -58,7 +61,7 @@ LEVELS = [
     element("Levelbox", "Menu/Levelbox", (960, 440), left_for(960), -1.5, 1),
     element("Levelhome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
     element("Levelplay", "Menu/Levelplay", (300, 90), left_for(300), -1.5, 3, alpha=0),
-    element("Levelmoregames", "Menu/Moregames", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
+    element("Levelmoregames", "Menu/Moregames", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3, extra=MORE_GAMES),
     element("Levelprevious", "Menu/Previous", (100, 100), 0.02, -1.5, 3),
     element("Levelnext", "Menu/Next", (100, 100), 1 - 0.02 - 100 / PAGE_W, -1.5, 3),
 ]
@@ -78,7 +81,7 @@ SHOWROOM = [
     element("Trainname", "Trainnames/Train1", (460, 90), left_for(460, 0.34), -1.5, 2, alpha=0),
     element("Next", "Menu/Next", (90, 90), 0.64 - 90 / PAGE_W, -1.5, 3, alpha=0),
     element("Upgradehome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
-    element("Upgrademoregames", "Menu/Moregames", (250, 90), left_for(250, 0.34) + 0.06, -1.5, 3),
+    element("Upgrademoregames", "Menu/Moregames", (250, 90), left_for(250, 0.34) + 0.06, -1.5, 3, extra=MORE_GAMES),
 ]
 
 # The settings page: the sound switch keeps its own touch handling and its setting.
@@ -88,7 +91,7 @@ SETTINGS = [
     element("Facebook", "Menu/Share", (230, 84), left_for(230, 0.5), -1.5, 3),
     element("promo", "Menu/Promo", (400, 300), 1 - 0.07 - 400 / PAGE_W, -1.5, 2),
     element("Sethome", "Menu/Home", (250, 90), 0.05, -1.5, 3),
-    element("Setmoregames", "Menu/Moregames", (250, 90), left_for(250), -1.5, 3),
+    element("Setmoregames", "Menu/Moregames", (250, 90), left_for(250), -1.5, 3, extra=MORE_GAMES),
     element("Sound", "Menu/Soundon", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3,
             extra=[{"class": "SoundOnOff", "onTexture": "Menu/Soundon", "OffTexture": "Menu/Soundoff"}]),
 ]

@@ -13,9 +13,11 @@
 #include "engine/app/script.hpp"
 #include "engine/app/window_to_input.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/platform/platform_module.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/window.hpp"
 #include "engine/core/json_text.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
@@ -31,6 +33,12 @@ void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
   runtime.add_module(std::make_unique<StoreModule>(runtime.options().data_dir));
   runtime.add_module(std::make_unique<Input>());
+  // After the input model, whose presses a card on the screen takes, and before the GUI, so that
+  // the card is drawn last.
+  std::vector<std::string> problems;
+  PlatformSettings settings = read_platform_settings(runtime.options().content_root / "config.json", problems);
+  for (const std::string& p : problems) warn(p);
+  runtime.add_module(std::make_unique<Platform>(std::move(settings), !runtime.options().headless));
   runtime.add_module(std::make_unique<Physics>());
   runtime.add_module(std::make_unique<Tweens>());
   runtime.add_module(std::make_unique<Gui>());

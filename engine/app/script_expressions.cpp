@@ -5,6 +5,7 @@
 #include "engine/core/flags.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/platform_module.hpp"
 #include "engine/store/store_module.hpp"
 
 namespace engine::script {
@@ -16,6 +17,8 @@ Json evaluate(Runtime& rt, const std::vector<std::string>& w, std::size_t i, con
   if (kind == "timescale") return readable(rt.clock.time_scale());
   if (kind == "frame") return rt.clock.frame_count();
   if (kind == "volume") return readable(master_volume());
+  if (kind == "adcard") return Platform::current() ? Json(Platform::current()->card()) : Json("");
+  if (kind == "opened") return Platform::current() ? static_cast<int>(Platform::current()->web().opened().size()) : 0;
   const std::string& arg = w[i + 1];
   if (kind == "flag") {
     const FlagInfo* f = flags().find(arg);

@@ -102,8 +102,19 @@ void Input::set_multi_touch(bool on) {
   list_touches();
 }
 
+void Input::swallow_presses() {
+  pointer_down_now_ = false;
+  keys_down_now_.clear();
+  pad_down_now_.clear();
+  for (const Touch& t : touches_)
+    if (t.phase == TouchPhase::Began) swallowed_.insert(t.id);
+  list_touches();
+}
+
 void Input::list_touches() {
-  listed_ = touches_;
+  listed_.clear();
+  for (const Touch& t : touches_)
+    if (!swallowed_.count(t.id)) listed_.push_back(t);
   if (!multi_touch_ && listed_.size() > 1) listed_.resize(1);
 }
 
@@ -132,7 +143,11 @@ Vec2 Input::to_pixels(Vec2 viewport) const {
 
 void Input::begin_frame() {
   // Last frame's ended and cancelled fingers are gone; the rest are stationary until told otherwise.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  std::erase_if(touches_, [&](const Touch& t) {
+    const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+    if (gone) swallowed_.erase(t.id);
+    return gone;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = Vec2(0.0f);

@@ -79,6 +79,13 @@ class Input : public Module {
   float pad_axis(const std::string& axis) const;
   bool pad_button_held(const std::string& button) const;
   bool pad_button_went_down(const std::string& button) const { return pad_down_now_.count(button) > 0; }
+  bool any_key_went_down() const { return !keys_down_now_.empty(); }
+  bool any_pad_button_went_down() const { return !pad_down_now_.empty(); }
+
+  // Something over the game (an ad's card) takes this frame's presses: nothing goes down for the
+  // game, and a finger that came down now stays unlisted until it is lifted. Held keys, buttons
+  // and fingers from before stay as they are.
+  void swallow_presses();
 
   void begin_frame() override;
 
@@ -103,6 +110,7 @@ class Input : public Module {
 
   void list_touches();
   std::vector<Touch> touches_, listed_;
+  std::set<int> swallowed_;  // fingers that came down under a card
   Rect camera_viewport_{0, 0, 1, 1};
   bool multi_touch_ = false;
   bool mouse_is_touch_ = true;

@@ -4,9 +4,14 @@
 
 namespace {
 constexpr float kSplashSeconds = 2.5f;
+constexpr float kFirstAdRequest = 1;
 }
 
-void GameConfigs::describe(engine::ClassBuilder<GameConfigs>& c) { c.method("LoadMenu", &GameConfigs::LoadMenu); }
+void GameConfigs::describe(engine::ClassBuilder<GameConfigs>& c) {
+  c.field("placementId", &GameConfigs::placementId)
+      .method("LoadMenu", &GameConfigs::LoadMenu)
+      .method("RequestInterstitial", &GameConfigs::RequestInterstitial);
+}
 
 void GameConfigs::created() {
   // The start-up scene loaded again (a script, a test) starts the game again; the object of the
@@ -19,6 +24,7 @@ void GameConfigs::created() {
 
 void GameConfigs::first_frame() {
   call_later("LoadMenu", kSplashSeconds);
+  call_later("RequestInterstitial", kFirstAdRequest);
   engine::ProgressStore& store = engine::store();
   if (!store.has_key("isFirstTime")) store.write_int("isFirstTime", 1);
 }

@@ -8,6 +8,7 @@
 #include "engine/screen/tweens.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/driving/bogiechange.hpp"
+#include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/layout/page_tweens.hpp"
@@ -129,6 +130,7 @@ void Menu::clickcontrol(engine::Vec2 pos) {
     Levelnumber = n;
     levels_down();
     upgrade_up();
+    if (GameConfigs::mee && GameConfigs::mee->object()) GameConfigs::mee->ShowAd();
     call_later("LevelComAd", 1.2f);
     changeengine();
   }
@@ -179,6 +181,7 @@ void Menu::show_cash() {
     t->text = std::to_string(engine::store().read_int(gameEnum::Money));
 }
 
-// The ads come with their own part of the game; until then the hooks have nothing to show.
+// Hooks kept for the ads' timing; the placements themselves are the level button's and the
+// result screens' (see GameConfigs), so these request nothing.
 void Menu::LevelComAd() {}
 void Menu::MenuAds() {}

@@ -7,6 +7,7 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "engine/store/store_module.hpp"
+#include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
@@ -29,7 +30,9 @@ engine::ScreenText* text_of(const engine::ObjectRef& ref) {
 }  // namespace
 
 void Levelcomplete::describe(engine::ClassBuilder<Levelcomplete>& c) {
-  c.field("Levelgroup", &Levelcomplete::Levelgroup).field("tumbraGui", &Levelcomplete::tumbraGui);
+  c.field("Levelgroup", &Levelcomplete::Levelgroup)
+      .field("tumbraGui", &Levelcomplete::tumbraGui)
+      .method("Showad", &Levelcomplete::Showad);
 }
 
 void Levelcomplete::first_frame() {
@@ -91,6 +94,11 @@ void Levelcomplete::first_frame() {
   store.write_int(gameEnum::Money, add_cash(store.read_int(gameEnum::Money), payout(total)));
   if (auto* t = text_of(Cash)) t->text = std::to_string(store.read_int(gameEnum::Money));
   acted_ = true;
+  call_later("Showad", 0.1f);
+}
+
+void Levelcomplete::Showad() {
+  if (GameConfigs::mee && GameConfigs::mee->object()) GameConfigs::mee->ShowAd();
 }
 
 void Levelcomplete::frame() {

@@ -21,6 +21,8 @@ class Levelcomplete : public engine::Behaviour {
   static void describe(engine::ClassBuilder<Levelcomplete>& c);
   void first_frame() override;
   void frame() override;
+  // Asks the start-up object for an interstitial, 0.1 s after a paid-out run's screen opened.
+  void Showad();
 
   // True once this load has paid out; "Next" then opens the menu on the next level.
   bool acted() const { return acted_; }

@@ -3,11 +3,18 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "engine/store/store_module.hpp"
+#include "game/frontend/gameconfigs.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/layout/screen_parts.hpp"
 
 namespace {
 constexpr const char* kAsker = "Levelfail";
+}
+
+void Levelfail::describe(engine::ClassBuilder<Levelfail>& c) { c.method("Showad", &Levelfail::Showad); }
+
+void Levelfail::Showad() {
+  if (GameConfigs::mee && GameConfigs::mee->object()) GameConfigs::mee->ShowAd();
 }
 
 void Levelfail::first_frame() {
@@ -32,10 +39,15 @@ void Levelfail::first_frame() {
       engine::move_to(o, engine::Axis::Y, s.y, 0.1f, s.delay, engine::Ease::ExpoOut);
   if (engine::SceneObject* box = find_part_under(*object(), kAsker, "Box")) engine::fade_to(box, 1, 0.1f, 0.2f, engine::Ease::ExpoOut);
   if (bg) engine::fade_to(bg, 0.5f, 0.1f, 0.12f, engine::Ease::ExpoOut);
+  call_later("Showad", 0.1f);
 }
 
 void Levelfail::frame() {
-  if (pressed_now(find_part_under(*object(), kAsker, "Home"))) engine::load_scene("Menu");
+  if (pressed_now(find_part_under(*object(), kAsker, "Home"))) {
+    // The video ad waits on the start-up object, which outlives this scene.
+    if (GameConfigs::mee && GameConfigs::mee->object()) GameConfigs::mee->ShowVideoAd();
+    engine::load_scene("Menu");
+  }
   // The running level afresh, under its own name.
   if (pressed_now(find_part_under(*object(), kAsker, "Restart"))) engine::load_scene(engine::scene_name());
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game played from a bare start by presses alone, as a player plays it: the splash and the
-# logo, the menu's play button, level 1 on the level select page, train 1's select button in the
-# showroom, the loading screen, level 1 driven to its target stop, the level complete screen's
-# "Next", and back in the menu the showroom open on level 2, now unlocked, with the cash paid.
+# logo, the menu's play button, level 1 on the level select page (an ad shows, and the first touch
+# only closes it), train 1's select button in the showroom, the loading screen, level 1 driven to
+# its target stop, the level complete screen (an ad again) and its "Next", and back in the menu
+# the showroom open on level 2, now unlocked, with the cash paid.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/support/level_runs.sh"
 
@@ -16,7 +17,12 @@ seconds 2.6
 expect flag Menu.inlevel == true
 tap Level1
 expect flag Menu.Levelnumber == 1
+frames 1
+expect adcard == \"Ads/Interstitial\"
 seconds 2.6
+tap Select
+expect adcard == \"\"
+expect scene == \"Menu\"
 expect flag Menu.isupgrade == true
 expect obj Select.texture == \"Unlock\"
 tap Select
@@ -24,7 +30,10 @@ expect flag loading.levelname == \"LEVEL1\"
 expect scene == \"Loading\"
 until scene == \"Level1\" within 10
 $(drive_level Level1 1)
-seconds 1
+seconds 0.2
+expect adcard == \"Ads/Interstitial\"
+tap 640 360
+expect adcard == \"\"
 tap Next
 expect scene == \"Menu\"
 frames 1

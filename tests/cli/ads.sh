@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The ads and the more-games page in the real program, on copies of the content whose config
+# changes the local ad provider's load time or the more-games address: a level chosen before the
+# first interstitial has loaded shows none; once it has, the next choice shows one, and the first
+# touch only closes it. A more-games address that is not plain http or https is refused with a
+# message and nothing is opened.
+source "$(dirname "$0")/lib.sh"
+
+# content_with NAME JSON: a copy of the content whose config.json is JSON.
+content_with() {
+  cp -r "$TESTS/../content" "$WORK/$1"
+  printf '%s\n' "$2" >"$WORK/$1/config.json"
+}
+
+content_with slow '{"startup_scene": "Startup", "more_games_address": "https://stopline.example/more",
+  "ads": {"interstitial_load_seconds": 20}}'
+run_script slow 'until scene == "Menu" within 10
+seconds 3.5
+tap Play
+seconds 2.6
+tap Level1
+frames 1
+expect adcard == ""
+expect flag Menu.isupgrade == true
+until time > 22 within 30
+tap Upgradehome
+seconds 2.6
+tap Level1
+frames 1
+expect adcard == "Ads/Interstitial"
+tap Select
+expect adcard == ""
+expect scene == "Menu"
+tap Upgrademoregames
+expect opened == 1
+expect pref newgamename == "newgms"
+quit' --content "$WORK/slow"
+expect_code slow 0
+
+for bad in 'ftp://stopline.example/more' 'https://stopline.example/$(reboot)' 'https://stopline.example/a b'; do
+  content_with refused "{\"startup_scene\": \"Startup\", \"more_games_address\": \"$bad\"}"
+  run_script refused 'until scene == "Menu" within 10
+seconds 3.5
+tap Moregames
+expect opened == 0
+expect pref newgamename == "newgms"
+quit' --content "$WORK/refused"
+  expect_code refused 0
+  expect_in refused "$WORK/refused.err" "not opening the web address \"$bad\""
+  rm -rf "$WORK/refused"
+done
+
+# A config whose ads settings are of the wrong kind: one line each, and the game runs on.
+content_with wrong '{"startup_scene": "Startup", "ads": {"card_seconds": "long", "colour": 1}}'
+run_script wrong 'until scene == "Menu" within 10
+quit' --content "$WORK/wrong"
+expect_code wrong 0
+expect_in wrong "$WORK/wrong.err" '"ads.card_seconds" must be a number of seconds'
+expect_in wrong "$WORK/wrong.err" '"ads.colour" is not a setting'
+finish
