@@ -7,6 +7,8 @@
 #include "game/cameras/camcheck.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/cameras/chasecam.hpp"
+#include "game/cameras/intro.hpp"
+#include "game/cameras/menucam.hpp"
 #include "game/driving/attachtrack.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/backcheck.hpp"
@@ -94,6 +96,9 @@ void register_game() {
   c.add<Boost2>("Boost2");
   c.add<Texturescale>("Texturescale");
   c.add<camfollow>("camfollow");
+  c.add<Intro>("Intro");
+  c.add<Menucam>("Menucam");
+  c.add<Menumove>("Menumove");
   c.add<Camcheck>("Camcheck");
   c.add<Chasecam>("Chasecam");
   c.add<Menu>("Menu");

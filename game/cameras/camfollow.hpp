@@ -1,8 +1,17 @@
-// The driving camera. For now only its game flags.
+// The driving camera, on a level's main camera: it follows the train in one of six views and a
+// crash view, draws the camera button (and, in the turnable view, the two arrow buttons) in the
+// GUI pass, and reacts to what the train meets through the flags of `Camcheck` (tunnels, the run
+// to the finish) and of the train (a stop, a crash). Views: 1 high chase, 2 cab, 3 low chase the
+// player can turn, 4 trackside showcase, 5 orbit, 6 the platform view while the train stands at a
+// stop. After a crash it circles the wreck and time runs at 0.3 for a second. Everything moves in
+// game time, so a paused game holds the camera still; per-frame turns of the original design are
+// turns per second here (30° a second, half a degree a frame at 60 frames a second). Moves only
+// its own object; writes the camera flags and the time scale (the crash slow motion).
 #pragma once
-#include <memory>
+#include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/screen/gui.hpp"
 
 class camfollow : public engine::Behaviour {
  public:
@@ -14,4 +23,31 @@ class camfollow : public engine::Behaviour {
   static inline float height = 6;
   // Orbit angle around the train, in degrees.
   static inline float angle = 0;
+
+  // Degrees a second by which the crash view, the orbit view and the arrow buttons turn.
+  static constexpr float kTurnRate = 30;
+
+  engine::ObjectRef Player1, Driver, Camchange, Camview4, Body;
+  float distance = 10;
+  float heightDamping = 2, rotationDamping = 3;
+  bool isshown = false;
+  engine::GuiStyle myStyle;
+  std::string cam = "Camera", Rightrot = "Rightrot", Leftrot = "Leftrot";
+
+  static void describe(engine::ClassBuilder<camfollow>& c);
+  void first_frame() override;
+  void frame() override;
+  void gui() override;
+
+  // The camera button's press: the next of views 1, 2, 3 (3 turned 30° to the side). The keys
+  // and the pad press it too, when the button is on the screen.
+  void press_camera_button();
+  bool camera_button_shown() const;
+
+ private:
+  void Cam();
+  void find_parts();
+  engine::SceneObject* nearest_stop_view() const;
+  void glide_to(const engine::SceneObject* spot, float rate);
+  engine::Routine crash_slow_motion();
 };

@@ -6,6 +6,7 @@
 
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "game/cameras/camfollow.hpp"
 #include "game/driving/drag.hpp"
 #include "game/levelflow/leveltarget.hpp"
 
@@ -25,13 +26,21 @@ struct Tap {
 void press_pause_button() {
   if (Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->press_pause_button();
 }
+void press_camera_button() {
+  for (engine::SceneObject* o : engine::world().objects())
+    if (auto* follow = o->get<camfollow>(); follow && follow->camera_button_shown()) {
+      follow->press_camera_button();
+      return;
+    }
+}
 constexpr Tap kTaps[] = {
     {{"space", nullptr}, "a", {"Brakes", nullptr}},
     {{"left", "a"}, "leftshoulder", {"Left", nullptr}},
     {{"right", "d"}, "rightshoulder", {"Right", nullptr}},
     // The pause menu's own close button while it is on the screen, else the pause button.
     {{"escape", nullptr}, "start", {"Close", "Pause"}, press_pause_button},
-    {{"c", nullptr}, "y", {"Camera", nullptr}},
+    // The camera button is drawn in the GUI pass, out of a finger of ours' reach.
+    {{"c", nullptr}, "y", {nullptr, nullptr}, press_camera_button},
 };
 constexpr std::array<const char*, 2> kLeverUpKeys{"up", "w"}, kLeverDownKeys{"down", "s"};
 
