@@ -12,8 +12,8 @@
 // the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
 // scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
 // 1280-pixel page so that they stay sharp when the screen is wider. The main menu and the
-// showroom are drawn by menu_textures.cpp, the ad cards by ad_textures.cpp, the shapes they all
-// share by canvas.cpp.
+// showroom are drawn by menu_textures.cpp, the ad cards by ad_textures.cpp, the driving camera's
+// buttons by camera_textures.cpp, the shapes they all share by canvas.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "engine/assets/font.hpp"
 #include "canvas.hpp"
 #include "ad_textures.hpp"
+#include "camera_textures.hpp"
 #include "menu_textures.hpp"
 
 using namespace art;
@@ -669,5 +670,6 @@ int main(int argc, char** argv) {
   ok &= level_hud(out);
   ok &= menu_textures(out);
   ok &= ad_textures(out);
+  ok &= camera_textures(out);
   return ok ? 0 : 1;
 }
