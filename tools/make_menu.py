@@ -9,10 +9,9 @@ hit-tested on every touch whatever page is shown), so every element starts outsi
 alpha 0 and its page's "up" operation brings it in; the positions it comes to are the page
 controllers' own figures. Run it after changing a line (python3 tools/make_menu.py); its output is
 committed."""
-import math
 import os
 
-from make_trains_and_testtrack import ROOT, mesh, train, write
+from make_trains_and_testtrack import ROOT, look_rotation, mesh, train, write
 
 PAGE_W, PAGE_H = 1280, 720
 
@@ -99,7 +98,7 @@ SETTINGS = [
 # Where the showroom's trains stand: on a siding that runs across the view, the engine in front.
 SIDING_LENGTH = 120
 STRIPPED = {"RailVehicle", "RigidBody", "BoxCollider", "CylinderCollider", "crashcheck", "frontcheck",
-            "Triggercheck", "Backcheck", "Move", "Tyrecheck", "RailSet", "Bogiechange", "Checkemptybodies"}
+            "Triggercheck", "Backcheck", "Camcheck", "Move", "Tyrecheck", "RailSet", "Bogiechange", "Checkemptybodies"}
 
 
 def looks_only(o):
@@ -121,14 +120,6 @@ def showroom_train(n):
     model = looks_only(train(n)["object"])
     model["active"] = n == 1
     return model
-
-
-def look_rotation(eye, target):
-    """Euler degrees (x, y, 0) that turn an object at `eye` to look at `target` (forward is +z)."""
-    d = [t - e for t, e in zip(target, eye)]
-    length = math.sqrt(sum(v * v for v in d))
-    d = [v / length for v in d]
-    return [round(math.degrees(-math.asin(d[1])), 3), round(math.degrees(math.atan2(d[0], d[2])), 3), 0]
 
 
 def world():

@@ -63,11 +63,76 @@ def train_length(n):
     return ll + cars * (GAP + cl)
 
 
+# The cab stands on the locomotive's roof at its back end, open in front: thin walls, pillars and a
+# roof that the driver's eye sits among, so that the cab view shows them from inside (a box seen
+# from inside is not drawn at all) and looks out over the long roof ahead.
+CAB_LENGTH, CAB_BACK_INSET = 3.5, 0.25
+ROOF_Y = 1.4          # the body's top above its centre (half the shell's 2.8 m)
+CAB_ROOF_Y = 2.6      # the underside of the cab's roof above the body's centre
+CAB_SILL_Y = 1.75     # the top of the cab's front sheet, below the driver's eye
+# The driver's eye, above the body's centre: left of the middle, where the driver sits, and far
+# enough behind the open front that the roof's edge stays at the top of the picture.
+EYE = (-0.65, 2.05, 0.75)  # x, y and z from the cab's middle
+EYE_TILT = 3          # degrees down, to show more of the line than of the sky
+# The showcase spot that rides with the train: out to the left (the side the default sun lights),
+# 3 m above the rails and ahead of the locomotive's middle. Showcases are met far from stations,
+# so the platforms on that side are never in its way.
+SHOWCASE = (-8, 3.0, 12)
+
+
+def cab(ll, colour):
+    """The cab: a group at the back of the locomotive's roof whose parts are thin boxes."""
+    c = [v * 0.8 for v in colour[:3]] + [1]
+    half = CAB_LENGTH / 2
+
+    def wall(name, x, y0, y1, z, sx, sz):
+        return {"name": name, "position": [x, round((y0 + y1) / 2, 4), z], "scale": [sx, round(y1 - y0, 4), sz],
+                "components": [mesh("box", c)]}
+
+    parts = [
+        # The sides reach down over the shell's sides, so the cab reads as one piece with the body.
+        wall("Cabside1", -1.34, 0.2, 2.0, 0, 0.08, CAB_LENGTH),
+        wall("Cabside2", 1.34, 0.2, 2.0, 0, 0.08, CAB_LENGTH),
+        wall("Cabback", 0, ROOF_Y, CAB_ROOF_Y, -half + 0.03, 2.76, 0.06),
+        wall("Cabfront", 0, ROOF_Y, CAB_SILL_Y, half - 0.03, 2.76, 0.06),
+        wall("Cabpillar1", -1.31, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.08, 0.06),
+        wall("Cabpillar2", 1.31, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.08, 0.06),
+        wall("Cabpillar3", 0, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.06, 0.06),
+        wall("Cabpost1", -1.3, 2.0, CAB_ROOF_Y, -half + 0.1, 0.12, 0.12),
+        wall("Cabpost2", 1.3, 2.0, CAB_ROOF_Y, -half + 0.1, 0.12, 0.12),
+        {"name": "Cabroof", "position": [0, CAB_ROOF_Y + 0.05, 0.1], "scale": [2.9, 0.1, CAB_LENGTH + 0.3],
+         "components": [mesh("box", c)]},
+    ]
+    return {"name": "Cab", "position": [0, 0, cab_z(ll)], "children": parts}
+
+
+def cab_z(ll):
+    """The cab's middle along the locomotive, from the body's centre."""
+    return -ll / 2 + CAB_BACK_INSET + CAB_LENGTH / 2
+
+
+# The camera sensor rides above the line's other volumes and obstacles (4 m high at most), so that
+# it meets nothing but the camera volumes, which reach higher.
+CAMERA_SENSOR_Y = 4.3      # above the rails
+
+
+def camera_points(ll):
+    """What the driving camera finds on the train: the driver's eye, the point it looks at, the
+    showcase spot, and the sensor that meets the camera volumes beside the line."""
+    return [
+        {"name": "Driverposition", "position": r3([EYE[0], EYE[1], cab_z(ll) + EYE[2]]), "rotation": [EYE_TILT, 0, 0]},
+        {"name": "Body_Main02", "position": [0, 0.4, 0]},
+        {"name": "Camview4", "position": r3([SHOWCASE[0], SHOWCASE[1] - BODY_Y, SHOWCASE[2]])},
+        {"name": "Camchecker", "position": [0, CAMERA_SENSOR_Y - BODY_Y, ll / 2 - SENSOR_INSET],
+         "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
+                        {"class": "Camcheck"}]},
+    ]
+
+
 def train(n):
     kind, colour, ll, lm, cl, cm, cars = TRAINS[n]
     loco_children = [
-        {"name": "Cab", "position": [0, 0.9, -ll / 2 + 2], "scale": [2.7, 1.4, 3.5],
-         "components": [mesh("box", [c * 0.8 for c in colour[:3]] + [1])]},
+        cab(ll, colour),
         {"name": "Frontsensor", "position": [0, 0, ll / 2 - SENSOR_INSET],
          "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
                         {"class": "frontcheck"}]},
@@ -83,7 +148,7 @@ def train(n):
     body = {"name": "Body", "tag": "Playerbody", "position": [0, BODY_Y, -ll / 2],
             "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": lm},
                            {"class": "BoxCollider", "size": [2.6, 2.8, ll]}, {"class": "crashcheck"}],
-            "children": [shell([2.6, 2.8, ll], colour)] + loco_children}
+            "children": [shell([2.6, 2.8, ll], colour)] + loco_children + camera_points(ll)}
     # A car's own look: coaches have windows (a lighter band), wagons carry a load.
     car_objects = []
     z = -ll
@@ -319,6 +384,14 @@ def testtrack():
                     "scale": [3, 2, 1], "components": [{"class": "BoxCollider"},
                                    mesh("box", [0.8, 0.1, 0.1, 1])]})
     return {"objects": objects}
+
+
+def look_rotation(eye, target):
+    """Euler degrees (x, y, 0) that turn an object at `eye` to look at `target` (forward is +z)."""
+    d = [t - e for t, e in zip(target, eye)]
+    length = math.sqrt(sum(v * v for v in d))
+    d = [v / length for v in d]
+    return [round(math.degrees(-math.asin(d[1])), 3), round(math.degrees(math.atan2(d[0], d[2])), 3), 0]
 
 
 def write(path, data):
