@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the five player trains (content/resources/Trainupgrade/Train1..5.json) and the test
 track scene (content/scenes/Testtrack.json) from the figures below, so that train lengths, sensor
-places and the stop zones laid out for each train stay consistent. Run it after changing a figure;
-its output is committed."""
+places and the stop zones laid out for each train stay consistent. It also holds the pieces the
+level generator lays for the driving camera: its volumes beside the line and the tunnel. Run it
+after changing a figure; its output is committed."""
 import json
 import math
 import os
@@ -271,6 +272,15 @@ PIECES = [
 ]
 START_AT = 90          # the start marker, metres along Straight1
 ZONES_AT = [150, 400, 650]  # front of each stop zone, metres along Straight4
+SHOWCASE_AT = 150      # the showcase volume, metres along Straight1
+TUNNEL_AT, TUNNEL_LENGTH = 200, 80  # the tunnel's first mouth, metres along Straight4, between stops 1 and 2
+# The test track's chase camera rides 11 m above the train's body, so its bore is taller than a
+# level's.
+TESTTRACK_TUNNEL_H = 15
+NEAR_FINISH_BEFORE = 200   # the run-in volume, metres before the last stop
+# The platform view of each stop: beside the platform, above it, level with a standing train's
+# middle (metres from the stop zone's front, the line along +z, the platform on the left).
+PLATFORM_VIEW = (-9, 5, -24)
 FRONT_LEN, BORDER_LEN, BACK_EARLY = 10, 4, 0.5
 VOLUME_W, VOLUME_H = 4, 4
 
@@ -323,6 +333,104 @@ def stop_zone(k, n, position, rotation=None):
          "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
     ]
     return zone
+
+
+CAMERA_VOLUME_H = 6
+
+
+def camera_volume(name, tag, position, rotation=None):
+    """A volume beside the line that the train's camera sensor meets, telling the driving camera
+    by its tag what the train comes to: "Camtrigger" (a showcase view), "Subwayenter" and
+    "Subwayexit" (a tunnel's two ends), "Nearfinish" (the run-in to the target stop). As wide as
+    the stop zones' volumes, from the ground up to above the camera sensor; `position` is on the
+    ground."""
+    x, y, z = position
+    volume = {"name": name, "tag": tag, "position": r3([x, y + CAMERA_VOLUME_H / 2, z])}
+    if rotation is not None:
+        volume["rotation"] = rotation
+    volume["components"] = [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, CAMERA_VOLUME_H, 4]}]
+    return volume
+
+
+# A tunnel bore is tall and wide enough for the chase camera, which comes down to 4 m above the
+# train's body and 10 m behind it (turned up to 20 degrees aside) while the train is inside.
+TUNNEL_W, TUNNEL_H = 10, 9.5
+TUNNEL_WALL = 1.5
+PORTAL_WING, PORTAL_ABOVE = 7.5, 4   # how far the portal's face reaches beside and above the bore
+PORTAL_HALF_WIDTH = TUNNEL_W / 2 + TUNNEL_WALL + PORTAL_WING
+SUBWAY_ENTER_BEFORE = 10   # the enter volume, before the mouth: the camera comes in before the train
+SUBWAY_EXIT_AFTER = 35     # the exit volume, past the far mouth: the camera, 20 m back once it pulls
+                           # out again, is out of the bore by then
+STONE = [0.56, 0.53, 0.48, 1]
+BORE = [0.3, 0.29, 0.28, 1]
+
+
+def portal_top(height):
+    """The top of a tunnel's portal face above the rails."""
+    return height + TUNNEL_WALL + PORTAL_ABOVE
+
+
+def tunnel_hills(length, height):
+    """The hill over a tunnel as three ellipsoids, none of whose surface passes through the bore
+    (from the bore, the outside of one would hide the far mouth): a lobe either side, whose nearest
+    point lies within the wall's thickness and which runs on past the portals as the sides of a
+    cutting, and one on top that rests on the roof and ends behind the portals' faces. Each is its
+    centre (across, up, along) and its half axes."""
+    inner = TUNNEL_W / 2 + 0.5
+    roof_top = height + TUNNEL_WALL
+    side = (40, 22, length / 2 + 8)
+    top = (PORTAL_HALF_WIDTH + 10, 9, length / 2 - 1)
+    return [((-inner - side[0], height / 2, length / 2), side), ((inner + side[0], height / 2, length / 2), side),
+            ((0, roof_top - 0.5 + top[1], length / 2), top)]
+
+
+def tunnel(name, length, height=TUNNEL_H, hill=(0.36, 0.5, 0.28, 1)):
+    """A tunnel `length` metres long along +z from the origin, the rails at y 0: the bore's walls,
+    roof and floor, a stone portal at each end and the hill over it. Only meshes: nothing in it can
+    be hit."""
+    w, t = TUNNEL_W, TUNNEL_WALL
+    half = length / 2
+    top = portal_top(height)
+    face_w = PORTAL_HALF_WIDTH
+    parts = [
+        {"name": name + "Wall1", "position": [-(w + t) / 2, height / 2, half], "scale": [t, height, length],
+         "components": [mesh("box", BORE)]},
+        {"name": name + "Wall2", "position": [(w + t) / 2, height / 2, half], "scale": [t, height, length],
+         "components": [mesh("box", BORE)]},
+        {"name": name + "Roof", "position": [0, height + t / 2, half], "scale": [w + 2 * t, t, length],
+         "components": [mesh("box", BORE)]},
+        # The bore's floor, over the ground's grass and under the track's ballast.
+        {"name": name + "Floor", "position": [0, 0, half], "scale": [w, 0.04, length],
+         "components": [mesh("box", [0.27, 0.25, 0.23, 1])]},
+    ]
+    for k, z in ((1, -0.3), (2, length + 0.3)):
+        # Each portal's face stands a little proud of the bore's ends.
+        parts += [
+            {"name": "%sPortal%dleft" % (name, k), "position": r3([-(w / 2 + face_w) / 2, top / 2, z]),
+             "scale": r3([face_w - w / 2, top, 1.6]), "components": [mesh("box", STONE)]},
+            {"name": "%sPortal%dright" % (name, k), "position": r3([(w / 2 + face_w) / 2, top / 2, z]),
+             "scale": r3([face_w - w / 2, top, 1.6]), "components": [mesh("box", STONE)]},
+            {"name": "%sPortal%dtop" % (name, k), "position": r3([0, (height + top) / 2, z]),
+             "scale": r3([w, top - height, 1.6]), "components": [mesh("box", STONE)]},
+            {"name": "%sPortal%dcoping" % (name, k), "position": r3([0, top + 0.2, z]),
+             "scale": r3([2 * face_w + 0.4, 0.4, 2.0]), "components": [mesh("box", [0.45, 0.43, 0.4, 1])]},
+        ]
+    for k, (centre, axes) in enumerate(tunnel_hills(length, height), start=1):
+        parts.append({"name": "%sHill%d" % (name, k), "position": r3(centre), "scale": r3([2 * a for a in axes]),
+                      "components": [mesh("sphere", list(hill))]})
+    return parts
+
+
+def hill_surface(length, height, x, z):
+    """The height of `tunnel`'s hill above the ground at (x, z) in the tunnel's frame, or None
+    off the hill: for setting trees on its slopes."""
+    top = None
+    for (cx, cy, cz), (ax, ay, az) in tunnel_hills(length, height):
+        q = ((x - cx) / ax) ** 2 + ((z - cz) / az) ** 2
+        if q < 1:
+            y = cy + ay * math.sqrt(1 - q)
+            top = y if top is None else max(top, y)
+    return top if top is not None and top > 0 else None
 
 
 def outdoors(camera_z, ground_z, ground_length):
@@ -379,6 +487,21 @@ def testtrack():
     for k, at in enumerate(ZONES_AT, start=1):
         objects.append({"name": "Platform%d" % k, "position": [base_x - 3.5, base_y + 0.5, base_z + at - 30],
                         "scale": [3, 1, 70], "components": [mesh("box", GREY)]})
+        x, y, z = PLATFORM_VIEW
+        objects.append({"name": "Platformview%d" % k, "position": r3([base_x + x, base_y + y, base_z + at + z]),
+                        "children": [{"name": "Camerachange"}]})
+
+    # The camera volumes: a showcase on the first straight, a tunnel between stops 1 and 2, the
+    # run-in to the last stop.
+    tunnel_start = base_z + TUNNEL_AT
+    objects.append({"name": "Cameravolumes", "children": [
+        camera_volume("Camtrigger1", "Camtrigger", [0, 0, SHOWCASE_AT]),
+        camera_volume("Subwayenter1", "Subwayenter", [base_x, base_y, tunnel_start - SUBWAY_ENTER_BEFORE]),
+        camera_volume("Subwayexit1", "Subwayexit", [base_x, base_y, tunnel_start + TUNNEL_LENGTH + SUBWAY_EXIT_AFTER]),
+        camera_volume("Nearfinish", "Nearfinish", [base_x, base_y, base_z + ZONES_AT[-1] - NEAR_FINISH_BEFORE]),
+    ]})
+    objects.append({"name": "Tunnel1", "position": r3([base_x, base_y, tunnel_start]),
+                    "children": tunnel("Tunnel1", TUNNEL_LENGTH, TESTTRACK_TUNNEL_H, hill=(0.3, 0.52, 0.24, 1))})
 
     objects.append({"name": "Bufferstop", "tag": "Crash", "position": r3([end[0], end[1] + 1, end[2] + 0.5]),
                     "scale": [3, 2, 1], "components": [{"class": "BoxCollider"},
