@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu scene (content/scenes/Menu.json): its four pages of screen textures, the cash
-text, the five showroom trains on their siding and the green they stand on.
+text, the five showroom trains on their siding and the green they stand on, the camera's vantage
+points of the shown train and a spinning show wheel beside the siding.
 
 Every screen element is one line of the tables below: its name, its texture, its design size in
 pixels of the 1280-pixel reference page (the menu fits it to the screen width when it starts), and
@@ -117,13 +118,71 @@ def looks_only(o):
 
 
 def showroom_train(n):
+    """Train n as the showroom shows it; its body keeps the tag the menu's camera looks for."""
     model = looks_only(train(n)["object"])
     model["active"] = n == 1
+    body = next(c for c in model["children"] if c["name"] == "Body")
+    body["tag"] = "Playerbody"
     return model
 
 
+# The menu camera's vantage points of the shown train (whose engine's front stands at the origin,
+# its train running back along -z): the showroom's view, which frames the train left of the details
+# panel; the opening view a little further out, which looks at the locomotive's middle; three more
+# the main page wanders between; and the level select page's view from high above the square.
+SHOWROOM_EYE, SHOWROOM_TARGET = [11.0, 3.4, 10.0], [-5.0, 0.4, -5.0]
+VANTAGE_POINTS = [
+    ("Intro", [14.5, 4.4, 13.0]),        # a front three-quarter view
+    ("camview2", [18.0, 9.0, -12.0]),    # the side, from high up
+    ("camview3", [3.5, 1.0, 11.0]),      # the front, low
+    ("camview4", [-13.0, 5.0, -26.0]),   # behind the engine, from its other side
+    ("camview5", SHOWROOM_EYE),
+    ("camviewtop", [9.0, 18.0, 5.0]),    # high above the square
+]
+LOCO_MIDDLE = [0, 1.8, -6.0]
+
+# The show wheel beside the siding: a spoked wheel on a stand, spun about its axle, its local x.
+WHEEL_AT, WHEEL_TURN = [-6.5, 2.0, 2.0], 15
+WHEEL_R, WHEEL_T = 1.6, 0.35
+WHEEL_RED = [0.75, 0.12, 0.1, 1]
+
+
+def show_wheel():
+    """The wheel on its rigid body, in the layer the ground's layer ignores, and its stand, which
+    does not turn."""
+    x, y, z = WHEEL_AT
+    # Its look lies along the parent's x: the cylinder's own axis is its y.
+    along_axle = [0, 0, 90]
+    looks = [
+        {"name": "Showwheeltyre", "rotation": along_axle, "scale": [2 * WHEEL_R, WHEEL_T / 2, 2 * WHEEL_R],
+         "components": [mesh("cylinder", [0.1, 0.1, 0.1, 1])]},
+        {"name": "Showwheelface", "rotation": along_axle, "scale": [1.7 * WHEEL_R, WHEEL_T / 2 + 0.03, 1.7 * WHEEL_R],
+         "components": [mesh("cylinder", [0.6, 0.62, 0.66, 1])]},
+        {"name": "Showwheelhub", "rotation": along_axle, "scale": [0.45, WHEEL_T / 2 + 0.12, 0.45],
+         "components": [mesh("cylinder", WHEEL_RED)]},
+    ]
+    for k in range(3):
+        # Each spoke crosses the whole face, standing proud of it on both sides.
+        looks.append({"name": "Showwheelspoke%d" % (k + 1), "rotation": [60 * k, 0, 0],
+                      "scale": [WHEEL_T + 0.12, 0.18, 1.62 * WHEEL_R], "components": [mesh("box", WHEEL_RED)]})
+    stand = [{"name": "Showwheelplinth", "position": [0, 0.15, 0], "scale": [2.2, 0.3, 2.4],
+              "components": [mesh("box", [0.55, 0.53, 0.5, 1])]}]
+    for k, side in enumerate((-1, 1), start=1):
+        post_x = side * (WHEEL_T / 2 + 0.25)
+        stand.append({"name": "Showwheelpost%d" % k, "position": [post_x, y / 2 + 0.15, 0], "scale": [0.16, y - 0.3, 0.3],
+                      "components": [mesh("box", [0.2, 0.22, 0.26, 1])]})
+    return [
+        {"name": "Showwheelstand", "position": [x, 0, z], "rotation": [0, WHEEL_TURN, 0], "children": stand},
+        {"name": "Showwheel", "layer": 8, "position": WHEEL_AT, "rotation": [0, WHEEL_TURN, 0],
+         "components": [{"class": "RigidBody", "mass": 200, "use_gravity": False, "angular_drag": 0.05},
+                        {"class": "CylinderCollider", "radius": WHEEL_R, "height": WHEEL_T, "axis": 0},
+                        {"class": "Menumove"}],
+         "children": looks},
+    ]
+
+
 def world():
-    eye, target = [11.0, 3.4, 10.0], [-5.0, 0.4, -5.0]
+    eye, target = SHOWROOM_EYE, SHOWROOM_TARGET
     rails = {"name": "Siding", "position": [0, 0, -SIDING_LENGTH / 2 + 20], "children": []}
     for side in (-0.75, 0.75):
         rails["children"].append({"name": "Rail%s" % ("l" if side < 0 else "r"), "position": [side, 0.15, 0],
@@ -135,7 +194,8 @@ def world():
                               "components": [mesh("box", [0.48, 0.45, 0.42, 1])]})
     return [
         {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, target),
-         "components": [{"class": "Camera", "field_of_view": 42, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]}]},
+         "components": [{"class": "Camera", "field_of_view": 42, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
+                        {"class": "Menucam"}]},
         {"name": "Sun", "rotation": [42, -35, 0], "components": [{"class": "Light", "intensity": 0.95}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 120, "end": 700}]},
         # The green the trains stand on; the level select page paves it (see changeground).
@@ -146,7 +206,8 @@ def world():
          "components": [{"class": "Trainenginechange"},
                         {"class": "Bogiechange", "Bogies": ["Bogie%d" % n for n in range(1, 6)]}],
          "children": [showroom_train(n) for n in range(1, 6)]},
-    ]
+        {"name": "Body_Main01", "position": LOCO_MIDDLE},
+    ] + [{"name": name, "position": list(at)} for name, at in VANTAGE_POINTS] + show_wheel()
 
 
 def menu():
