@@ -11,6 +11,18 @@ everything else by its distance along that route in metres: the start marker, th
 three, with what stands at each), the tutorial volumes, the other train and the scenery. The level's
 figures `count`, `Timeseconds`, `Levelscore` and `Timercolor` go onto its `Leveltarget` as they are.
 
+The driving camera's places come from three more keys, each by distance along the route:
+"showcase" (a list of one or two; where the camera shows the train from beside the line for 4 to
+5 s: on a straight with 80 m of it after, 150 m or more from every stop, junction, tutorial volume,
+the other train's trigger, tunnel and other showcase), "nearfinish" (where the run-in to the target
+stop, stop number `count`, begins: 150 to 250 m before it) and "tunnels" (a list, may be empty or
+missing: each {"at": its first mouth, "length": metres, "height": of the bore, 9.5 m or more, the
+default, "colour": of its hill}, on one straight, 150 m or more from stops, junctions, tutorials and
+other tunnels; it gets an enter volume 10 m before its mouth and an exit volume 35 m past its far
+one, and trees on its hill stand on the slope). Every level also gets its opening shots, three
+camera points ("Campoint1" to 3) around the standing train on the side its sun lights, kept clear of
+trees and refused to houses, and a platform view ("Camerachange") at every station.
+
 Run it after changing a description (python3 tools/make_levels.py); its output is committed. It
 refuses a description that would make an unplayable level (a stop zone off a straight, a junction
 without room to announce it, an odd base score, ...) with a message naming the file."""
@@ -24,14 +36,24 @@ import sys
 import lineside as cargo
 from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, WALL, Pose, arc,
                                buffer_stop, house, junction, piece, signal, straight, tree)
-from make_trains_and_testtrack import (BORDER_LEN, FRONT_LEN, ROOT, TRAINS, VOLUME_H, mesh, r3, stop_zone, train_length,
-                                       train_sounds, write)
+from make_trains_and_testtrack import (BODY_Y, BORDER_LEN, FRONT_LEN, PLATFORM_VIEW, PORTAL_HALF_WIDTH, ROOT,
+                                       SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS, TUNNEL_H, VOLUME_H, camera_volume,
+                                       hill_surface, look_rotation, mesh, r3, stop_zone, train_length, train_sounds,
+                                       tunnel, write)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LONGEST = max(train_length(n) for n in TRAINS)
 CLEAR_OF_TRACK = 11       # no tree or house nearer than this to any rail, metres
 STATION_CLEAR = 45        # nor this near a stop zone's front, where the station stands
 SIGNAL_BEFORE = 150       # a home signal this far before each station
+CAMERA_CLEAR = 150        # a showcase or a tunnel keeps this far from stops, junctions, tutorials and each other
+SHOWCASE_RUN = 80         # straight line after a showcase volume, for the 4 to 5 s the view lasts
+NEAR_FINISH = (150, 250)  # how far before the target stop the run-in volume may lie
+# The opening shots around the standing train, from its front at the start marker: metres along
+# the line, metres to the side the sun lights, height. A three-quarter view from the front, low; a
+# side view from high up; a view from behind over the carriages' roofs.
+CAMPOINTS = [(10, 6, 2.0), (-14, 16, 9), (-24, 2.5, 8.5)]
+VIEW_CLEAR = 5            # no tree this near a camera point or its line of sight to the locomotive
 
 
 class LevelError(Exception):
@@ -149,6 +171,8 @@ def stops(desc, route, path):
         for i, n in enumerate(TRAINS):
             zones[i].append(stop_zone(k, n, zone.pos(), heading(zone)))
         station = [o for o in cargo.station(k, 0) if stop.get("passengers") or not o.get("tag", "").startswith("character")]
+        # Where the driving camera glides while the train stands here.
+        station.append({"name": "Camerachange", "position": list(PLATFORM_VIEW)})
         objects.append({"name": "Station%d" % k, "position": zone.pos(), "rotation": heading(zone), "children": station})
         transfer.append({"name": "Goodstransfer%d" % k, "position": zone.along(-20, cargo.SIDING_X).pos(),
                          "rotation": heading(zone)})
@@ -235,13 +259,134 @@ def other_train(desc, route, junctions, path):
     ], [(start.x, start.z)]
 
 
+def camera_places(desc, route, junctions, path):
+    """The volumes the train's camera sensor meets and the tunnels: 1 or 2 showcase views on long
+    straights, each tunnel with a volume before its first mouth and one past its far one, and the
+    run-in volume before the target stop. Returns the objects and each tunnel's (start, length,
+    height) for the scenery."""
+    busy = [(st["at"], "stop %d" % k) for k, st in enumerate(desc["stops"], start=1)]
+    for k, j in junctions.items():
+        busy += [(j["at"] - ANNOUNCE_BEFORE, "junction %d's volume" % k), (j["at"], "junction %d" % k)]
+    busy += [(at, "the %s tutorial" % kind) for kind, at in desc.get("tutorials", {}).items()]
+    if desc.get("othertrain"):
+        busy.append((desc["othertrain"]["trigger"], "the other train's trigger"))
+
+    def clear_of(a, b, what, others):
+        for at, name in busy + others:
+            if a - CAMERA_CLEAR < at < b + CAMERA_CLEAR:
+                fail(path, "%s must keep %d m from %s (at %g m)" % (what, CAMERA_CLEAR, name, at))
+
+    volumes, bores, spans, ends = [], [], [], []
+    for k, t in enumerate(desc.get("tunnels", []), start=1):
+        a, length = t["at"], t["length"]
+        height = t.get("height", TUNNEL_H)
+        if height < TUNNEL_H:
+            fail(path, "tunnel %d: the bore must be %g m high or more, for the chase camera" % (k, TUNNEL_H))
+        if not route.straight_between(a, a + length):
+            fail(path, "tunnel %d from %g m: a tunnel lies on one straight" % (k, a))
+        # From its enter volume to its exit volume.
+        span = (a - SUBWAY_ENTER_BEFORE, a + length + SUBWAY_EXIT_AFTER)
+        clear_of(*span, "tunnel %d" % k, ends)
+        spans.append(span)
+        ends += [(span[0], "tunnel %d" % k), (span[1], "tunnel %d" % k)]
+        mouth = route.pose_at(a)
+        bores.append({"name": "Tunnel%d" % k, "position": mouth.pos(), "rotation": heading(mouth),
+                      "children": tunnel("Tunnel%d" % k, length, height, t.get("colour", (0.36, 0.5, 0.28, 1)))})
+        for name, tag, at in (("Subwayenter%d" % k, "Subwayenter", span[0]), ("Subwayexit%d" % k, "Subwayexit", span[1])):
+            p = route.pose_at(at)
+            volumes.append(camera_volume(name, tag, p.pos(), heading(p)))
+
+    showcases = desc.get("showcase", [])
+    if not 1 <= len(showcases) <= 2:
+        fail(path, "a level shows the train from beside the line once or twice (\"showcase\")")
+    for k, at in enumerate(showcases, start=1):
+        if not route.straight_between(at - 20, at + SHOWCASE_RUN):
+            fail(path, "showcase %d at %g m: it needs straight line from 20 m before it to %d m after"
+                 % (k, at, SHOWCASE_RUN))
+        if any(s0 <= at <= s1 for s0, s1 in spans):
+            fail(path, "showcase %d at %g m lies in a tunnel" % (k, at))
+        clear_of(at, at, "showcase %d" % k, ends + [(s, "showcase %d" % i) for i, s in enumerate(showcases[:k - 1], 1)])
+        p = route.pose_at(at)
+        volumes.append(camera_volume("Camtrigger%d" % k, "Camtrigger", p.pos(), heading(p)))
+
+    target = desc["stops"][desc["count"] - 1]["at"]
+    near = desc.get("nearfinish")
+    if near is None or not NEAR_FINISH[0] <= target - near <= NEAR_FINISH[1]:
+        fail(path, "\"nearfinish\" must lie %d to %d m before the target stop (at %g m)" % (NEAR_FINISH + (target,)))
+    if any(s0 <= near <= s1 for s0, s1 in spans):
+        fail(path, "\"nearfinish\" at %g m lies in a tunnel" % near)
+    p = route.pose_at(near)
+    volumes.append(camera_volume("Nearfinish", "Nearfinish", p.pos(), heading(p)))
+    tunnels = [(t["at"], t["length"], t.get("height", TUNNEL_H)) for t in desc.get("tunnels", [])]
+    return [{"name": "Cameravolumes", "children": volumes}] + bores, tunnels
+
+
+def sun_side(desc, pose):
+    """1 when the level's sun lights the right side of a train at `pose`, -1 when the left."""
+    pitch, yaw = (math.radians(a) for a in desc.get("look", {}).get("sun", [50, 30, 0])[:2])
+    going = (math.sin(yaw) * math.cos(pitch), math.cos(yaw) * math.cos(pitch))  # the light's way, x and z
+    right = (math.cos(pose.h), -math.sin(pose.h))
+    return 1 if going[0] * right[0] + going[1] * right[1] < 0 else -1
+
+
+def opening_shots(desc, start):
+    """The three camera points of the opening shots ("Campoint1" to 3) around the standing train,
+    and the point they look at (the locomotive's middle, as near as every train has it)."""
+    side = sun_side(desc, start)
+    points = [(start.along(a, side * r), y) for a, r, y in CAMPOINTS]
+    loco = start.along(-min(TRAINS[n][2] for n in TRAINS) / 2)
+    return points, loco.pos(BODY_Y)
+
+
 def field_patch(name, p, w, d, colour):
     return {"name": name, "position": p.pos(0.03), "rotation": heading(p), "scale": [w, 0.05, d],
             "components": [mesh("box", colour)]}
 
 
-def scenery(desc, route, sidelines, stop_poses, rng, path):
-    """Trees, woods, houses, fields, hills and water, each kept clear of every rail and station."""
+def on_tunnel_hill(route, tunnels, x, z):
+    """Where (x, z) stands on a tunnel's hill: its height there and how far it lies from the bore's
+    middle line and from the nearer mouth along it; None off every hill."""
+    for at, length, height in tunnels:
+        mouth = route.pose_at(at)
+        dx, dz = x - mouth.x, z - mouth.z
+        along = dx * math.sin(mouth.h) + dz * math.cos(mouth.h)
+        aside = dx * math.cos(mouth.h) - dz * math.sin(mouth.h)
+        y = hill_surface(length, height, aside, along)
+        if y is not None:
+            return y, abs(aside), min(abs(along), abs(along - length))
+    return None
+
+
+def near_segment(x, z, a, b, r):
+    """True when (x, z) lies within r of the segment from a to b (pairs of x and z)."""
+    ux, uz = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((x - a[0]) * ux + (z - a[1]) * uz) / (ux * ux + uz * uz)))
+    return math.hypot(x - a[0] - t * ux, z - a[1] - t * uz) < r
+
+
+def clear_views_and_hills(trees, route, tunnels, views, look_at):
+    """The trees that neither stand in an opening shot nor in a tunnel's portal, those on a tunnel's
+    hill set on its slope. Done after they are all placed, so that the other trees of a level stay
+    where its seed puts them."""
+    kept = []
+    for t in trees:
+        x, _, z = t["position"]
+        if any(near_segment(x, z, (v.x, v.z), (look_at[0], look_at[2]), VIEW_CLEAR) for v, _ in views):
+            continue
+        hill = on_tunnel_hill(route, tunnels, x, z)
+        if hill:
+            y, aside, from_mouth = hill
+            # Beside a portal's face the slope is too steep to stand on.
+            if aside < PORTAL_HALF_WIDTH + 4 and from_mouth < 12:
+                continue
+            t["position"] = r3([x, y - 0.4, z])
+        kept.append(t)
+    return kept
+
+
+def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels):
+    """Trees, woods, houses, fields, hills and water, each kept clear of every rail and station, of
+    the opening shots and of the tunnels' portals."""
     s = desc.get("scenery", {})
     rails = [route.pose_at(d) for d in range(0, int(route.length) + 1, 4)]
     rails += [p for line in sidelines for p in line]
@@ -272,6 +417,10 @@ def scenery(desc, route, sidelines, stop_poses, rng, path):
         w, d = h.get("w", 6), h.get("d", 8)
         if not clear(p.x, p.z, max(w, d) / 2):
             fail(path, "the house at %g m, %g m aside, stands too near the line" % (h["at"], h["side"]))
+        if on_tunnel_hill(route, tunnels, p.x, p.z):
+            fail(path, "the house at %g m, %g m aside, stands on a tunnel's hill" % (h["at"], h["side"]))
+        if any(near_segment(p.x, p.z, (v.x, v.z), (look_at[0], look_at[2]), VIEW_CLEAR + max(w, d) / 2) for v, _ in views):
+            fail(path, "the house at %g m, %g m aside, stands in an opening shot" % (h["at"], h["side"]))
         out.append(house("House%d" % (len(taken) + 1), p.x, p.z, round(math.degrees(p.h) + h.get("turn", 0), 4),
                          w=w, d=d, h=h.get("h", 4), wall=h.get("wall", WALL), roof=h.get("roof", ROOF)))
         taken.append((p.x, p.z, max(w, d) / 2 + 1))
@@ -307,6 +456,9 @@ def scenery(desc, route, sidelines, stop_poses, rng, path):
         p = route.pose_at(d).along(0, rng.choice([-1, 1]) * rng.uniform(CLEAR_OF_TRACK + 4, 75))
         add_tree(p.x, p.z)
         d += rng.uniform(*gap)
+    trees = [o for o in out if o["name"].startswith("Tree")]
+    kept = clear_views_and_hills(trees, route, tunnels, views, look_at)
+    out = [o for o in out if not o["name"].startswith("Tree") or o in kept]
     return [{"name": "Scenery", "children": out}]
 
 
@@ -329,16 +481,19 @@ def level(path):
         fail(path, "the line must run on at least 30 m past the last stop's border")
     look = desc.get("look", {})
     start = route.pose_at(desc["start"])
-    camera = start.along(-16)
+    views, look_at = opening_shots(desc, start)
+    eye = views[0][0].pos(views[0][1])
     xs = [route.pose_at(d).x for d in range(0, int(route.length) + 1, 20)]
     zs = [route.pose_at(d).z for d in range(0, int(route.length) + 1, 20)]
     ground_centre = [(min(xs) + max(xs)) / 2, -0.5, (min(zs) + max(zs)) / 2]
     ground_size = [max(xs) - min(xs) + 900, 1, max(zs) - min(zs) + 900]
     objects = [
-        # A chase camera until the level's own driving camera exists; sun and haze.
-        {"name": "Main Camera", "tag": "MainCamera", "position": camera.pos(6), "rotation": heading(camera),
+        # The driving camera, which the opening shots hand the view to; it starts at the first shot.
+        {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, look_at),
          "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": look.get("sky", [0.55, 0.72, 0.92, 1])},
-                        {"class": "Chasecam", "Distance": 14, "Height": 9, "Lookahead": 30}]},
+                        {"class": "camfollow"}, {"class": "Intro"}]},
+        {"name": "Campoints", "children": [{"name": "Campoint%d" % k, "position": p.pos(y)}
+                                           for k, (p, y) in enumerate(views, start=1)]},
         {"name": "Sun", "rotation": look.get("sun", [50, 30, 0]), "components": [{"class": "Light", "intensity": look.get("light", 0.9)}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": look.get("haze", [0.7, 0.78, 0.88, 1]),
                                          "start": 150, "end": look.get("haze_end", 900)}]},
@@ -363,8 +518,10 @@ def level(path):
     objects += tutorials(desc, route, path)
     train_objects, _ = other_train(desc, route, junctions, path)
     objects += train_objects
+    camera_objects, tunnels = camera_places(desc, route, junctions, path)
+    objects += camera_objects
     stop_poses = [route.pose_at(st["at"]) for st in desc["stops"]]
-    objects += scenery(desc, route, sidelines, stop_poses, rng, path)
+    objects += scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels)
     zones = [st["at"] for st in desc["stops"]]
     summary = "%s: %d m of line, stops at %s m (fronts at %s), count %d, %d s, score %d" % (
         name, route.length, zones, [route.pose_at(z).pos()[::2] for z in zones], desc["count"],
