@@ -491,7 +491,7 @@ def level(path):
         # The driving camera, which the opening shots hand the view to; it starts at the first shot.
         {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, look_at),
          "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": look.get("sky", [0.55, 0.72, 0.92, 1])},
-                        {"class": "camfollow"}, {"class": "Intro"}]},
+                        {"class": "camfollow", "enabled": False}, {"class": "Intro"}]},
         {"name": "Campoints", "children": [{"name": "Campoint%d" % k, "position": p.pos(y)}
                                            for k, (p, y) in enumerate(views, start=1)]},
         {"name": "Sun", "rotation": look.get("sun", [50, 30, 0]), "components": [{"class": "Light", "intensity": look.get("light", 0.9)}]},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/behaviour.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
@@ -237,6 +238,14 @@ class Builder {
     std::shared_ptr<Component> c = info->make();
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "class") continue;
+      if (it.key() == "enabled") {
+        // A behaviour may start switched off, for another to switch on later.
+        Behaviour* b = c->as_behaviour();
+        if (!b) return fail(where + "/enabled", "class \"" + cls + "\" is no behaviour and cannot be switched off"), false;
+        if (!it.value().is_boolean()) return fail(where + "/enabled", "expected true or false"), false;
+        b->set_enabled(it.value().get<bool>());
+        continue;
+      }
       const FieldInfo* f = info->field(it.key());
       const std::string fw = where + "/" + it.key();
       if (!f) return fail(fw, "class \"" + cls + "\" has no field \"" + it.key() + "\""), false;

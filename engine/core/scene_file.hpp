@@ -2,7 +2,8 @@
 // content/resources/PATH.json ({"object": {...}}). An object entry may hold "name", "tag", "layer",
 // "active", "position", "rotation" (Euler degrees), "scale", "survives_loads", "template" (an
 // instance of another template, whose root takes this entry's name and transform), "components"
-// ([{"class": NAME, FIELD: VALUE ...}]) and "children". Object references in fields name an object
+// ([{"class": NAME, FIELD: VALUE ...}], a behaviour also "enabled": false to start switched off)
+// and "children". Object references in fields name an object
 // of the same file, else a living one; a name that more than one object of the file has (written
 // twice, or brought by two instances of a template) is no reference but a fault.
 //
