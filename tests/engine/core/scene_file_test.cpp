@@ -127,6 +127,10 @@ TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
        "/objects/0/components/0/Delay", "expected a number"},
       {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"Ticks\": 1.5}]}]}",
        "/objects/0/components/0/Ticks", "whole number"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"enabled\": 0}]}]}",
+       "/objects/0/components/0/enabled", "true or false"},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"BoxCollider\", \"enabled\": false}]}]}",
+       "/objects/0/components/0/enabled", "is no behaviour"},
       {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"template\": \"Sandbox/None\"}]}]}",
        "/objects/0/children/0/template", "no such template"},
       {"{\"objects\": [{\"name\": \"A\", \"layer\": 4294967296}]}", "/objects/0/layer", "0 to 31"},
@@ -272,4 +276,22 @@ TEST_F(SceneFileTest, EveryKindOfFieldIsReadFromTheFileAndWrittenByScript) {
   ASSERT_TRUE(place);
   EXPECT_EQ(place->get(f).dump(), "[1.0,2.0,3.0]");
   EXPECT_EQ(f.class_info()->field("Targets")->get(f).dump(), R"(["Root","Tagged"])");
+}
+
+TEST_F(SceneFileTest, ABehaviourMayStartSwitchedOffUntilSomethingSwitchesItOn) {
+  const fs::path file = write(
+      "{\"objects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Ticker\", \"enabled\": false}]},"
+      " {\"name\": \"B\", \"components\": [{\"class\": \"Ticker\", \"enabled\": true}]}]}");
+  engine::BuildResult r = engine::build_scene_file(rt_->world, file);
+  ASSERT_TRUE(r.ok());
+  rt_->world.bring_to_life(r.made);
+  frames(3);
+  auto& off = behaviour<Ticker>("A");
+  auto& on = behaviour<Ticker>("B");
+  EXPECT_FALSE(off.enabled());
+  EXPECT_FALSE(off.has_had_first_frame());
+  EXPECT_TRUE(on.has_had_first_frame());
+  off.set_enabled(true);
+  frames(1);
+  EXPECT_TRUE(off.has_had_first_frame());
 }
