@@ -20,6 +20,7 @@
 #include "game/levelflow/levelfail.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
+#include "tests/support/game_state.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -27,10 +28,7 @@ namespace {
 class AdsTest : public testing_support::SceneTest {
  protected:
   void TearDown() override {
-    GameConfigs::mee.reset();
-    Levels::mee.reset(), Upgradepage::mee.reset(), Settings::mee.reset(), Bogiechange::mee.reset();
-    Menu::Trainnumber = 1, Menu::Levelnumber = 0;
-    Menu::islevelcomplete = Menu::inlevel = Menu::isupgrade = false;
+    testing_support::reset_game_state();
     SceneTest::TearDown();
   }
   engine::Platform& platform() { return engine::platform(); }

@@ -14,6 +14,7 @@
 #include "game/driving/keycontrols.hpp"
 #include "game/driving/move.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "tests/support/game_state.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -37,12 +38,7 @@ class CamfollowTest : public testing_support::SceneTest {
     frames(1);
   }
   void TearDown() override {
-    camfollow::camview = camfollow::previouscam = 0;
-    camfollow::height = 6, camfollow::angle = 0;
-    Camcheck::issubway = Camcheck::isnearfinish = false;
-    Move::changecamera = false;
-    crashcheck::iscrashed = false;
-    Leveltarget::islevelcomplete = Leveltarget::ispaused = false;
+    testing_support::reset_game_state();
     SceneTest::TearDown();
   }
   // Runs `s` seconds of game time in frames of `dt`.

@@ -18,6 +18,7 @@
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/game_state.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -25,16 +26,7 @@ namespace {
 class SceneCamerasTest : public testing_support::SceneTest {
  protected:
   void TearDown() override {
-    camfollow::camview = camfollow::previouscam = 0;
-    camfollow::height = 6, camfollow::angle = 0;
-    Camcheck::issubway = Camcheck::isnearfinish = false;
-    Move::changecamera = false;
-    crashcheck::iscrashed = false;
-    Leveltarget::islevelcomplete = Leveltarget::ispaused = false;
-    Leveltarget::mee.reset();
-    Menu::islevelcomplete = Menu::inlevel = Menu::isupgrade = false;
-    Menu::Trainnumber = 1, Menu::Levelnumber = 0;
-    Levels::mee.reset(), Upgradepage::mee.reset(), Settings::mee.reset(), Bogiechange::mee.reset();
+    testing_support::reset_game_state();
     SceneTest::TearDown();
   }
   engine::SceneObject* camera() { return engine::find_with_tag("MainCamera"); }

@@ -17,6 +17,7 @@
 #include "game/showroom/settings.hpp"
 #include "game/showroom/trainenginechange.hpp"
 #include "game/showroom/upgradepage.hpp"
+#include "tests/support/game_state.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -24,10 +25,7 @@ namespace {
 class MenuControlsTest : public testing_support::SceneTest {
  protected:
   void TearDown() override {
-    Menu::Trainnumber = 1, Menu::Levelnumber = 0;
-    Menu::islevelcomplete = Menu::inlevel = Menu::isupgrade = false;
-    Levels::mee.reset(), Upgradepage::mee.reset(), Settings::mee.reset(), Bogiechange::mee.reset();
-    engine::set_master_volume(1);
+    testing_support::reset_game_state();
     SceneTest::TearDown();
   }
   void enter(int unlocked) {

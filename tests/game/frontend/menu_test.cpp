@@ -21,6 +21,7 @@
 #include "game/levelflow/loading.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
+#include "tests/support/game_state.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -28,13 +29,7 @@ namespace {
 class MenuTest : public testing_support::SceneTest {
  protected:
   void TearDown() override {
-    Menu::Trainnumber = 1, Menu::Levelnumber = 0;
-    Menu::islevelcomplete = Menu::inlevel = Menu::isupgrade = false;
-    Leveltarget::currentlevel = 0;
-    Leveltarget::mee.reset();
-    loading::levelname = engine::Text{};
-    Levels::mee.reset(), Upgradepage::mee.reset(), Settings::mee.reset(), Bogiechange::mee.reset();
-    engine::set_master_volume(1);
+    testing_support::reset_game_state();
     SceneTest::TearDown();
   }
   void stored(int unlocked, int cash) {
