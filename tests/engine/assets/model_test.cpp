@@ -1,0 +1,194 @@
+// Models from binary glTF files: a small model written here byte by byte (its JSON and its binary
+// chunk) is read with its node tree, mesh, material and clip; and every kind of damaged or hostile
+// file gives no model and a reason, never a crash or a read of another file.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/model.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void put_u32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+template <class T>
+void put(Bytes& b, const std::vector<T>& values) {
+  const std::size_t at = b.size();
+  b.resize(at + values.size() * sizeof(T));
+  std::memcpy(b.data() + at, values.data(), values.size() * sizeof(T));
+}
+
+// A .glb of `json` and the binary chunk `bin` (both padded to four bytes, as the format asks).
+Bytes glb(std::string json, Bytes bin) {
+  while (json.size() % 4) json += ' ';
+  while (bin.size() % 4) bin.push_back(0);
+  Bytes out;
+  put_u32(out, 0x46546C67);  // "glTF"
+  put_u32(out, 2);
+  put_u32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
+  put_u32(out, static_cast<std::uint32_t>(json.size()));
+  put_u32(out, 0x4E4F534A);  // "JSON"
+  out.insert(out.end(), json.begin(), json.end());
+  if (!bin.empty()) {
+    put_u32(out, static_cast<std::uint32_t>(bin.size()));
+    put_u32(out, 0x004E4942);  // "BIN"
+    out.insert(out.end(), bin.begin(), bin.end());
+  }
+  return out;
+}
+
+// The binary chunk of the good model: one triangle (positions, normals, uvs at 0, 36, 72),
+// RGBA byte colours at 96, three short indices at 108, two key times at 116, two translations
+// at 124, two rotations at 148.
+Bytes triangle_bin() {
+  Bytes b;
+  put(b, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+  put(b, std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1});
+  put(b, std::vector<float>{0, 0, 1, 0, 0, 1});
+  put(b, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128});
+  put(b, std::vector<std::uint16_t>{0, 1, 2, 0});
+  put(b, std::vector<float>{0, 2});
+  put(b, std::vector<float>{0, 0, 0, 0, 3, 0});
+  put(b, std::vector<float>{0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f});
+  return b;
+}
+
+// The good model's JSON with `change` spliced in place of the marker it names.
+std::string triangle_json(const std::string& accessors_extra = "", const std::string& nodes = "",
+                          const std::string& buffers = "") {
+  const std::string default_nodes =
+      R"([{"name": "Engine", "children": [1], "translation": [1, 2, 3]},
+          {"name": "Wheel", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068], "scale": [2, 2, 2]}])";
+  return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": )" + (nodes.empty() ? default_nodes : nodes) + R"(,
+  "meshes": [{"name": "Wheelmesh", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "COLOR_0": 3},
+              "indices": 4, "material": 0}]}],
+  "materials": [{"name": "Paint", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.25, 1, 1]},
+                 "emissiveFactor": [0.1, 0.2, 0.3], "doubleSided": true}],
+  "animations": [{"name": "Roll", "samplers": [{"input": 5, "output": 6}, {"input": 5, "output": 7, "interpolation": "STEP"}],
+                  "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
+                               {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}],
+  "buffers": [)" + (buffers.empty() ? R"({"byteLength": 180})" : buffers) + R"(],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 180}],
+  "accessors": [
+    {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+    {"bufferView": 0, "byteOffset": 36, "componentType": 5126, "count": 3, "type": "VEC3"},
+    {"bufferView": 0, "byteOffset": 72, "componentType": 5126, "count": 3, "type": "VEC2"},
+    {"bufferView": 0, "byteOffset": 96, "componentType": 5121, "normalized": true, "count": 3, "type": "VEC4"},
+    {"bufferView": 0, "byteOffset": 108, "componentType": 5123, "count": 3, "type": "SCALAR"},
+    {"bufferView": 0, "byteOffset": 116, "componentType": 5126, "count": 2, "type": "SCALAR"},
+    {"bufferView": 0, "byteOffset": 124, "componentType": 5126, "count": 2, "type": "VEC3"},
+    {"bufferView": 0, "byteOffset": 148, "componentType": 5126, "count": 2, "type": "VEC4"})" +
+         accessors_extra + "]}";
+}
+
+TEST(ModelTest, ReadsTheNodeTreeMeshMaterialAndClip) {
+  std::string error;
+  const auto model = engine::read_model_bytes(glb(triangle_json(), triangle_bin()), error);
+  ASSERT_TRUE(model.has_value()) << error;
+  ASSERT_EQ(model->nodes.size(), 2u);
+  EXPECT_EQ(model->roots, std::vector<int>{0});
+  const engine::ModelNode& engine_node = model->nodes[0];
+  const engine::ModelNode& wheel = model->nodes[1];
+  EXPECT_EQ(engine_node.name, "Engine");
+  EXPECT_EQ(engine_node.children, std::vector<int>{1});
+  EXPECT_EQ(engine_node.translation, engine::Vec3(1, 2, 3));
+  EXPECT_EQ(wheel.parent, 0);
+  EXPECT_EQ(wheel.mesh, 0);
+  EXPECT_NEAR(wheel.rotation.w, 0.7071068f, 1e-6f);
+  EXPECT_NEAR(wheel.rotation.y, 0.7071068f, 1e-6f);
+  EXPECT_EQ(wheel.scale, engine::Vec3(2));
+
+  ASSERT_EQ(model->meshes.size(), 1u);
+  ASSERT_EQ(model->meshes[0].primitives.size(), 1u);
+  const engine::ModelPrimitive& p = model->meshes[0].primitives[0];
+  EXPECT_EQ(p.positions, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  EXPECT_EQ(p.normals[2], engine::Vec3(0, 0, 1));
+  EXPECT_EQ(p.uvs[1], engine::Vec2(1, 0));
+  EXPECT_EQ(p.colours[0], engine::Colour(1, 0, 0, 1));
+  EXPECT_NEAR(p.colours[2].a, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(p.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(p.material, 0);
+
+  ASSERT_EQ(model->materials.size(), 1u);
+  EXPECT_EQ(model->materials[0].base_colour, engine::Colour(0.5f, 0.25f, 1, 1));
+  EXPECT_NEAR(model->materials[0].emissive.z, 0.3f, 1e-6f);
+  EXPECT_TRUE(model->materials[0].double_sided);
+  EXPECT_EQ(model->materials[0].base_texture, -1);
+
+  ASSERT_EQ(model->clips.size(), 1u);
+  const engine::ModelClip& roll = model->clips[0];
+  EXPECT_EQ(roll.name, "Roll");
+  EXPECT_FLOAT_EQ(roll.length, 2);
+  ASSERT_EQ(roll.channels.size(), 2u);
+  EXPECT_EQ(roll.channels[0].property, engine::ModelChannel::Property::Translation);
+  EXPECT_FALSE(roll.channels[0].step);
+  EXPECT_EQ(roll.channels[0].values[1], glm::vec4(0, 3, 0, 0));
+  EXPECT_EQ(roll.channels[1].property, engine::ModelChannel::Property::Rotation);
+  EXPECT_TRUE(roll.channels[1].step);
+  EXPECT_NEAR(roll.channels[1].values[1].w, 0.7071068f, 1e-6f);
+}
+
+TEST(ModelTest, ADamagedOrHostileFileGivesNoModelAndAReason) {
+  const Bytes bin = triangle_bin();
+  const std::string outside_buffer = R"({"byteLength": 180, "uri": "../../../../etc/passwd"})";
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* says;
+  };
+  Bytes truncated = glb(triangle_json(), bin);
+  truncated.resize(truncated.size() / 2);
+  const Case cases[] = {
+      {"not a model", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a binary glTF"},
+      {"too short", Bytes{'g', 'l', 'T'}, "not a binary glTF"},
+      {"cut off half way", truncated, ""},
+      {"an accessor past its buffer",
+       glb(triangle_json(R"(, {"bufferView": 0, "byteOffset": 170, "componentType": 5126, "count": 3, "type": "VEC3"})")
+               .replace(triangle_json().find(R"("POSITION": 0)"), 13, R"("POSITION": 8)"),
+           bin),
+       "reaches outside its buffer"},
+      {"an index past the vertices",
+       glb(triangle_json(), [&] {
+         Bytes b = bin;
+         b[108] = 7;
+         return b;
+       }()),
+       "past the vertices"},
+      {"a child that is missing",
+       glb(triangle_json("", R"([{"name": "A", "children": [5]}, {"name": "B", "mesh": 0}])"), bin), "missing child"},
+      {"a loop in the tree",
+       glb(triangle_json("", R"([{"name": "A", "children": [1]}, {"name": "B", "children": [0]}])"), bin), ""},
+      {"an outside file as its buffer", glb(triangle_json("", "", outside_buffer), {}), "outside file"},
+      {"a node with a mesh that is missing",
+       glb(triangle_json("", R"([{"name": "A", "children": [1]}, {"name": "B", "mesh": 3}])"), bin), "missing mesh"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto model = engine::read_model_bytes(c.file, error);
+    EXPECT_FALSE(model.has_value()) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(ModelTest, AFileOnDiskIsReadWholeAndAMissingOneSaysSo) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "Wheel.glb";
+  const Bytes bytes = glb(triangle_json(), triangle_bin());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::string error;
+  EXPECT_TRUE(engine::read_model(file, error).has_value()) << error;
+  EXPECT_FALSE(engine::read_model(dir.path() / "None.glb", error).has_value());
+  EXPECT_EQ(error, "cannot be read");
+}
+
+}  // namespace
