@@ -2,7 +2,7 @@
 # Runs each fuzz target for a bounded time: bash tests/fuzz/run.sh FUZZ_BUILD SECONDS STOPLINE
 # (STOPLINE, the release program, writes the progress store's seed). Seeds: the scene and template
 # files of content/ and the fixtures, the scripts of the command-line tests, a store the program
-# wrote. What a target finds is kept in FUZZ_BUILD/corpus/; a crash leaves its input in
+# wrote, a small model. What a target finds is kept in FUZZ_BUILD/corpus/; a crash leaves its input in
 # FUZZ_BUILD/crashes/ and fails the run with the fuzzer's report.
 set -euo pipefail
 build=$1
