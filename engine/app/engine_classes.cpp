@@ -12,6 +12,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"
+#include "engine/render/model_view.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {
@@ -19,6 +20,7 @@ namespace engine {
 void register_engine_classes() {
   auto& c = classes();
   c.add<MeshRenderer>("MeshRenderer");
+  c.add<ModelView>("ModelView");
   c.add<ScreenTexture>("ScreenTexture");
   c.add<ScreenText>("ScreenText");
   c.add<Text3D>("Text3D");

@@ -112,4 +112,18 @@ void register_mesh(const std::string& name, std::shared_ptr<const MeshData> mesh
 
 void unregister_mesh(const std::string& name) { registry().erase(name); }
 
+namespace {
+std::map<std::string, std::shared_ptr<const Image>>& images() {
+  static std::map<std::string, std::shared_ptr<const Image>> m;
+  return m;
+}
+}  // namespace
+
+void register_image(const std::string& name, std::shared_ptr<const Image> image) { images()[name] = std::move(image); }
+
+std::shared_ptr<const Image> find_registered_image(const std::string& name) {
+  auto it = images().find(name);
+  return it == images().end() ? nullptr : it->second;
+}
+
 }  // namespace engine

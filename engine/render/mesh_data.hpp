@@ -2,7 +2,7 @@
 // triangles, each drawn with one material, shown within a range of distances, with its own bounds
 // for culling). The built-in shapes are unit sized and centred like the ones scenes were authored for:
 // "box" 1 x 1 x 1, "sphere" 1 across, "cylinder" 1 across and 2 high along y, "plane" 10 x 10
-// facing up. Other components (the track) register meshes of their own by name; the renderer
+// facing up. Other components (the track, models) register meshes of their own by name; the renderer
 // uploads a mesh again when its version changes.
 #pragma once
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/image_loader.hpp"
 #include "engine/core/values.hpp"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   Vec2 uv;
+  Colour colour{1, 1, 1, 1};  // multiplies the material's colour (a model's painted vertices)
 };
 
 struct MeshData {
@@ -51,5 +53,10 @@ std::shared_ptr<const MeshData> find_mesh(const std::string& name);
 void register_mesh(const std::string& name, std::shared_ptr<const MeshData> mesh);
 // Forgets a registered mesh (its object is gone); the renderer frees its copy on the GPU.
 void unregister_mesh(const std::string& name);
+
+// Images that a component holds in memory (a model's textures), registered under a name that
+// materials use as their texture; they are looked for before the texture files of the content.
+void register_image(const std::string& name, std::shared_ptr<const Image> image);
+std::shared_ptr<const Image> find_registered_image(const std::string& name);
 
 }  // namespace engine

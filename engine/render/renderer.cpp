@@ -180,6 +180,9 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
                         reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
   glBindVertexArray(0);
   m.version = data->version;
   m.source = data.get();
@@ -200,7 +203,9 @@ unsigned Renderer::texture(const std::string& path, bool repeat) {
   const auto key = std::make_pair(path, repeat);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   unsigned t = 0;
-  if (auto file = resources().locate(path, {".png"})) {
+  if (auto held = find_registered_image(path)) {
+    t = make_texture(held->width, held->height, GL_RGBA, held->rgba.data(), repeat);
+  } else if (auto file = resources().locate(path, {".png"})) {
     std::string error;
     if (auto img = read_png(*file, error))
       t = make_texture(img->width, img->height, GL_RGBA, img->rgba.data(), repeat);

@@ -11,17 +11,20 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_colour;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec4 v_colour;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv;
+  v_colour = a_colour;
   gl_Position = u_view_projection * world;
 }
 )";
@@ -32,6 +35,7 @@ const char* const kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec4 v_colour;
 uniform vec4 u_colour;
 uniform sampler2D u_texture;
 uniform vec2 u_tiling;
@@ -46,9 +50,9 @@ uniform float u_fog_on;
 out vec4 frag;
 void main() {
 #ifdef TEXTURED
-  vec4 base = texture(u_texture, v_uv * u_tiling + u_offset) * u_colour;
+  vec4 base = texture(u_texture, v_uv * u_tiling + u_offset) * u_colour * v_colour;
 #else
-  vec4 base = u_colour;
+  vec4 base = u_colour * v_colour;
 #endif
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, -u_light_direction), 0.0);

@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/model.hpp"
+#include "engine/render/mesh_data.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/model_view.hpp"
+#include "engine/render/render_module.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -189,6 +194,77 @@ TEST(ModelTest, AFileOnDiskIsReadWholeAndAMissingOneSaysSo) {
   EXPECT_TRUE(engine::read_model(file, error).has_value()) << error;
   EXPECT_FALSE(engine::read_model(dir.path() / "None.glb", error).has_value());
   EXPECT_EQ(error, "cannot be read");
+}
+
+// A content folder of the test's own: the model as Models/Wheel.glb, a scene that shows it in
+// front of the camera, and a scene that names a model that is not there.
+class ModelViewTest : public testing_support::SceneTest {
+ protected:
+  void SetUp() override {
+    content_ = std::make_unique<testing_support::TempDir>();
+    namespace fs = std::filesystem;
+    fs::create_directories(content_->path() / "scenes");
+    fs::create_directories(content_->path() / "resources" / "Models");
+    const Bytes bytes = glb(triangle_json(), triangle_bin());
+    std::ofstream(content_->path() / "resources" / "Models" / "Wheel.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(content_->path() / "scenes" / "Shown.json") << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [4, 0.6, -0.6], "rotation": [0, -90, 0], "components": [{"class": "Camera", "sky": [0, 0, 0, 1]}]},
+      {"name": "Sun", "components": [{"class": "Light", "intensity": 0, "ambient": [1, 1, 1, 1]}]},
+      {"name": "Shown", "position": [-1, -2, -3], "components": [{"class": "ModelView", "model": "Models/Wheel"}]}]})";
+    std::ofstream(content_->path() / "scenes" / "Missing.json")
+        << R"({"objects": [{"name": "Shown", "components": [{"class": "ModelView", "model": "Models/None"}]}]})";
+    content_root_ = content_->path();
+    SceneTest::SetUp();
+  }
+  std::unique_ptr<testing_support::TempDir> content_;
+};
+
+TEST_F(ModelViewTest, TheNodeTreeIsBuiltWithItsMeshMaterialAndVertexColours) {
+  ASSERT_TRUE(load("Shown"));
+  engine::SceneObject* root = obj("Shown");
+  ASSERT_NE(root->get<engine::ModelView>()->loaded(), nullptr);
+  engine::SceneObject* engine_node = root->child("Engine");
+  ASSERT_NE(engine_node, nullptr);
+  engine::SceneObject* wheel = engine_node->child("Wheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(engine_node->local_position(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(wheel->local_scale(), engine::Vec3(2));
+  auto* r = wheel->get<engine::MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->materials[0].colour, engine::Colour(0.5f, 0.25f, 1, 1));
+  const auto mesh = engine::find_mesh(r->mesh);
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->vertices.size(), 3u);
+  EXPECT_EQ(mesh->vertices[0].colour, engine::Colour(1, 0, 0, 1));
+  EXPECT_EQ(mesh->vertices[1].colour, engine::Colour(0, 1, 0, 1));
+  // Drawn: the model's painted triangle in front of the camera, tinted by its material.
+  frames(1);
+  auto* render = rt_->module<engine::RenderModule>();
+  ASSERT_NE(render, nullptr);
+  const engine::Image picture = testing_support::shot(*render);
+  ASSERT_GT(picture.width, 0);
+  // Its corners are red, green and blue under a lilac material: red shows near one corner and
+  // blue near another only if the vertices' colours are blended across it.
+  int lit = 0, reddish = 0, bluish = 0;
+  for (int y = 0; y < picture.height; y += 4)
+    for (int x = 0; x < picture.width; x += 4) {
+      const engine::Vec3 at(static_cast<float>(x), static_cast<float>(y), 0);
+      lit += picture.pixel(x, y)[0] + picture.pixel(x, y)[1] + picture.pixel(x, y)[2] > 30;
+      reddish += testing_support::dominated_by(picture, at, 0);
+      bluish += testing_support::dominated_by(picture, at, 2);
+    }
+  EXPECT_GT(lit, 20) << "the triangle is not on the screen";
+  EXPECT_GT(reddish, 0);
+  EXPECT_GT(bluish, 0);
+}
+
+TEST_F(ModelViewTest, AMissingModelIsOneWarningAndBuildsNothing) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(load("Missing"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Models/None"), std::string::npos) << err;
+  EXPECT_TRUE(obj("Shown")->children().empty());
 }
 
 }  // namespace

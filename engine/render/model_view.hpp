@@ -1,0 +1,35 @@
+// A model file shown in the scene: on its object, `ModelView` ("model": "Trains/Steam", the file
+// content/resources/Trains/Steam.glb) builds the model's node tree as child objects (named as the
+// nodes, with their transforms) and gives each node with a mesh a mesh renderer: the mesh is
+// registered once per file and mesh, one part per primitive, with the primitive's material (base
+// colour, texture, vertex colours). A missing or broken file is one warning naming the file and
+// the object, and nothing is built. The clips are kept for the clip player (not played here yet).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/assets/model.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/values.hpp"
+
+namespace engine {
+
+class ModelView : public Component {
+ public:
+  ResourceRef model;
+
+  // The model built, null when none was.
+  const std::shared_ptr<const Model>& loaded() const { return loaded_; }
+
+  static void describe(ClassBuilder<ModelView>& c);
+
+ private:
+  void ready() override;
+  std::shared_ptr<const Model> loaded_;
+};
+
+// The model of resource `path`, read once and kept; null (and `error` says why) for none.
+std::shared_ptr<const Model> find_model(const std::string& path, std::string& error);
+
+}  // namespace engine
