@@ -131,8 +131,20 @@ std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, con
   return clip;
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<const MotionClip>>& made_clips() {
+  static std::map<std::string, std::shared_ptr<const MotionClip>> m;
+  return m;
+}
+}  // namespace
+
+void register_motion_clip(const std::string& path, std::shared_ptr<const MotionClip> clip) {
+  made_clips()[path] = std::move(clip);
+}
+
 std::shared_ptr<const MotionClip> load_motion_clip(const std::string& path) {
   if (path.empty()) return nullptr;
+  if (auto it = made_clips().find(path); it != made_clips().end()) return it->second;
   const auto file = resources().locate(path, {".json"});
   if (!file) return nullptr;
   // Clips never change while the program runs; each file is read once.

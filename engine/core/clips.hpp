@@ -48,6 +48,9 @@ std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, con
 // The clip resource at `path` ("Clips/Z_SUIT2"), read once and kept; null (and one warning naming
 // the file and place) when it is missing or broken.
 std::shared_ptr<const MotionClip> load_motion_clip(const std::string& path);
+// A clip made in memory (a model's clips) under a resource path of its own choosing; a player
+// that names that path plays it as it would a file's.
+void register_motion_clip(const std::string& path, std::shared_ptr<const MotionClip> clip);
 // A track's value at time t (seconds from the clip's start); rotations as quaternions.
 Vec3 sample_vector(const ClipTrack& track, float t);
 Quat sample_rotation(const ClipTrack& track, float t);

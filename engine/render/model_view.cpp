@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/clips.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_object.hpp"
@@ -54,6 +55,42 @@ void register_parts(const std::string& file, const Model& model) {
   }
 }
 
+// A node's place below the model's object, as a clip track names it ("Engine/Wheel").
+std::string node_path(const Model& model, int node) {
+  std::string path = model.nodes[node].name;
+  for (int p = model.nodes[node].parent; p >= 0; p = model.nodes[p].parent) path = model.nodes[p].name + "/" + path;
+  return path;
+}
+
+// The model's clips as the clip player's: rotations become Euler degrees, and a stepped key is
+// held until just before the next one, since the player blends every pair of keys.
+void register_clips(const std::string& path, const Model& model) {
+  constexpr float kHold = 1e-4f;
+  for (const ModelClip& c : model.clips) {
+    auto clip = std::make_shared<MotionClip>();
+    clip->name = c.name;
+    clip->length = c.length;
+    for (const ModelChannel& ch : c.channels) {
+      ClipTrack track;
+      track.object = node_path(model, ch.node);
+      track.property = ch.property == ModelChannel::Property::Translation ? ClipProperty::position
+                       : ch.property == ModelChannel::Property::Rotation  ? ClipProperty::rotation
+                                                                           : ClipProperty::scale;
+      for (std::size_t k = 0; k < ch.times.size(); ++k) {
+        const glm::vec4& v = ch.values[k];
+        const Vec3 value = ch.property == ModelChannel::Property::Rotation
+                               ? glm::degrees(glm::eulerAngles(glm::normalize(Quat(v.w, v.x, v.y, v.z))))
+                               : Vec3(v);
+        if (ch.step && k > 0 && ch.times[k] - kHold > ch.times[k - 1])
+          track.keys.push_back({ch.times[k] - kHold, track.keys.back().value});
+        track.keys.push_back({ch.times[k], value});
+      }
+      clip->tracks.push_back(std::move(track));
+    }
+    register_motion_clip(path + "/" + c.name, std::move(clip));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const Model> find_model(const std::string& path, std::string& error) {
@@ -72,6 +109,7 @@ std::shared_ptr<const Model> find_model(const std::string& path, std::string& er
   if (auto m = read_model(*file, c.error)) {
     c.model = std::make_shared<const Model>(std::move(*m));
     register_parts(key, *c.model);
+    register_clips(path, *c.model);
   } else {
     c.error = key + ": " + c.error;
   }

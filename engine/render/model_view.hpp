@@ -3,7 +3,8 @@
 // nodes, with their transforms) and gives each node with a mesh a mesh renderer: the mesh is
 // registered once per file and mesh, one part per primitive, with the primitive's material (base
 // colour, texture, vertex colours). A missing or broken file is one warning naming the file and
-// the object, and nothing is built. The clips are kept for the clip player (not played here yet).
+// the object, and nothing is built. The model's clips are the clip player's under the model's path
+// and the clip's name ("Trains/Steam/Wheelspin"), their tracks naming the node objects built here.
 #pragma once
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/model.hpp"
+#include "engine/core/clips.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_view.hpp"
@@ -211,7 +212,9 @@ class ModelViewTest : public testing_support::SceneTest {
     std::ofstream(content_->path() / "scenes" / "Shown.json") << R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [4, 0.6, -0.6], "rotation": [0, -90, 0], "components": [{"class": "Camera", "sky": [0, 0, 0, 1]}]},
       {"name": "Sun", "components": [{"class": "Light", "intensity": 0, "ambient": [1, 1, 1, 1]}]},
-      {"name": "Shown", "position": [-1, -2, -3], "components": [{"class": "ModelView", "model": "Models/Wheel"}]}]})";
+      {"name": "Shown", "position": [-1, -2, -3], "components": [{"class": "ModelView", "model": "Models/Wheel"}]},
+      {"name": "Played", "position": [0, 50, 0], "components": [{"class": "ModelView", "model": "Models/Wheel"},
+        {"class": "ClipPlayer", "clips": ["Models/Wheel/Roll"], "playing": "Roll", "loop": false}]}]})";
     std::ofstream(content_->path() / "scenes" / "Missing.json")
         << R"({"objects": [{"name": "Shown", "components": [{"class": "ModelView", "model": "Models/None"}]}]})";
     content_root_ = content_->path();
@@ -257,6 +260,30 @@ TEST_F(ModelViewTest, TheNodeTreeIsBuiltWithItsMeshMaterialAndVertexColours) {
   EXPECT_GT(lit, 20) << "the triangle is not on the screen";
   EXPECT_GT(reddish, 0);
   EXPECT_GT(bluish, 0);
+}
+
+TEST_F(ModelViewTest, TheModelsClipsPlayOnTheNodesBuilt) {
+  ASSERT_TRUE(load("Shown"));
+  engine::SceneObject* wheel = obj("Played")->child("Engine")->child("Wheel");
+  ASSERT_NE(wheel, nullptr);
+  auto& player = behaviour<engine::ClipPlayer>("Played");
+  frames(1);
+  EXPECT_TRUE(player.has_clip("Roll"));
+  struct Seen {
+    float at, y;
+    bool turned;
+  };
+  // The translation is blended, 0 to 3 over two seconds; the rotation is stepped: a quarter turn
+  // only at the second key.
+  float t = kFrame;
+  for (const Seen& s : {Seen{0.5f, 0.75f, false}, Seen{1.5f, 2.25f, false}, Seen{2.2f, 3, true}}) {
+    while (t + 1e-4f < s.at) frames(1), t += kFrame;
+    EXPECT_NEAR(wheel->local_position().y, s.y, 0.03f) << s.at;
+    const float turn = glm::degrees(glm::angle(wheel->local_rotation()));
+    EXPECT_NEAR(turn, s.turned ? 90.0f : 0.0f, 0.5f) << s.at;
+  }
+  // The model shown without a player keeps its own pose.
+  EXPECT_EQ(obj("Shown")->child("Engine")->child("Wheel")->local_position(), engine::Vec3(0));
 }
 
 TEST_F(ModelViewTest, AMissingModelIsOneWarningAndBuildsNothing) {
