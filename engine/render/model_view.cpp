@@ -93,7 +93,7 @@ void register_clips(const std::string& path, const Model& model) {
 
 }  // namespace
 
-std::shared_ptr<const Model> find_model(const std::string& path, std::string& error) {
+std::shared_ptr<const Model> find_model(const std::string& path, std::string& error, std::string* found) {
   std::string refusal;
   auto file = resources().locate(path, {".glb"}, true, &refusal);
   if (!file) {
@@ -101,6 +101,7 @@ std::shared_ptr<const Model> find_model(const std::string& path, std::string& er
     return nullptr;
   }
   const std::string key = file->string();
+  if (found) *found = key;
   if (auto it = models().find(key); it != models().end()) {
     error = it->second.error;
     return it->second.model;
@@ -123,13 +124,12 @@ void ModelView::describe(ClassBuilder<ModelView>& c) { c.field("model", &ModelVi
 void ModelView::ready() {
   if (model.path.empty() || !object()) return;
   std::string error;
-  loaded_ = find_model(model.path, error);
+  std::string key;
+  loaded_ = find_model(model.path, error, &key);
   if (!loaded_) {
     warn_once("model for \"" + object()->name + "\": " + error);
     return;
   }
-  auto file = resources().locate(model.path, {".glb"}, false);
-  const std::string key = file ? file->string() : model.path;
   World* world = World::current();
   if (!world) return;
   const Model& m = *loaded_;

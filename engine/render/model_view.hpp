@@ -30,7 +30,8 @@ class ModelView : public Component {
   std::shared_ptr<const Model> loaded_;
 };
 
-// The model of resource `path`, read once and kept; null (and `error` says why) for none.
-std::shared_ptr<const Model> find_model(const std::string& path, std::string& error);
+// The model of resource `path`, read once and kept; null (and `error` says why) for none. `file`,
+// when given, receives the file it was read from, the name its meshes and images are kept under.
+std::shared_ptr<const Model> find_model(const std::string& path, std::string& error, std::string* file = nullptr);
 
 }  // namespace engine

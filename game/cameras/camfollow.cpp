@@ -46,6 +46,8 @@ void camfollow::first_frame() {
   camview = 1;
   find_parts();
   Camchange = engine::ObjectRef(engine::find("Camerachange"));
+  for (engine::SceneObject* o : engine::world().objects())
+    if (o->name == "Camerachange") stop_views_.emplace_back(o);
 }
 
 void camfollow::Cam() {
@@ -71,8 +73,9 @@ engine::SceneObject* camfollow::nearest_stop_view() const {
   const engine::SceneObject* t = Player1.get();
   if (!t) return best;
   float best_d = std::numeric_limits<float>::max();
-  for (engine::SceneObject* o : engine::world().objects()) {
-    if (o->name != "Camerachange" || !o->active()) continue;
+  for (const engine::ObjectRef& ref : stop_views_) {
+    engine::SceneObject* o = ref.get();
+    if (!o || !o->active()) continue;
     const float d = glm::length(o->position() - t->position());
     if (d < best_d) best_d = d, best = o;
   }

@@ -9,6 +9,7 @@
 // its own object; writes the camera flags and the time scale (the crash slow motion).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/screen/gui.hpp"
@@ -50,4 +51,6 @@ class camfollow : public engine::Behaviour {
   engine::SceneObject* nearest_stop_view() const;
   void glide_to(const engine::SceneObject* spot, float rate);
   engine::Routine crash_slow_motion();
+  // Every platform view of the level, found once on the first frame.
+  std::vector<engine::ObjectRef> stop_views_;
 };
