@@ -1,6 +1,7 @@
 #include "engine/assets/model.hpp"
 
 #include <cmath>
+#include <exception>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -301,7 +302,16 @@ std::optional<Model> read_model_bytes(const std::vector<unsigned char>& bytes, s
   loader.SetFsCallbacks(g::FsCallbacks{any_file_exists, same_path, refuse_read, refuse_write, nullptr});
   g::Model m;
   std::string err, warn;
-  if (!loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+  bool loaded = false;
+  // The loader throws on some damaged files (an index into an empty list); that is a damaged file
+  // like any other, not a reason to end the game.
+  try {
+    loaded = loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()));
+  } catch (const std::exception& e) {
+    error = std::string("not a readable glTF file: ") + e.what();
+    return std::nullopt;
+  }
+  if (!loaded) {
     error = err.empty() ? "not a readable glTF file" : err;
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     return std::nullopt;

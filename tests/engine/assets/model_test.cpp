@@ -186,6 +186,13 @@ TEST(ModelTest, ADamagedOrHostileFileGivesNoModelAndAReason) {
   }
 }
 
+TEST(ModelTest, AFileThatMakesTheLoaderThrowIsRefusedLikeAnyDamagedOne) {
+  // Found by the fuzzer: the glTF loader itself throws on it.
+  std::string error;
+  EXPECT_FALSE(engine::read_model(STOPLINE_FIXTURES_DIR "/models/loader_throws.glb", error).has_value());
+  EXPECT_NE(error.find("not a readable glTF file"), std::string::npos) << error;
+}
+
 TEST(ModelTest, AFileOnDiskIsReadWholeAndAMissingOneSaysSo) {
   testing_support::TempDir dir;
   const auto file = dir.path() / "Wheel.glb";
