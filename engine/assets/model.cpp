@@ -282,7 +282,34 @@ struct Reader {
       if (!clip(a, c, out.nodes.size())) return std::nullopt;
       out.clips.push_back(std::move(c));
     }
+    to_engine_axes(out);
     return out;
+  }
+
+  // glTF is right-handed with +x to the model's left; the engine is left-handed with +x right.
+  // Both have +y up and +z forward, so mirroring x turns one into the other: positions, normals and
+  // translations change the sign of x, rotations keep their angle about the mirrored axis but turn
+  // the other way about the others, and each triangle is wound the other way so that its front
+  // face stays outside.
+  static void to_engine_axes(Model& model) {
+    auto mirror_rotation = [](Quat q) { return Quat(q.w, q.x, -q.y, -q.z); };
+    for (ModelMesh& mesh : model.meshes)
+      for (ModelPrimitive& p : mesh.primitives) {
+        for (Vec3& v : p.positions) v.x = -v.x;
+        for (Vec3& n : p.normals) n.x = -n.x;
+        for (std::size_t i = 0; i + 2 < p.indices.size(); i += 3) std::swap(p.indices[i + 1], p.indices[i + 2]);
+      }
+    for (ModelNode& n : model.nodes) {
+      n.translation.x = -n.translation.x;
+      n.rotation = mirror_rotation(n.rotation);
+    }
+    for (ModelClip& c : model.clips)
+      for (ModelChannel& ch : c.channels)
+        for (glm::vec4& v : ch.values) {
+          if (ch.property == ModelChannel::Property::Translation) v.x = -v.x;
+          // Stored x y z w.
+          if (ch.property == ModelChannel::Property::Rotation) v.y = -v.y, v.z = -v.z;
+        }
   }
 };
 

@@ -106,22 +106,24 @@ TEST(ModelTest, ReadsTheNodeTreeMeshMaterialAndClip) {
   const engine::ModelNode& wheel = model->nodes[1];
   EXPECT_EQ(engine_node.name, "Engine");
   EXPECT_EQ(engine_node.children, std::vector<int>{1});
-  EXPECT_EQ(engine_node.translation, engine::Vec3(1, 2, 3));
+  // The file's axes are glTF's (+x to the model's left); the engine's +x is right: x is mirrored.
+  EXPECT_EQ(engine_node.translation, engine::Vec3(-1, 2, 3));
   EXPECT_EQ(wheel.parent, 0);
   EXPECT_EQ(wheel.mesh, 0);
   EXPECT_NEAR(wheel.rotation.w, 0.7071068f, 1e-6f);
-  EXPECT_NEAR(wheel.rotation.y, 0.7071068f, 1e-6f);
+  EXPECT_NEAR(wheel.rotation.y, -0.7071068f, 1e-6f);
   EXPECT_EQ(wheel.scale, engine::Vec3(2));
 
   ASSERT_EQ(model->meshes.size(), 1u);
   ASSERT_EQ(model->meshes[0].primitives.size(), 1u);
   const engine::ModelPrimitive& p = model->meshes[0].primitives[0];
-  EXPECT_EQ(p.positions, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  EXPECT_EQ(p.positions, (std::vector<engine::Vec3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}}));
   EXPECT_EQ(p.normals[2], engine::Vec3(0, 0, 1));
   EXPECT_EQ(p.uvs[1], engine::Vec2(1, 0));
   EXPECT_EQ(p.colours[0], engine::Colour(1, 0, 0, 1));
   EXPECT_NEAR(p.colours[2].a, 128 / 255.0f, 1e-6f);
-  EXPECT_EQ(p.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+  // Wound the other way, so that the mirrored triangle keeps its front face.
+  EXPECT_EQ(p.indices, (std::vector<std::uint32_t>{0, 2, 1}));
   EXPECT_EQ(p.material, 0);
 
   ASSERT_EQ(model->materials.size(), 1u);
@@ -217,7 +219,7 @@ class ModelViewTest : public testing_support::SceneTest {
     std::ofstream(content_->path() / "resources" / "Models" / "Wheel.glb", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(content_->path() / "scenes" / "Shown.json") << R"({"objects": [
-      {"name": "Main Camera", "tag": "MainCamera", "position": [4, 0.6, -0.6], "rotation": [0, -90, 0], "components": [{"class": "Camera", "sky": [0, 0, 0, 1]}]},
+      {"name": "Main Camera", "tag": "MainCamera", "position": [-8, 0.6, -0.6], "rotation": [0, 90, 0], "components": [{"class": "Camera", "sky": [0, 0, 0, 1]}]},
       {"name": "Sun", "components": [{"class": "Light", "intensity": 0, "ambient": [1, 1, 1, 1]}]},
       {"name": "Shown", "position": [-1, -2, -3], "components": [{"class": "ModelView", "model": "Models/Wheel"}]},
       {"name": "Played", "position": [0, 50, 0], "components": [{"class": "ModelView", "model": "Models/Wheel"},
@@ -238,7 +240,7 @@ TEST_F(ModelViewTest, TheNodeTreeIsBuiltWithItsMeshMaterialAndVertexColours) {
   ASSERT_NE(engine_node, nullptr);
   engine::SceneObject* wheel = engine_node->child("Wheel");
   ASSERT_NE(wheel, nullptr);
-  EXPECT_EQ(engine_node->local_position(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(engine_node->local_position(), engine::Vec3(-1, 2, 3));
   EXPECT_EQ(wheel->local_scale(), engine::Vec3(2));
   auto* r = wheel->get<engine::MeshRenderer>();
   ASSERT_NE(r, nullptr);
