@@ -23,9 +23,11 @@ import math
 import os
 import random
 
-from lineside import cargo, from_crashtest, goods_yard, other_train, part, rockfall, station, stop_zones
+from lineside import (MODELS, bridge, cargo, from_crashtest, goods_yard, level_crossing, other_train, part, rockfall,
+                      station, stop_zones)
+from models import scenery as kit
 from make_trains_and_testtrack import BLACK as BLACK_WHEEL
-from make_trains_and_testtrack import GREY, ROOT, VOLUME_H, VOLUME_W, mesh, outdoors, r3, train_sounds, write
+from make_trains_and_testtrack import ROOT, VOLUME_H, VOLUME_W, mesh, outdoors, r3, train_sounds, write
 
 START_AT = 90           # the start marker, metres along the approach
 APPROACH = 240          # straight from z = 0 to the first junction point
@@ -53,17 +55,18 @@ BRAKE_HINT_AT = 700
 ROCKFALL_AT = 330              # the cliff, on the left; its trigger is 40 m before it
 FAIL_ZONE_AT = 1060             # past the station: a fail zone ends the run
 CARRIAGE_AT = 1100             # well clear of the stop zone's border volume
+BRIDGE_AT = 760                # a bridge over a stream and a road's level crossing, between the
+CROSSING_AT = 880              # brake hint and the station: only looks, nothing in them is solid
+PADDOCK = (18, 42, 404, 436)   # the fence round the barn's paddock: x from, to, z from, to
 # The first junction's obstacle and spur, the rocks, the carriage and the buffer stops are solid;
 # nothing else is (the tutorial, rockfall and fail-zone volumes are triggers).
 
-BROWN = [0.35, 0.22, 0.12, 1]
 LEAF = [0.16, 0.38, 0.14, 1]
 LEAF2 = [0.22, 0.45, 0.16, 1]
 WALL = [0.85, 0.8, 0.7, 1]
 ROOF = [0.55, 0.2, 0.15, 1]
 RED = [0.85, 0.1, 0.08, 1]
 WHITE = [0.95, 0.95, 0.95, 1]
-YELLOW = [0.95, 0.8, 0.1, 1]
 DARK = [0.15, 0.15, 0.17, 1]
 
 
@@ -123,36 +126,128 @@ def obstacle(name, pose):
 
 
 def buffer_stop(name, pose):
+    """A buffer stop on the line's end: the solid box the game knows (tag "Crash"), and the kit's
+    buffer stop as its look, on a child that undoes the box's scale and stands on the ground."""
+    sx, sy, sz = 2.4, 1.6, 1
     return {"name": name, "tag": "Crash", "position": pose.pos(1.0), "rotation": [0, round(math.degrees(pose.h), 4), 0],
-            "scale": [2.4, 1.6, 1], "components": [{"class": "BoxCollider"}, mesh("box", [0.8, 0.1, 0.1, 1])]}
+            "scale": [sx, sy, sz], "components": [{"class": "BoxCollider"}],
+            "children": [{"name": name + "Look", "position": [0, round(-1.0 / sy, 6), 0],
+                          "scale": [round(1 / sx, 6), round(1 / sy, 6), round(1 / sz, 6)],
+                          "components": [{"class": "ModelView", "model": MODELS + "Bufferstop"}]}]}
 
 
 def signal(name, pose, side):
-    """A lineside signal: a post with a dark head and a yellow lamp, `side` metres to the right."""
+    """A colour light signal `side` metres to the right of the line, facing the oncoming train."""
     p = pose.along(0, side)
-    return {"name": name, "position": p.pos(0), "rotation": [0, round(math.degrees(pose.h), 4), 0], "children": [
-        {"name": name + "Post", "position": [0, 2, 0], "scale": [0.2, 4, 0.2], "components": [mesh("cylinder", GREY)]},
-        {"name": name + "Head", "position": [0, 4.3, 0], "scale": [0.6, 1.0, 0.3], "components": [mesh("box", DARK)]},
-        {"name": name + "Lamp", "position": [0, 4.5, -0.18], "scale": [0.25, 0.25, 0.1], "components": [mesh("sphere", YELLOW)]},
-    ]}
+    return {"name": name, "position": p.pos(0), "rotation": [0, round(math.degrees(pose.h), 4), 0],
+            "components": [{"class": "ModelView", "model": MODELS + "Signal"}]}
+
+
+def nearest(palette, colour):
+    """The palette's name for the colour nearest `colour`."""
+    return min(sorted(palette), key=lambda k: sum((a - b) ** 2 for a, b in zip(palette[k], colour[:3])))
+
+
+def house_kind(w, d, h):
+    if w * d < 12:
+        return "Hut"
+    if w * d >= 100:
+        return "Barn"
+    return "Townhouse" if h >= 5.5 else "Cottage"
 
 
 def house(name, x, z, turn, w=6, d=8, h=4, wall=WALL, roof=ROOF):
-    return {"name": name, "position": r3([x, 0, z]), "rotation": [0, turn, 0], "children": [
-        {"name": name + "Walls", "position": [0, h / 2, 0], "scale": [w, h, d], "components": [mesh("box", wall)]},
-        {"name": name + "Roof", "position": [0, h + w * 0.2, 0], "rotation": [0, 0, 45],
-         "scale": [w * 0.72, w * 0.72, d + 0.6], "components": [mesh("box", roof)]},
-    ]}
+    """A house w wide (along its x), d deep and h high to the eaves: the kit's walls of its kind
+    (a hut, a cottage, a two-storey townhouse or a barn by its size) in the wall colour nearest
+    `wall`, scaled to the size, and the roof in the colour nearest `roof`, scaled by the width so
+    that its pitch stays; a cottage or a townhouse has a bush or two by its walls."""
+    kind = house_kind(w, d, h)
+    w0, h0, d0 = kit.HOUSE_KINDS[kind]
+    roof_kind = "Barnroof" if kind == "Barn" else "Gableroof"
+    children = [
+        {"name": name + "Walls", "scale": r3([w / w0, h / h0, d / d0]),
+         "components": [{"class": "ModelView", "model": MODELS + kind + nearest(kit.WALLS, wall)}]},
+        {"name": name + "Roof", "position": [0, h, 0], "scale": r3([w, w, d]),
+         "components": [{"class": "ModelView", "model": MODELS + roof_kind + nearest(kit.ROOFS, roof)}]},
+    ]
+    if kind in ("Cottage", "Townhouse"):
+        for k, (sx, sz) in enumerate(((-1, 1), (1, -1))):
+            children.append({"name": name + "Bush%d" % (k + 1), "position": r3([sx * (w / 2 + 0.7), 0, sz * (d / 2 - 1.0)]),
+                             "components": [{"class": "ModelView", "model": MODELS + "Bush%d" % (k + 1)}]})
+    return {"name": name, "position": r3([x, 0, z]), "rotation": [0, turn, 0], "children": children}
 
 
-def tree(name, x, z, rng):
+class CrownLook(dict):
+    """A tree crown's ModelView. The level generator gives its trees their level's leaves by
+    setting "colour" on the crown's first component, as it did when crowns were painted spheres; a
+    model shared by every copy cannot be tinted per copy, so that colour picks the crown model of
+    the nearest green instead."""
+
+    def __init__(self, kind, green):
+        super().__init__({"class": "ModelView"})
+        self.kind = kind
+        self["model"] = MODELS + kind + green
+
+    def __setitem__(self, key, value):
+        if key == "colour":
+            key, value = "model", MODELS + self.kind + nearest(kit.GREENS, value)
+        super().__setitem__(key, value)
+
+
+# Tree kinds by the share of trees they make, and the greens a tree of the test scenes takes
+# (those nearest to LEAF and LEAF2, the leaves a level has when it names none).
+TREE_KINDS = [("Broadleaf", 0.5), ("Conifer", 0.25), ("Birch", 0.25)]
+TREE_GREENS = ["mid", "fresh"]
+
+
+def tree(name, x, z, rng, leaf=None):
+    """A tree of a kind and size drawn from `rng` (three numbers, as trees have always drawn, so
+    that a level's other random places stay where its seed put them): its trunk and its crown
+    (children 0 and 1), the crown in the green nearest `leaf` when given."""
     height = rng.uniform(4, 7)
     crown = rng.uniform(3, 5)
+    pick = rng.random()
+    for kind, share in TREE_KINDS:
+        if pick < share:
+            break
+        pick -= share
+    green = TREE_GREENS[int(pick / share * len(TREE_GREENS)) % len(TREE_GREENS)]
+    tall, wide = height / 5.5, crown / 4
+    if kind == "Broadleaf":
+        trunk_scale, crown_scale = [wide, tall, wide], [wide, wide, wide]
+    elif kind == "Conifer":
+        trunk_scale, crown_scale = [wide, 1, wide], [wide, tall * 1.3, wide]
+    else:
+        trunk_scale, crown_scale = [wide * 0.9, tall, wide * 0.9], [wide * 0.9, tall, wide * 0.9]
+    top = kit.TRUNK_TOP[kind] * trunk_scale[1]
+    crown_look = CrownLook(kind, green)
+    if leaf:
+        crown_look["colour"] = leaf
     return {"name": name, "position": r3([x, 0, z]), "children": [
-        {"name": name + "Trunk", "position": [0, height / 2, 0], "scale": [0.5, height, 0.5], "components": [mesh("cylinder", BROWN)]},
-        {"name": name + "Crown", "position": [0, height + crown * 0.3, 0], "scale": [crown, crown * 1.2, crown],
-         "components": [mesh("sphere", LEAF if rng.random() < 0.5 else LEAF2)]},
+        {"name": name + "Trunk", "scale": r3(trunk_scale),
+         "components": [{"class": "ModelView", "model": MODELS + kind + "trunk"}]},
+        {"name": name + "Crown", "position": [0, round(top, 4), 0], "scale": r3(crown_scale), "components": [crown_look]},
     ]}
+
+
+def paddock_fence(name, x0, x1, z0, z1):
+    """A fence round a rectangle, in sections of the kit's fence (one model, many copies), with a
+    gap for a gate in the side nearest the line."""
+    sections = []
+    n_x, n_z = int(round((x1 - x0) / kit.FENCE_LENGTH)), int(round((z1 - z0) / kit.FENCE_LENGTH))
+    step_x, step_z = (x1 - x0) / n_x, (z1 - z0) / n_z
+    for k in range(n_z):
+        for x in (x0, x1):
+            if x == x0 and k == n_z // 2:
+                continue  # the gate
+            sections.append(([x, 0, z0 + k * step_z], 0, step_z))
+    for k in range(n_x):
+        for z in (z0, z1):
+            sections.append(([x0 + k * step_x, 0, z], 90, step_x))
+    return {"name": name, "children": [
+        {"name": "%sFence%d" % (name, i + 1), "position": r3(at), "rotation": [0, turn, 0],
+         "scale": [1, 1, round(length / kit.FENCE_LENGTH, 4)], "components": [{"class": "ModelView", "model": MODELS + "Fence"}]}
+        for i, (at, turn, length) in enumerate(sections)]}
 
 
 def junction(n, side, approach_pose, point, tag, spur=SPUR):
@@ -266,10 +361,14 @@ def junctiontest():
     objects += fail_zone(main_start) + [tutorials(main_start)]
     objects += station_pieces(main_start) + [carriage(main_start)]
     objects.append(buffer_stop("Bufferstop", main_end.along(0.5)))
+    bridge_z, crossing_z = along_main(main_start, BRIDGE_AT), along_main(main_start, CROSSING_AT)
+    objects += [bridge("Bridge1", bridge_z), level_crossing("Crossing1", crossing_z)]
 
-    # A hamlet by the start, trees along the line clear of every track (the main line, the loop
-    # line 4.6 m to its left and the other train's line 6 m to its right) and of the cliff.
+    # A hamlet by the start, a barn in its fenced paddock, trees along the line clear of every
+    # track (the main line, the loop line 4.6 m to its left and the other train's line 6 m to its
+    # right), of the cliff, the stream, the road and the paddock.
     cliff_z = along_main(main_start, ROCKFALL_AT)
+    stream_z = bridge_z + kit.SPAN / 2
     scenery = [house("House1", -22, 40, 10), house("House2", -30, 62, -5, w=5, d=6),
                house("House3", 24, 120, 80, w=8, d=6, roof=[0.3, 0.3, 0.35, 1]),
                house("Barn", 30, 420, 0, w=10, d=14, h=5, wall=[0.55, 0.2, 0.15, 1], roof=DARK)]
@@ -280,9 +379,12 @@ def junctiontest():
         side = -1 if rng.random() < 0.5 else 1
         x = side * rng.uniform(16, 60)
         t = tree("Tree%d" % i, x, z, rng)
-        if not (x > -24 and x < 0 and abs(z - cliff_z) < 20):
+        x0, x1, z0, z1 = PADDOCK
+        if not ((x > -24 and x < 0 and abs(z - cliff_z) < 20) or (abs(z - stream_z) < 11 and abs(x) < 30)
+                or (abs(z - crossing_z) < 7 and abs(x) < 20) or (x0 - 3 < x < x1 + 3 and z0 - 3 < z < z1 + 3)):
             scenery.append(t)
         z += rng.uniform(12, 30)
+    scenery.append(paddock_fence("Paddock", *PADDOCK))
     objects.append({"name": "Scenery", "children": scenery})
     return {"objects": objects}, (point1, point2, main_start, main_end)
 

@@ -361,8 +361,9 @@ PORTAL_HALF_WIDTH = TUNNEL_W / 2 + TUNNEL_WALL + PORTAL_WING
 SUBWAY_ENTER_BEFORE = 10   # the enter volume, before the mouth: the camera comes in before the train
 SUBWAY_EXIT_AFTER = 35     # the exit volume, past the far mouth: the camera, 20 m back once it pulls
                            # out again, is out of the bore by then
-STONE = [0.56, 0.53, 0.48, 1]
-BORE = [0.3, 0.29, 0.28, 1]
+# Dark inside, so that the bore reads as a tunnel from outside and the far mouth shines.
+BORE = [0.17, 0.16, 0.15, 1]
+BORE_FLOOR = [0.13, 0.12, 0.11, 1]
 
 
 def portal_top(height):
@@ -385,13 +386,13 @@ def tunnel_hills(length, height):
 
 
 def tunnel(name, length, height=TUNNEL_H, hill=(0.36, 0.5, 0.28, 1)):
-    """A tunnel `length` metres long along +z from the origin, the rails at y 0: the bore's walls,
-    roof and floor, a stone portal at each end and the hill over it. Only meshes: nothing in it can
-    be hit."""
+    """A tunnel `length` metres long along +z from the origin, the rails at y 0: the bore's dark
+    walls, roof and floor, the kit's stone portal at each end (tools/models/scenery.py, drawn for
+    this bore and face) and the hill over it. Only looks: nothing in it can be hit."""
+    from models import scenery as kit  # here, so that the train models never need the kit
+    assert (kit.BORE_W, kit.PORTAL_HALF) == (TUNNEL_W, PORTAL_HALF_WIDTH), "the portal model is drawn for another bore"
     w, t = TUNNEL_W, TUNNEL_WALL
     half = length / 2
-    top = portal_top(height)
-    face_w = PORTAL_HALF_WIDTH
     parts = [
         {"name": name + "Wall1", "position": [-(w + t) / 2, height / 2, half], "scale": [t, height, length],
          "components": [mesh("box", BORE)]},
@@ -401,20 +402,20 @@ def tunnel(name, length, height=TUNNEL_H, hill=(0.36, 0.5, 0.28, 1)):
          "components": [mesh("box", BORE)]},
         # The bore's floor, over the ground's grass and under the track's ballast.
         {"name": name + "Floor", "position": [0, 0, half], "scale": [w, 0.04, length],
-         "components": [mesh("box", [0.27, 0.25, 0.23, 1])]},
+         "components": [mesh("box", BORE_FLOOR)]},
     ]
-    for k, z in ((1, -0.3), (2, length + 0.3)):
-        # Each portal's face stands a little proud of the bore's ends.
-        parts += [
-            {"name": "%sPortal%dleft" % (name, k), "position": r3([-(w / 2 + face_w) / 2, top / 2, z]),
-             "scale": r3([face_w - w / 2, top, 1.6]), "components": [mesh("box", STONE)]},
-            {"name": "%sPortal%dright" % (name, k), "position": r3([(w / 2 + face_w) / 2, top / 2, z]),
-             "scale": r3([face_w - w / 2, top, 1.6]), "components": [mesh("box", STONE)]},
-            {"name": "%sPortal%dtop" % (name, k), "position": r3([0, (height + top) / 2, z]),
-             "scale": r3([w, top - height, 1.6]), "components": [mesh("box", STONE)]},
-            {"name": "%sPortal%dcoping" % (name, k), "position": r3([0, top + 0.2, z]),
-             "scale": r3([2 * face_w + 0.4, 0.4, 2.0]), "components": [mesh("box", [0.45, 0.43, 0.4, 1])]},
-        ]
+    # The portal drawn for the nearest bore height, stretched upright to this one; its face stands
+    # a little proud of the bore's ends, the far one turned to face out.
+    model, drawn = min(kit.PORTAL_HEIGHTS.items(), key=lambda m: (abs(m[1] - height), m[0]))
+    stretch = height / drawn
+    for k, z, turn in ((1, -0.3, 0), (2, length + 0.3, 180)):
+        portal = {"name": "%sPortal%d" % (name, k), "position": r3([0, 0, z])}
+        if turn:
+            portal["rotation"] = [0, turn, 0]
+        if stretch != 1:
+            portal["scale"] = [1, round(stretch, 4), 1]
+        portal["components"] = [{"class": "ModelView", "model": "Models/Scenery/" + model}]
+        parts.append(portal)
     for k, (centre, axes) in enumerate(tunnel_hills(length, height), start=1):
         parts.append({"name": "%sHill%d" % (name, k), "position": r3(centre), "scale": r3([2 * a for a in axes]),
                       "components": [mesh("sphere", list(hill))]})
