@@ -390,7 +390,8 @@ def tunnel(name, length, height=TUNNEL_H, hill=(0.36, 0.5, 0.28, 1)):
     walls, roof and floor, the kit's stone portal at each end (tools/models/scenery.py, drawn for
     this bore and face) and the hill over it. Only looks: nothing in it can be hit."""
     from models import scenery as kit  # here, so that the train models never need the kit
-    assert (kit.BORE_W, kit.PORTAL_HALF) == (TUNNEL_W, PORTAL_HALF_WIDTH), "the portal model is drawn for another bore"
+    assert (kit.BORE_W, kit.PORTAL_HALF, kit.PORTAL_ABOVE) == (TUNNEL_W, PORTAL_HALF_WIDTH, portal_top(0)), \
+        "the portal model is drawn for another bore"
     w, t = TUNNEL_W, TUNNEL_WALL
     half = length / 2
     parts = [

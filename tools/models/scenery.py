@@ -230,9 +230,10 @@ def platform():
     edge = hw - 0.5  # where the coping begins
     pave = top - 0.02
     # The body: its faces (a darker plinth course along the track side), no bottom.
-    slab(m, -hw, hw - 0.1, 0, pave, -hl, hl, mul(CONCRETE, 0.84), faces="-y,+y,+x")
+    brick = (0.64, 0.36, 0.27)
+    slab(m, -hw, hw - 0.1, 0, pave, -hl, hl, mul(brick, 0.9), faces="-y,+y,+x")
     slab(m, hw - 0.1, hw, 0, 0.16, -hl, hl, mul(CONCRETE, 0.62), faces="-y,-x,+y")
-    slab(m, hw - 0.1, hw, 0.16, top - 0.08, -hl, hl, mul(CONCRETE, 0.9), faces="-y,-x,+y")
+    slab(m, hw - 0.1, hw, 0.16, top - 0.08, -hl, hl, brick, faces="-y,-x,+y")
     # Paving slabs in bands of two tones, then the coping with its yellow line.
     step = 1.6
     for k in range(int(PLATFORM_L / step)):
@@ -277,11 +278,13 @@ def platform():
             z0 = zf + k * tooth
             face(m, [(x, vy0, z0), (x, vy0 - 0.14, z0 + tooth / 2), (x, vy0, z0 + tooth)], CREAM, (out, 0, 0))
 
-    # Benches between the posts, facing the track, and a lamp over each.
+    # Benches between the posts, facing the track, and a lamp over every other one (not over the
+    # one beside the platform's camera view, which it would hide the train behind).
     for k in range(len(posts) - 1):
         z = (posts[k] + posts[k + 1]) / 2
         bench(m, -1.05, z)
-        lantern(m, -1.35, y_eave - 0.45, z, hang=True)
+        if k % 3 == 0:
+            lantern(m, -1.35, y_eave - 0.45, z, hang=True)
     # Lamp posts along the open ends, the name boards, the back railing.
     for z in (-31.0, -24.0, 13.0, 18.5, 31.0):
         if abs(z - NAMEBOARDS[0]) > 2 and abs(z - NAMEBOARDS[1]) > 2:
@@ -633,7 +636,7 @@ def buffer_stop():
 # A portal stands at a bore's mouth, its face across z (the outside at -z), centred on the line:
 # 10 m wide openings whose arches spring 5 m below the bore's top, a face 14 m either side of the
 # line and 5.5 m above the bore (the tunnel's figures in make_trains_and_testtrack.py).
-BORE_W, PORTAL_HALF, PORTAL_DEPTH = 10.0, 14.0, 1.6
+BORE_W, PORTAL_HALF, PORTAL_DEPTH, PORTAL_ABOVE = 10.0, 14.0, 1.6, 5.5
 PORTAL_HEIGHTS = {"Tunnelportal": 9.5, "Tunnelportaltall": 15.0}
 
 
@@ -641,7 +644,7 @@ def tunnel_portal(height):
     m = Mesh("Tunnelportal")
     r = BORE_W / 2
     spring = height - r
-    top = height + 5.5
+    top = height + PORTAL_ABOVE
     zf, zb = -PORTAL_DEPTH / 2, PORTAL_DEPTH / 2
     n = 13
     arch = [(round(r * math.cos(math.pi - math.pi * k / n), 6), round(spring + r * math.sin(math.pi * k / n), 6))
