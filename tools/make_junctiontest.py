@@ -4,8 +4,11 @@ which the train, driven from its start, meets a left junction, then a right junc
 long main line with every other piece of the driving game, each met alone: another train set off
 by a trigger, a rockfall, the three tutorial volumes, a station (stop zone 1 with passengers,
 goods and a transfer point), and past it a fail zone (which ends the run, so nothing that must be
-met alone lies beyond it but the crash), another train's carriage to crash into and a buffer stop. The pieces other than the junctions come from lineside.py; their places are the
-figures below.
+met alone lies beyond it but the crash), another train's carriage to crash into and a buffer stop.
+Between the brake hint and the station the line crosses a stream on a truss bridge and a road at a
+level crossing, which are only looks. The pieces other than the junctions come from lineside.py;
+their places are the figures below; the looks of houses, trees, signals and buffer stops are the
+models of tools/models/scenery.py.
 
 Each junction is a turnout: the line runs straight on into a short spur, blocked by an obstacle
 (tag "Obstacle") and ended by a buffer stop (tag "Crash"); the route to take branches off through

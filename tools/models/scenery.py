@@ -10,8 +10,9 @@ rockfall's cliff and the passengers with their walk clip.
 The scene generators (tools/lineside.py, tools/make_junctiontest.py, the tunnel of
 tools/make_trains_and_testtrack.py) place these files by the names below; the sizes they rely on
 (a platform's footprint, a boulder's unit diameter, the portal's bore) are the figures at the top
-of each model. Each model is one painted primitive, plus one for what glows (lamps), so that a
-copy costs one or two draws; round parts are smooth, rock and foliage are faceted. Running the
+of each model. A model is one painted primitive, plus one for what glows (lamps), so that a copy
+costs one or two draws (the level crossing's barriers are nodes of their own, to be raised one
+day); round parts are smooth, rock and foliage are faceted. Running the
 script twice writes the same bytes: every irregular shape comes from a seeded hash."""
 import math
 import os
@@ -477,7 +478,7 @@ def station_house():
     gable_ends(m, HOUSE_W, HOUSE_D, wall_top, rise, wall)
     gable_roof(m, HOUSE_W, HOUSE_D, wall_top, rise, 0.55, (0.62, 0.26, 0.17), (0.45, 0.33, 0.26), ridge=(0.4, 0.16, 0.12))
     chimney(m, -0.9, 2.6, wall_top + 0.9, 1.6)
-    # The station's clock over the door's awning would be too small to read; a lamp by the door is not.
+    # A lamp by the door.
     lantern(m, hw + 0.12, plinth + 3.0, -1.9, hang=False)
     return [Node("Stationhousebody", m)], {"lamp": LAMP}, []
 
@@ -1096,7 +1097,7 @@ def house_walls(kind, wall):
 def barn_door(m, face_x, h):
     w, top = 3.2, min(3.6, h - 0.6)
     wall_quad(m, face_x, 1, 0.02, -w / 2 - 0.12, w / 2 + 0.12, 0.45, top + 0.12, WHITE)
-    for k, (z0, z1) in enumerate(((-w / 2, -0.02), (0.02, w / 2))):
+    for z0, z1 in ((-w / 2, -0.02), (0.02, w / 2)):
         wall_quad(m, face_x, 1, 0.03, z0, z1, 0.45, top, (0.55, 0.22, 0.15))
     for a, b in (((-w / 2, 0.45), (0.0, top)), ((0.0, 0.45), (-w / 2, top)), ((0.0, 0.45), (w / 2, top)),
                  ((w / 2, 0.45), (0.0, top))):
@@ -1289,7 +1290,7 @@ def write_all():
         if f.endswith(".glb") and f[:-4] not in made:
             os.remove(os.path.join(OUT, f))
     for name in sorted(made):
-        seen, tris = set(), 0
+        tris = 0
         stack = list(made[name][0])
         while stack:
             n = stack.pop()
