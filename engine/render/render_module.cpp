@@ -3,12 +3,14 @@
 
 #include <stdexcept>
 
+#include "engine/core/class_registry.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/static_batch.hpp"
 #include "engine/render/window.hpp"
 
 // Mesa's drivers, X and SDL keep allocations for the life of the process; the leak checker of
@@ -25,6 +27,8 @@ RenderModule* g_render = nullptr;
 
 RenderModule::RenderModule(Runtime& runtime) : runtime_(runtime), previous_(g_render) {
   g_render = this;
+  // Its merging is this module's work, so it comes with the module.
+  classes().add<StaticBatch>("StaticBatch");
   window_ = runtime.module<Window>();
   if (window_) {
     // The window goes first when the runtime closes; the GL objects must go while its context lives.
@@ -76,6 +80,8 @@ Renderer* RenderModule::renderer(std::string& error) {
 
 void RenderModule::draw(Renderer& r) {
   give_track_looks(runtime_.world, track_looks_seen_);
+  // After the track's looks and every ready hook, so that what they built is there to merge.
+  merge_static_batches();
   ScreenDrawList list;
   for (auto& source : screen_sources_) source(list);
   r.draw(runtime_.screen_width(), runtime_.screen_height(), list);
