@@ -20,20 +20,32 @@
 namespace engine {
 namespace {
 
-// What keeps two opaque parts out of one draw: what the renderer sets per material and per part
-// once colours, tiling and offsets are in the vertices. A further switch of that kind (a material
-// drawn from both sides, one that glows, a renderer that throws no shadow) is one more member here,
-// one line in key_of and one in material_of.
+// What keeps two opaque parts out of one draw once colours, tiling and offsets are in the
+// vertices: what the renderer still sets per material and per part, and, in `holder`, what it
+// reads from the mesh renderer itself, so that groups differing there go on renderers of their
+// own. A further switch (a material drawn from both sides or glowing, a renderer that throws no
+// shadow) is a member here and its line in key_of and in holder_material (or where the holder's
+// renderer is made).
 struct GroupKey {
+  struct Holder {
+    auto operator<=>(const Holder&) const = default;
+  } holder;
   std::string texture;
   float shown_from = 0;
   float shown_to = std::numeric_limits<float>::infinity();
   auto operator<=>(const GroupKey&) const = default;
 };
 
-GroupKey key_of(const Material& m, const MeshData::Submesh& sub) { return {m.texture.path, sub.shown_from, sub.shown_to}; }
+GroupKey key_of(const MeshRenderer&, const Material& m, const MeshData::Submesh& sub) {
+  GroupKey k;
+  k.texture = m.texture.path;
+  k.shown_from = sub.shown_from;
+  k.shown_to = sub.shown_to;
+  return k;
+}
 
-Material material_of(const GroupKey& key) {
+// The material that draws a group: white and untiled, as the vertices hold the rest.
+Material holder_material(const GroupKey& key) {
   Material m;
   m.texture.path = key.texture;
   return m;
@@ -186,7 +198,7 @@ void StaticBatch::merge() {
     for (const MeshData::Submesh& sub : parts_of(mesh)) {
       if (sub.count == 0) continue;
       const Material& mat = material_for(*f.renderer, sub);
-      Group& g = groups[{where, key_of(mat, sub)}];
+      Group& g = groups[{where, key_of(*f.renderer, mat, sub)}];
       remap.assign(mesh.vertices.size(), std::numeric_limits<std::uint32_t>::max());
       for (std::uint32_t i = sub.first; i < sub.first + sub.count; ++i) {
         const std::uint32_t src = mesh.indices[i];
@@ -218,22 +230,27 @@ void StaticBatch::merge() {
     if (!fresh) it->second = {glm::min(it->second.first, g.min), glm::max(it->second.second, g.max)};
   }
 
-  // A renderer holds at most kMaxMaterials materials: one mesh, on a child of its own, for each
-  // run of that many kinds of material.
+  // A renderer holds at most kMaxMaterials materials, and one set of its own switches: one mesh,
+  // on a child of its own, for each run of keys that fits one.
   std::vector<GroupKey> keys;
   for (const auto& [at, g] : groups) keys.push_back(std::get<1>(at));
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (std::size_t first = 0; first < keys.size(); first += MeshRenderer::kMaxMaterials) {
-    const std::size_t count = std::min(MeshRenderer::kMaxMaterials, keys.size() - first);
+  for (std::size_t first = 0, count = 0; first < keys.size(); first += count) {
+    count = 1;
+    while (first + count < keys.size() && count < MeshRenderer::kMaxMaterials &&
+           keys[first + count].holder == keys[first].holder)
+      ++count;
+    const auto run_begin = keys.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto run_end = run_begin + static_cast<std::ptrdiff_t>(count);
     auto data = std::make_shared<MeshData>();
     for (const auto& [at, g] : groups) {
-      const auto k = std::lower_bound(keys.begin() + first, keys.begin() + first + count, std::get<1>(at));
-      if (k == keys.begin() + first + count || *k != std::get<1>(at)) continue;
+      const auto k = std::lower_bound(run_begin, run_end, std::get<1>(at));
+      if (k == run_end || *k != std::get<1>(at)) continue;
       MeshData::Submesh sub;
       sub.first = static_cast<std::uint32_t>(data->indices.size());
       sub.count = static_cast<std::uint32_t>(g.indices.size());
-      sub.material = static_cast<std::uint32_t>(k - (keys.begin() + first));
+      sub.material = static_cast<std::uint32_t>(k - run_begin);
       sub.shown_from = k->shown_from;
       sub.shown_to = k->shown_to;
       if (ranged(*k)) std::tie(sub.min, sub.max) = ranged_bounds.at(std::get<0>(at));
@@ -250,7 +267,7 @@ void StaticBatch::merge() {
     holder->layer = root.layer;
     auto* r = holder->add<MeshRenderer>();
     r->mesh = name;
-    for (std::size_t i = 0; i < count; ++i) r->material(i) = material_of(keys[first + i]);
+    for (std::size_t i = 0; i < count; ++i) r->material(i) = holder_material(keys[first + i]);
   }
 }
 

@@ -431,6 +431,49 @@ TEST_F(StaticBatchTest, PartsShownOverDistancesKeepTheirRanges) {
   unregister_mesh("test:near-far");
 }
 
+// A renderer holds 32 materials: more kinds than that go on a second renderer and mesh, and every
+// part is still drawn with its own.
+TEST_F(StaticBatchTest, MoreKindsOfMaterialThanOneRendererHoldsGoOnSeveral) {
+  ASSERT_TRUE(load("Empty"));
+  SceneObject* cam = rt_->world.create("Cam");
+  cam->tag = "MainCamera";
+  cam->add<Camera>()->sky = Colour(0, 0, 0, 1);
+  cam->set_position({0, 0, -30});
+  SceneObject* root = rt_->world.create("Scenery");
+  root->add<StaticBatch>();
+  // Each post is shown to a distance of its own, which no other part shares.
+  constexpr int kPosts = 40;
+  std::vector<std::string> names;
+  for (int i = 0; i < kPosts; ++i) {
+    auto mesh = std::make_shared<MeshData>(*make_box());
+    mesh->submeshes = {{0, static_cast<std::uint32_t>(mesh->indices.size()), 0, 0, 1000.0f + static_cast<float>(i)}};
+    names.push_back("test:post" + std::to_string(i));
+    register_mesh(names.back(), mesh);
+    SceneObject* o = rt_->world.create("Post", root);
+    o->set_position({static_cast<float>(i % 10) * 3 - 13.5f, static_cast<float>(i / 10) * 3 - 4.5f, 0});
+    o->set_local_scale({2, 2, 2});
+    auto* r = o->add<MeshRenderer>();
+    r->mesh = names.back();
+    r->material(0).colour = i % 2 ? Colour(0.9f, 0.1f, 0.1f, 1) : Colour(0.1f, 0.1f, 0.9f, 1);
+  }
+  testing::internal::CaptureStderr();
+  frames(1);
+  const Image img = shot();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const StaticBatch& b = *root->get<StaticBatch>();
+  EXPECT_EQ(b.merged_renderers(), static_cast<std::size_t>(kPosts));
+  EXPECT_EQ(b.meshes().size(), 2u) << "32 kinds of material and 8";
+  EXPECT_EQ(draws(), kPosts);
+  int i = 0;
+  for (SceneObject* o : rt_->world.objects()) {
+    if (o->name != "Post") continue;
+    const Vec3 at = Camera::main()->world_to_screen(o->position(), kW, kH);
+    EXPECT_TRUE(testing_support::dominated_by(img, at, i % 2 ? 0 : 2)) << "post " << i;
+    ++i;
+  }
+  for (const std::string& n : names) unregister_mesh(n);
+}
+
 TEST_F(StaticBatchTest, ACellThatIsNoSizeIsReportedAndTheDefaultUsed) {
   for (float cell : {0.0f, -5.0f}) {
     SCOPED_TRACE(cell);
