@@ -173,11 +173,11 @@ void StaticBatch::merge() {
   for (const Found& f : found) {
     const MeshData& mesh = *f.mesh;
     const Mat4 m = to_root * f.renderer->object()->world_matrix();
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
     if (!finite(m) || std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) {
       ++left_count_;  // flattened to nothing: drawn (or not) as before
       continue;
     }
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
     // The whole object goes to the cell of its middle, so that none is split between two.
     Vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (const MeshVertex& v : mesh.vertices) {
