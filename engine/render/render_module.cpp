@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "engine/core/class_registry.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/gl.hpp"
@@ -27,8 +26,6 @@ RenderModule* g_render = nullptr;
 
 RenderModule::RenderModule(Runtime& runtime) : runtime_(runtime), previous_(g_render) {
   g_render = this;
-  // Its merging is this module's work, so it comes with the module.
-  classes().add<StaticBatch>("StaticBatch");
   window_ = runtime.module<Window>();
   if (window_) {
     // The window goes first when the runtime closes; the GL objects must go while its context lives.
