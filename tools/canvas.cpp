@@ -60,14 +60,23 @@ void Canvas::text(const std::string& s, int size, float x, float y, Rgba colour,
     }
     return 0.0f;
   };
+  // Only the box the glyphs cover, grown by the rim and the shadow, can change.
+  float gx0 = 1e9f, gx1 = -1e9f, gy0 = 1e9f, gy1 = -1e9f;
+  for (const engine::GlyphQuad& g : l.glyphs) {
+    gx0 = std::min(gx0, x0 + g.min.x), gx1 = std::max(gx1, x0 + g.max.x);
+    gy0 = std::min(gy0, y - g.max.y), gy1 = std::max(gy1, y - g.min.y);
+  }
+  if (gx0 > gx1) return;
+  const int bx0 = std::max(0, static_cast<int>(std::floor(gx0)) - rim - 1), bx1 = std::min(w, static_cast<int>(std::ceil(gx1)) + rim + 2);
+  const int by0 = std::max(0, static_cast<int>(std::floor(gy0)) - rim - 1), by1 = std::min(h, static_cast<int>(std::ceil(gy1)) + rim + 4);
   std::vector<float> cover(static_cast<std::size_t>(w) * h);
-  for (int py = 0; py < h; ++py)
-    for (int px_ = 0; px_ < w; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
+  for (int py = by0; py < by1; ++py)
+    for (int px_ = bx0; px_ < bx1; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
   auto at = [&](int px_, int py) {
     return px_ < 0 || py < 0 || px_ >= w || py >= h ? 0.0f : cover[static_cast<std::size_t>(py) * w + px_];
   };
-  for (int py = 0; py < h; ++py)
-    for (int px_ = 0; px_ < w; ++px_) {
+  for (int py = std::max(0, by0 - 2); py < by1; ++py)
+    for (int px_ = bx0; px_ < bx1; ++px_) {
       float edge = 0;
       for (int dy = -rim; dy <= rim; ++dy)
         for (int dx = -rim; dx <= rim; ++dx)
@@ -88,6 +97,72 @@ bool Canvas::save(const std::string& file) const {
     return false;
   }
   return true;
+}
+
+void paint(Canvas& c, const Distance& d, const std::function<Rgba(float, float)>& colour, float soft) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float a = cover(d(px, py), soft);
+      if (a <= 0) continue;
+      const Rgba k = colour(px, py);
+      c.blend(x, y, k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f * a);
+    }
+}
+
+void paint(Canvas& c, const Distance& d, Rgba colour, float soft) {
+  paint(c, d, [colour](float, float) { return colour; }, soft);
+}
+
+void stamp(Canvas& c, const Distance& d, Rgba colour, float rim) {
+  paint(c, [&](float x, float y) { return d(x, y - rim * 0.6f) - rim; }, Rgba{0, 0, 0, 110}, 1 + rim * 0.5f);
+  paint(c, [&](float x, float y) { return d(x, y) - rim; }, kInk);
+  paint(c, d, colour);
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  auto m = [&](unsigned char x, unsigned char y) { return static_cast<unsigned char>(std::lround(x + (y - x) * t)); };
+  return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+void push_body(Canvas& c, const Distance& d, float top, float bottom, Rgba colour, float s) {
+  const float h = bottom - top, rim = 4 * s, lip = std::max(3 * s, h * 0.06f);
+  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(c, d, kWhite);
+  paint(c, [&](float x, float y) { return d(x, y) + rim; }, shade(colour, 0.62f));
+  const Rgba light = mix(colour, kWhite, 0.28f);
+  auto face = [&](float x, float y) { return std::max(d(x, y) + rim, d(x, y + lip) + rim); };
+  paint(c, face, [&](float, float y) { return mix(light, colour, (y - top) / h * 1.3f); });
+  // The gloss: bright at the top, fading to a soft edge a little above the middle.
+  const float gloss_end = top + h * 0.5f;
+  paint(c, [&](float x, float y) { return std::max(face(x, y) + 2.5f * s, y - gloss_end); }, [&](float, float y) {
+    const float t = std::clamp((y - top) / (gloss_end - top), 0.0f, 1.0f);
+    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(80 - 62 * t))};
+  });
+}
+
+void info_body(Canvas& c, const Distance& d, float top, float bottom, float s, Rgba rim) {
+  const float h = bottom - top, border = 4 * s;
+  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(c, d, rim);
+  paint(c, [&](float x, float y) { return d(x, y) + border; },
+        [&](float, float y) { return mix(Rgba{kNavyTop.r, kNavyTop.g, kNavyTop.b, 245}, Rgba{kNavyBottom.r, kNavyBottom.g, kNavyBottom.b, 245}, (y - top) / h); });
+  // A dark line inside the rim sets the glass back behind it.
+  paint(c, [&](float x, float y) { return std::fabs(d(x, y) + border + 0.75f * s) - 0.75f * s; }, Rgba{6, 10, 24, 150});
+  paint(c, [&](float x, float y) { return std::max(d(x, y) + border + 2 * s, y - (top + h * 0.42f)); }, [&](float, float y) {
+    const float t = std::clamp((y - top) / (h * 0.42f), 0.0f, 1.0f);
+    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(26 * (1 - t)))};
+  });
+}
+
+float disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+  const float d = std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
+  return in_triangle(x, y, ax, ay, bx, by, cx, cy) ? -d : d;
 }
 
 float round_box(float x, float y, float cx, float cy, float hx, float hy, float r) {

@@ -1,8 +1,9 @@
 // The drawing kit the texture generator's screens share: a canvas painted with smooth-edged shapes
-// and rimmed captions in the bundled bold face, the distance shapes they are cut from, the glossy
-// plates and buttons of the result screens and menus, a coin, a loudspeaker, the share sign, and
-// the little train and landscape that several screens show. Everything is deterministic, so the
-// same build draws the same bytes.
+// and rimmed captions in the bundled bold face, the distance shapes they are cut from, the house
+// style every screen is drawn in (its palette, the body of anything pressed and the frame of
+// anything read), the glossy plates and buttons of the result screens and menus, a coin, a
+// loudspeaker, the share sign, and the little train and landscape that several screens show.
+// Everything is deterministic, so the same build draws the same bytes.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,6 +14,15 @@ namespace art {
 struct Rgba {
   unsigned char r, g, b, a;
 };
+
+// The house palette. Frames that hold something to read are navy glass in a gold rim; what a finger
+// presses has a white rim round a bright face; every shape is closed by a thin ink line, which is
+// what keeps it apart from a pale sky and a bright field alike.
+inline constexpr Rgba kInk{16, 22, 46, 255}, kWhite{255, 255, 255, 255}, kGold{255, 200, 48, 255};
+inline constexpr Rgba kNavyTop{42, 60, 112, 255}, kNavyBottom{18, 27, 60, 255};
+inline constexpr Rgba kRed{228, 48, 40, 255}, kGreen{46, 178, 72, 255}, kBlue{34, 116, 222, 255};
+inline constexpr Rgba kOrange{242, 130, 30, 255}, kPurple{146, 84, 206, 255}, kSlate{84, 108, 150, 255};
+inline constexpr Rgba kNavy{26, 40, 86, 255};
 
 // Writes a w × h image whose pixel (x, y) (from the top left) is `shade`'s colour.
 bool write(const std::string& folder, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade);
@@ -43,12 +53,36 @@ struct Canvas {
   bool save(const std::string& file) const;
 };
 
+// A shape by its signed distance at a pixel point (negative inside).
+using Distance = std::function<float(float x, float y)>;
+
+// Paints where `d` < 0 with an edge `soft` pixels wide (1 is a crisp, smoothed edge; more blurs it,
+// as a shadow wants). `colour(x, y)` may shade it.
+void paint(Canvas& c, const Distance& d, const std::function<Rgba(float, float)>& colour, float soft = 1);
+void paint(Canvas& c, const Distance& d, Rgba colour, float soft = 1);
+// A sign in `colour` closed by an ink line `rim` wide and lifted by a soft shadow, as captions are.
+void stamp(Canvas& c, const Distance& d, Rgba colour, float rim);
+
+// The body of anything pressed, shaped by `d` and `s` times the design size: a soft shadow, the ink
+// line, a white rim, and inside it a face of `colour` that brightens upwards with a darker lip along
+// its bottom edge (so it stands off the screen like a key) and a gloss over its upper part. `top`
+// and `bottom` are the shape's extent, for the shading.
+void push_body(Canvas& c, const Distance& d, float top, float bottom, Rgba colour, float s);
+// The frame of anything read: a soft shadow, the ink line, a `rim` coloured border (gold, the
+// house's) and navy glass with a faint sheen over its top.
+void info_body(Canvas& c, const Distance& d, float top, float bottom, float s, Rgba rim = kGold);
+Rgba mix(Rgba a, Rgba b, float t);
+
 // Distance from (x, y) to a box of half size (hx, hy) centred at (cx, cy) with corners of radius r;
 // negative inside.
 float round_box(float x, float y, float cx, float cy, float hx, float hy, float r);
 // Distance from (x, y) to the segment from (ax, ay) to (bx, by).
 float segment(float x, float y, float ax, float ay, float bx, float by);
 bool in_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
+// Signed distance from (x, y) to the triangle a, b, c.
+float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
+// Signed distance to a disc of radius r at (cx, cy).
+float disc(float x, float y, float cx, float cy, float r);
 
 // A rounded panel filling the canvas less `margin`: a drop shadow moved down and right by (dx, dy),
 // a rim, and `rim_width` inside it the fill.

@@ -27,18 +27,12 @@
 #include "canvas.hpp"
 #include "ad_textures.hpp"
 #include "camera_textures.hpp"
+#include "hud_textures.hpp"
 #include "menu_textures.hpp"
 
 using namespace art;
 
 namespace {
-
-// A rounded bar with a border: inside 1, border 2, outside 0.
-int bar(float u, float v, float radius) {
-  float dx = std::fmax(std::fabs(u - 0.5f) - (0.5f - radius), 0.0f), dy = std::fmax(std::fabs(v - 0.5f) - (0.5f - radius), 0.0f);
-  float d = std::sqrt(dx * dx + dy * dy);
-  return d > radius ? 0 : d > radius * 0.7f ? 2 : 1;
-}
 
 // A repeatable value in 0..1 for cell (x, y), so the tiled ground textures are the same every build.
 float cell_noise(int x, int y) {
@@ -107,12 +101,14 @@ bool hint_panel(const std::string& file, const std::string& title, const std::st
   return c.save(file);
 }
 
-// The finger that points at a hint from its right: a fist on the right, the forefinger to the left.
-bool pointing_finger(const std::string& file) {
-  const int W = 192, H = 128;
-  Canvas c(W, H);
+// A hand with its forefinger out, in the hint's look: `hand(x, y)` takes a point of the picture to
+// the hand's own frame, 192 x 128 with the finger pointing left, scaled by `k` (hand pixels per
+// picture pixel).
+bool pointing_hand(const std::string& file, int w, int h, float k, const std::function<std::pair<float, float>(float, float)>& to_hand) {
+  Canvas c(w, h);
   auto hand = [&](float grow, float dx, float dy) {
-    return [=](float x, float y) {
+    return [=](float px, float py) {
+      auto [x, y] = to_hand(px, py);
       x -= dx, y -= dy;
       const bool finger = segment(x, y, 30, 52, 110, 52) < 15 + grow;
       const bool fist = round_box(x, y, 138, 70, 40 + grow, 38 + grow, 20 + grow) < 0;
@@ -121,18 +117,35 @@ bool pointing_finger(const std::string& file) {
       return finger || fist || thumb || cuff;
     };
   };
+  auto in_hand = [&](const std::function<bool(float, float)>& shape) {
+    return [&, shape](float px, float py) {
+      auto [x, y] = to_hand(px, py);
+      return shape(x, y);
+    };
+  };
   c.fill(hand(0, 3, 5), Rgba{0, 0, 0, 80});
-  c.fill(hand(4, 0, 0), Rgba{40, 30, 30, 255});
-  c.fill(hand(0, 0, 0), [](float, float y) {
-    const float t = y / 128;
+  c.fill(hand(4, 0, 0), kInk);
+  c.fill(hand(0, 0, 0), [&](float px, float py) {
+    const float t = to_hand(px, py).second / 128;
     return Rgba{255, static_cast<unsigned char>(224 - 40 * t), static_cast<unsigned char>(189 - 50 * t), 255};
   });
-  c.fill([](float x, float y) { return round_box(x, y, 181, 70, 9, 40, 4) < 0; }, Rgba{60, 120, 220, 255});
+  c.fill(in_hand([](float x, float y) { return round_box(x, y, 181, 70, 9, 40, 4) < 0; }), kBlue);
   // Knuckle creases and the nail.
   for (float ky : {58.0f, 76.0f, 94.0f})
-    c.fill([=](float x, float y) { return segment(x, y, 150, ky, 172, ky) < 1.6f; }, Rgba{200, 140, 110, 255});
-  c.fill([](float x, float y) { return round_box(x, y, 36, 50, 10, 8, 6) < 0; }, Rgba{255, 236, 225, 255});
+    c.fill(in_hand([=](float x, float y) { return segment(x, y, 150, ky, 172, ky) < 1.6f * std::max(1.0f, k * 0.7f); }),
+           Rgba{200, 140, 110, 255});
+  c.fill(in_hand([](float x, float y) { return round_box(x, y, 36, 50, 10, 8, 6) < 0; }), Rgba{255, 236, 225, 255});
   return c.save(file);
+}
+
+// The finger that points at a hint from its right: the fist on the right, the forefinger to the left.
+bool pointing_finger(const std::string& file) {
+  return pointing_hand(file, 192, 128, 1, [](float x, float y) { return std::pair{x, y}; });
+}
+
+// The finger that shows the speed lever's stroke, pointing up: the hand turned a quarter round.
+bool lever_finger(const std::string& file) {
+  return pointing_hand(file, 64, 96, 2, [](float x, float y) { return std::pair{y * 2, x * 2}; });
 }
 
 // A soft round puff with a ragged, billowing edge: white, so that particles tint it.
@@ -201,31 +214,6 @@ bool hints_and_particles(const std::string& out) {
   ok &= puff(out + "/Particles/Puff.png");
   ok &= spark(out + "/Particles/Spark.png");
   return ok;
-}
-
-// A round points button: a turnout drawn as a straight route in shadow and the route it throws to,
-// a thick white stroke branching off to one side with an arrowhead. `side` is -1 left, 1 right.
-std::function<Rgba(float, float)> points_button(float side, int size) {
-  const float px = 1.0f / size;
-  return [=](float u, float v) {
-    const float d = std::hypot(u - 0.5f, v - 0.5f);
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{255, 255, 255, 255}, cover(d - 0.5f, px));               // rim
-    c = over(c, Rgba{30, 95, 170, 255}, cover(d - 0.44f, px));                // face
-    c = over(c, Rgba{60, 135, 215, 255}, cover(std::hypot(u - 0.5f, v - 0.4f) - 0.34f, px) * 0.6f);  // light from above
-    const float fork_y = 0.58f, tip_x = 0.5f + side * 0.2f, tip_y = 0.3f;
-    c = over(c, Rgba{20, 60, 110, 255}, cover(segment(u, v, 0.5f, 0.82f, 0.5f, 0.2f) - 0.045f, px));  // the other route
-    float stroke = std::fmin(segment(u, v, 0.5f, 0.82f, 0.5f, fork_y), segment(u, v, 0.5f, fork_y, tip_x, tip_y + 0.05f));
-    c = over(c, Rgba{255, 255, 255, 255}, cover(stroke - 0.06f, px));
-    // Arrowhead at the tip, pointing up and out along the branch.
-    const float dx = side * 0.2f, dy = tip_y - fork_y, len = std::hypot(dx, dy);
-    const float fx = dx / len, fy = dy / len;                 // forward
-    const float ox = u - (tip_x + fx * 0.06f), oy = v - (tip_y + fy * 0.06f);  // from the head's point
-    const float along = -(ox * fx + oy * fy), across = std::fabs(ox * -fy + oy * fx);
-    const float head = std::fmax(-along, std::fmax(along - 0.2f, across - along * 0.75f));
-    c = over(c, Rgba{255, 255, 255, 255}, cover(head, px));
-    return c;
-  };
 }
 
 // ---- The result and loading screens (Levelcomplete/, Levelfail/, Loading/).
@@ -447,36 +435,6 @@ bool level_hud(const std::string& out) {
   std::filesystem::create_directories(out + "/Lc");
   const Rgba ink{30, 40, 70, 255}, gold{255, 196, 40, 255}, white{255, 255, 255, 255};
   bool ok = true;
-  // The timer's pill: dark glass with a gold rim, left open on the right where the pause button sits.
-  {
-    const int W = 256, H = 104;
-    Canvas c(W, H);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 2, H / 2.0f + 4, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; },
-           Rgba{0, 0, 0, 90});
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; }, gold);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 12, H / 2.0f - 12, 34) < 0; },
-           [&](float, float y) {
-             const float t = y / H;
-             return Rgba{static_cast<unsigned char>(40 - 20 * t), static_cast<unsigned char>(52 - 24 * t),
-                         static_cast<unsigned char>(84 - 34 * t), 235};
-           });
-    ok &= c.save(out + "/Timerbg.png");
-  }
-  // The pause button: a round gold-rimmed button with two white bars.
-  {
-    const int S = 128;
-    Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - 66, y - 68) < 60; }, Rgba{0, 0, 0, 90});
-    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 60; }, gold);
-    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 53; }, [&](float, float y) {
-      const float t = y / S;
-      return Rgba{static_cast<unsigned char>(50 - 24 * t), static_cast<unsigned char>(70 - 30 * t),
-                  static_cast<unsigned char>(120 - 50 * t), 255};
-    });
-    for (float bx : {48.0f, 80.0f})
-      c.fill([=](float x, float y) { return round_box(x, y, bx, 64, 9, 26, 4) < 0; }, white);
-    ok &= c.save(out + "/Pause.png");
-  }
   // The shades behind the pop-ups: black at 60 %, stretched over the screen.
   ok &= write(out + "/Pause", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 150}; });
   ok &= write(out + "/Lc", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 170}; });
@@ -571,69 +529,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  const Rgba none{0, 0, 0, 0}, white{255, 255, 255, 255};
-  auto lever = [&](Rgba fill) {
-    return [=](float u, float v) {
-      int b = bar(u, v, 0.2f);
-      return b == 0 ? none : b == 2 ? white : fill;
-    };
-  };
-  bool ok = true;
-  ok &= write(out, "Brake", 64, 256, lever({200, 40, 40, 255}));
-  ok &= write(out, "Accelarate", 64, 256, lever({40, 180, 60, 255}));
-  ok &= write(out, "Knob", 128, 64, lever({230, 230, 230, 255}));
-  ok &= write(out, "Leverpanel", 16, 16, [](float, float) { return Rgba{255, 255, 255, 24}; });
-  // The lever's touch area reaches well past its panel and is not seen.
-  ok &= write(out, "Leverarea", 4, 4, [&](float, float) { return none; });
-  ok &= write(out, "Brakebutton", 128, 128, [&](float u, float v) {
-    float d = std::hypot(u - 0.5f, v - 0.5f);
-    return d > 0.5f ? none : d > 0.42f ? white : Rgba{220, 30, 30, 255};
-  });
-  ok &= write(out, "Pointsleft", 128, 128, points_button(-1, 128));
-  ok &= write(out, "Pointsright", 128, 128, points_button(1, 128));
-  // The points lever's slot: a dark rounded track, its two throw ends in amber with arrows out.
-  // The ends lie where the knob's centre throws (below 0.1 and above 0.26 of the screen's width,
-  // on a slot drawn from 0.04 to 0.32).
-  ok &= write(out, "Pointslot", 384, 64, [](float u, float v) {
-    const float w = 384, h = 64, x = u * w, y = v * h;
-    const float r = 26, cx = std::fmin(std::fmax(x, r + 4), w - r - 4), cy = h / 2;
-    const float d = std::hypot(x - cx, y - cy) - r;
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{245, 245, 245, 230}, cover(d, 1));
-    const float mark_left = (0.1f - 0.04f) / 0.28f * w, mark_right = (0.26f - 0.04f) / 0.28f * w;
-    const bool end = x < mark_left || x > mark_right;
-    c = over(c, end ? Rgba{215, 150, 20, 235} : Rgba{40, 44, 50, 220}, cover(d + 4, 1));
-    // The groove the knob runs in.
-    c = over(c, Rgba{15, 15, 18, 230}, cover(std::fabs(y - cy) - 4, 1) * cover(std::fabs(x - w / 2) - (w / 2 - 34), 1));
-    // Arrows pointing out at both ends.
-    for (float side : {-1.0f, 1.0f}) {
-      const float tip = side < 0 ? 14 : w - 14, base = tip - side * 16;
-      const float t = (x - tip) / (base - tip);
-      const bool in = t >= 0 && t <= 1 && std::fabs(y - cy) <= t * 11;
-      if (in) c = over(c, Rgba{255, 255, 255, 255}, 1);
-    }
-    return c;
-  });
-  // The points lever's knob, its normal look: a round grip with a chevron either side.
-  ok &= write(out, "Previoustexture", 96, 96, [](float u, float v) {
-    const float px = 1.0f / 96, d = std::hypot(u - 0.5f, v - 0.5f);
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{40, 40, 45, 255}, cover(d - 0.48f, px));
-    const auto shade = static_cast<unsigned char>(std::lround(235 - 80 * v));
-    c = over(c, Rgba{shade, shade, static_cast<unsigned char>(shade + 10), 255}, cover(d - 0.42f, px));
-    c = over(c, Rgba{120, 120, 130, 255}, cover(std::fabs(d - 0.22f) - 0.025f, px));
-    for (float side : {-1.0f, 1.0f}) {
-      const float tip = 0.5f + side * 0.36f, base = 0.5f + side * 0.26f;
-      const float t = (u - tip) / (base - tip);
-      if (t >= 0 && t <= 1 && std::fabs(v - 0.5f) <= t * 0.1f) c = over(c, Rgba{60, 60, 70, 255}, 1);
-    }
-    return c;
-  });
-  ok &= write(out, "Finger", 64, 96, [&](float u, float v) {
-    bool tip = std::hypot(u - 0.5f, v - 0.2f) < 0.2f;
-    bool shaft = std::fabs(u - 0.5f) < 0.2f && v > 0.2f;
-    return tip || shaft ? Rgba{250, 210, 170, 255} : none;
-  });
+  bool ok = hud_textures(out);
+  ok &= lever_finger(out + "/Finger.png");
   ok &= write(out, "Arrowpanel", 128, 64, [](float u, float v) {
     float chevron = std::fmod(u * 4 + std::fabs(v - 0.5f), 1.0f);
     return chevron < 0.4f ? Rgba{255, 200, 0, 255} : Rgba{30, 30, 30, 255};

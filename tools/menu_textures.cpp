@@ -22,11 +22,6 @@ constexpr float kPi = 3.14159265f;
 const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, ink{24, 36, 72, 255}, rim_dark{15, 18, 31, 255};
 const Rgba green{40, 170, 70, 255}, blue{40, 110, 210, 255}, orange{235, 125, 30, 255}, slate{84, 110, 150, 255};
 
-Rgba mix(Rgba a, Rgba b, float t) {
-  auto m = [&](unsigned char x, unsigned char y) { return static_cast<unsigned char>(std::lround(x + (y - x) * t)); };
-  return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
 float smooth(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
