@@ -180,6 +180,7 @@ void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, 
                   const std::function<Rgba(float, float)>& fill) {
   const float cx = c.w / 2.0f, cy = c.h / 2.0f, hx = cx - margin, hy = cy - margin;
   c.fill([&](float x, float y) { return round_box(x, y, cx + dx, cy + dy, hx, hy, radius) < 0; }, shadow);
+  paint(c, [&](float x, float y) { return round_box(x, y, cx, cy, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx, hy, radius) < 0; }, rim);
   c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
          fill);
@@ -221,6 +222,7 @@ void caption(Canvas& c, const std::string& s, int most, float x, float y, float 
 void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin) {
   const float W = c.w, H = c.h, hx = W / 2 - margin, hy = H / 2 - margin;
   c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; }, Rgba{0, 0, 0, 80});
+  paint(c, [&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx, hy, radius) < 0; }, rim);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx - 4, hy - 4, radius - 4) < 0; },
          [&](float, float y) {
@@ -233,33 +235,39 @@ void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margi
   }, [&](float, float y) { return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))}; });
 }
 
-bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h) {
-  Canvas c(w, h);
-  plate(c, shade(colour, 1.15f), shade(colour, 0.75f), Rgba{255, 255, 255, 255}, h * 0.3f);
-  caption(c, text, static_cast<int>(h * 0.42f), w / 2.0f, h / 2.0f, w - 36.0f, Rgba{255, 255, 255, 255}, 3);
+float push_plate(Canvas& c, Rgba colour, float s) {
+  const float W = c.w, top = 3 * s, bottom = c.h - 8 * s, h = bottom - top, mid = (top + bottom) / 2;
+  push_body(c, [&](float x, float y) { return round_box(x, y, W / 2, mid, W / 2 - 3 * s, h / 2, h * 0.32f); }, top, bottom, colour, s);
+  // The face's middle lies a little above the body's, for the lip under it.
+  return mid - std::max(3 * s, h * 0.06f) / 2;
+}
+
+void push_button(Canvas& c, const std::string& caption_text, Rgba colour, float s, const Sign& sign) {
+  const float W = c.w, h = c.h - 11 * s, face = push_plate(c, colour, s);
+  float from = 20 * s;
+  if (sign) {
+    const float r = h * 0.3f, x = 3 * s + h / 2;
+    paint(c, [&](float px, float py) { return disc(px, py, x, face, r + 1.2f * s); }, Rgba{kInk.r, kInk.g, kInk.b, 90});
+    paint(c, [&](float px, float py) { return disc(px, py, x, face, r); }, kWhite);
+    paint(c, sign(x, face, r * 1.05f), shade(colour, 0.72f));
+    from = x + r + 6 * s;
+  }
+  const float to = W - 20 * s;
+  caption(c, caption_text, static_cast<int>(h * 0.5f), (from + to) / 2, face, to - from, kWhite, static_cast<int>(std::lround(2.5f * s)));
+}
+
+bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h, const Sign& sign) {
+  Canvas c(w * 2, h * 2);
+  push_button(c, text, colour, 2, sign);
   return c.save(file);
 }
 
-bool pause_menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
-                       const std::function<void(Canvas&, float, float, float)>& icon) {
-  const int W = 720, H = 160;
-  const float m = 8, r = 40;
-  Canvas c(W, H);
-  rimmed_panel(c, m, r, Rgba{0, 0, 0, 110}, 3, 6, Rgba{250, 250, 245, 255}, 7, [&](float, float y) {
-    const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
-    auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
-    return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-  });
-  c.fill([&](float x, float y) {
-    return y < H * 0.45f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0;
-  }, Rgba{255, 255, 255, 40});
-  const float ix = 84, iy = H / 2.0f, ir = 50;
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < ir; }, Rgba{255, 255, 255, 235});
-  icon(c, ix, iy, ir);
-  const float room = W - 170 - 40;
-  int size = 64;
-  while (size > 12 && engine::measure_text("", size, caption).x > room) --size;
-  c.text(caption, size, 170 + room / 2, H / 2.0f + size * 0.36f, Rgba{255, 255, 255, 255}, 4);
+bool round_button(const std::string& file, int size, Rgba colour, const Sign& sign) {
+  const float s = 2, m = size * s / 2;
+  Canvas c(static_cast<int>(size * s), static_cast<int>(size * s));
+  const float r = m - 5 * s, cy = m - 2 * s;
+  push_body(c, [&](float x, float y) { return disc(x, y, m, cy, r); }, cy - r, cy + r, colour, s);
+  stamp(c, sign(m, cy - 1 * s, r * 0.7f), kWhite, 2 * s);
   return c.save(file);
 }
 
@@ -275,6 +283,19 @@ void landscape(Canvas& c, float rail, bool open_sky) {
         c.blend(x, y, 0.20f + 0.75f * t, 0.36f + 0.45f * t, 0.66f - 0.05f * t, 1);
       }
     }
+  // Fair-weather clouds across the sky, kept off its middle (where the loading screen's sign turns),
+  // each a row of puffs on a flat bottom, white above and a little blue in their shade.
+  const float clouds[][3] = {{0.12f, 0.16f, 1.0f}, {0.30f, 0.30f, 0.7f}, {0.76f, 0.12f, 0.9f}, {0.92f, 0.34f, 0.65f}};
+  for (const auto& k : clouds) {
+    const float cx = W * k[0], cy = H * k[1], u = H * 0.034f * k[2];
+    auto cloud = [=](float x, float y) {
+      float d = round_box(x, y, cx + 0.4f * u, cy + 0.35f * u, 3.0f * u, 0.55f * u, 0.55f * u);
+      const float puffs[][3] = {{-2.2f, 0.2f, 1.0f}, {-0.9f, -0.5f, 1.5f}, {0.6f, -0.7f, 1.8f}, {2.0f, -0.1f, 1.2f}, {3.0f, 0.4f, 0.8f}};
+      for (const auto& p : puffs) d = std::min(d, disc(x, y, cx + p[0] * u, cy + p[1] * u, p[2] * u));
+      return d;
+    };
+    paint(c, cloud, [=](float, float y) { return mix(Rgba{255, 255, 255, 235}, Rgba{214, 228, 246, 235}, (y - cy + u) / (2 * u)); }, 1.5f);
+  }
   auto hills = [&](float base, float amp, float f, float phase, Rgba col) {
     c.fill([=](float x, float y) {
       const float top = base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));

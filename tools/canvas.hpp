@@ -103,13 +103,21 @@ void caption(Canvas& c, const std::string& s, int most, float x, float y, float 
 // A glossy rounded plate filling the canvas: a darker rim, a vertical gradient from `top` to
 // `bottom`, a shine that fades out down the upper half and a drop shadow.
 void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin = 6);
-// A button: a coloured plate with its caption in white.
-bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w = 260, int h = 84);
-// A button of the pause menu, 720 x 160: a rounded bar with a light rim, a glossy fill of `top` to
-// `bottom`, an icon in a disc at its left and its caption centred in the rest. `icon` is given the
-// disc's centre and radius.
-bool pause_menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
-                       const std::function<void(Canvas&, float, float, float)>& icon);
+// What a button shows in its disc: the sign's shape for a disc at (x, y) of radius r.
+using Sign = std::function<Distance(float x, float y, float r)>;
+
+// The body of a button filling `c` (push_body in a rounded box) at `s` times its design size;
+// gives the height of its face's middle, where its caption belongs.
+float push_plate(Canvas& c, Rgba colour, float s);
+// A captioned button filling `c` in the house style at `s` times its design size: push_body in a
+// rounded box; with a sign, a white disc at its left holds it in a deep shade of `colour`; the
+// caption is white, centred in the rest and as large as the button's height allows.
+void push_button(Canvas& c, const std::string& caption, Rgba colour, float s, const Sign& sign = {});
+// push_button written to `file`, `w` x `h` design pixels drawn at twice that, so that it stays sharp
+// where a wide screen shows it larger.
+bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h, const Sign& sign = {});
+// A round button of `size` design pixels (drawn at twice that): push_body in `colour`, the sign white.
+bool round_button(const std::string& file, int size, Rgba colour, const Sign& sign);
 
 // A gold coin of radius r centred on (x, y), a darker edge and an upright bar struck in its face.
 void coin(Canvas& c, float x, float y, float r);

@@ -200,14 +200,6 @@ bool timer_background(const std::string& file) {
 
 }  // namespace
 
-bool hud_round_button(const std::string& file, const Distance& sign) {
-  const int size = 128;
-  Canvas c(size, size);
-  push_body(c, [&](float x, float y) { return disc(x, y, 64, 61, 56); }, 5, 117, kNavy, S);
-  stamp(c, sign, kWhite, 2.5f * S);
-  return c.save(file);
-}
-
 bool hud_textures(const std::string& out) {
   bool ok = lever_plate(out + "/Leverpanel.png");
   ok &= lever_slot(out + "/Brake.png", Rgba{255, 60, 44, 255});
@@ -221,6 +213,6 @@ bool hud_textures(const std::string& out) {
   ok &= points_slot(out + "/Pointslot.png");
   ok &= points_knob(out + "/Previoustexture.png");
   ok &= timer_background(out + "/Timerbg.png");
-  ok &= hud_round_button(out + "/Pause.png", icon::pause(64, 61, 38));
+  ok &= round_button(out + "/Pause.png", 64, kNavy, icon::pause);
   return ok;
 }

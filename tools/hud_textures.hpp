@@ -6,10 +6,5 @@
 #pragma once
 #include <string>
 
-#include "canvas.hpp"
-
-// A round HUD button of 128 x 128 pixels (the camera's, the pause button's): a navy face in the
-// white rim, `sign` (drawn on that picture) in white.
-bool hud_round_button(const std::string& file, const art::Distance& sign);
 // Draws them all into `out`; false when one cannot be written.
 bool hud_textures(const std::string& out);

@@ -172,6 +172,26 @@ Distance brake(float x, float y, float r) {
   };
 }
 
+Distance share(float x, float y, float r) {
+  return [=](float px, float py) {
+    const float ax = x - 0.42f * r, bx = x + 0.4f * r, by = y - 0.5f * r, dy = y + 0.5f * r;
+    const float lines = unite(segment(px, py, ax, y, bx, by), segment(px, py, ax, y, bx, dy)) - 0.1f * r;
+    const float dots = unite(disc(px, py, ax, y, 0.25f * r), unite(disc(px, py, bx, by, 0.25f * r), disc(px, py, bx, dy, 0.25f * r)));
+    return unite(lines, dots);
+  };
+}
+
+Distance padlock(float x, float y, float r) {
+  const Distance shackle = arc(x, y - 0.2f * r, 0.34f * r, 0.1f * r, kPi, 2 * kPi);
+  return [=](float px, float py) {
+    const float legs = unite(round_box(px, py, x - 0.34f * r, y - 0.05f * r, 0.1f * r, 0.17f * r, 0.02f * r),
+                             round_box(px, py, x + 0.34f * r, y - 0.05f * r, 0.1f * r, 0.17f * r, 0.02f * r));
+    const float body = round_box(px, py, x, y + 0.3f * r, 0.58f * r, 0.42f * r, 0.1f * r);
+    const float hole = unite(disc(px, py, x, y + 0.22f * r, 0.11f * r), round_box(px, py, x, y + 0.38f * r, 0.05f * r, 0.14f * r, 0.02f * r));
+    return unite(cut(body, hole), unite(shackle(px, py), legs));
+  };
+}
+
 Distance points(float x, float y, float r, float side, bool other) {
   const float fork = y + 0.15f * r, bottom = y + 0.7f * r, top = y - 0.7f * r;
   const float tip_x = x + side * 0.42f * r, tip_y = y - 0.4f * r;

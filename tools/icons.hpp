@@ -25,6 +25,8 @@ Distance camera(float x, float y, float r);    // a camera with its lens
 Distance turn(float x, float y, float r, bool right);  // a curved arrow turning right or left
 Distance faster(float x, float y, float r);    // two chevrons pointing up
 Distance brake(float x, float y, float r);     // a shoe pressed on a wheel: a disc in brackets
+Distance share(float x, float y, float r);     // a dot joined by two lines to a dot up and one down
+Distance padlock(float x, float y, float r);   // a closed padlock with its keyhole
 // A turnout: a stem from below that forks, the branch to `side` (-1 left, 1 right) ending in an
 // arrowhead; `other` gives the route not taken (straight on) instead.
 Distance points(float x, float y, float r, float side, bool other = false);

@@ -28,6 +28,7 @@
 #include "ad_textures.hpp"
 #include "camera_textures.hpp"
 #include "hud_textures.hpp"
+#include "icons.hpp"
 #include "menu_textures.hpp"
 
 using namespace art;
@@ -73,31 +74,18 @@ bool write_ground_textures(const std::string& out) {
 bool hint_panel(const std::string& file, const std::string& title, const std::string& line,
                 const std::function<void(Canvas&, float, float)>& icon) {
   const int W = 600, H = 176;
-  const float m = 10, r = 26;
   Canvas c(W, H);
-  rimmed_panel(c, m, r, Rgba{0, 0, 0, 90}, 3, 5, Rgba{255, 196, 40, 255}, 5, [&](float, float y) {
-    const float t = y / H;
-    return Rgba{static_cast<unsigned char>(38 - 16 * t), static_cast<unsigned char>(52 - 20 * t),
-                static_cast<unsigned char>(86 - 30 * t), 240};
-  });
-  // A sheen over the top half.
-  c.fill([&](float x, float y) {
-    return y < H / 2.0f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0;
-  }, Rgba{255, 255, 255, 14});
-  const float ix = 92, iy = H / 2.0f;
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 56; }, Rgba{255, 196, 40, 255});
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 50; }, Rgba{250, 248, 240, 255});
+  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 3, W / 2.0f - 10, H / 2.0f - 13, 26); }, 10,
+            H - 16.0f, 1.4f);
+  const float ix = 92, iy = H / 2.0f - 3;
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 58); }, kInk);
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 56); }, kGold);
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 50); }, Rgba{250, 248, 240, 255});
   icon(c, ix, iy);
   const float tx = 168, room = W - tx - 34;
-  // The largest size up to `most` at which the text fits the room beside the icon.
-  auto fitting = [&](const std::string& s, int most) {
-    int size = most;
-    while (size > 10 && engine::measure_text("", size, s).x > room) --size;
-    return size;
-  };
-  c.text(title, fitting(title, 40), tx, 70, Rgba{255, 255, 255, 255}, 3, true);
-  c.text(line, fitting(line, 22), tx, 108, Rgba{255, 226, 140, 255}, 2, true);
-  c.text("TOUCH HERE TO GO ON", 18, tx, 142, Rgba{170, 215, 255, 255}, 2, true);
+  c.text(title, fitting_size(title, 40, room), tx, 67, kWhite, 3, true);
+  c.text(line, fitting_size(line, 22, room), tx, 105, Rgba{255, 226, 140, 255}, 2, true);
+  c.text("TOUCH HERE TO GO ON", 18, tx, 139, Rgba{170, 215, 255, 255}, 2, true);
   return c.save(file);
 }
 
@@ -183,32 +171,29 @@ bool spark(const std::string& file) {
 bool hints_and_particles(const std::string& out) {
   std::filesystem::create_directories(out + "/Hints");
   std::filesystem::create_directories(out + "/Particles");
-  const Rgba ink{30, 40, 70, 255}, red{215, 35, 35, 255}, amber{250, 180, 20, 255};
   bool ok = true;
   ok &= hint_panel(out + "/Hints/Turntrack.png", "JUNCTION AHEAD", "Set the points to pick your track",
                    [&](Canvas& c, float x, float y) {
-                     // A line that forks, an arrow on each branch.
-                     c.fill([=](float px, float py) {
-                       return segment(px, py, x, y + 34, x, y + 4) < 5 || segment(px, py, x, y + 4, x - 22, y - 22) < 5 ||
-                              segment(px, py, x, y + 4, x + 22, y - 22) < 5;
-                     }, ink);
-                     c.fill([=](float px, float py) {
-                       return in_triangle(px, py, x - 34, y - 34, x - 12, y - 30, x - 30, y - 12) ||
-                              in_triangle(px, py, x + 34, y - 34, x + 12, y - 30, x + 30, y - 12);
-                     }, ink);
+                     // Both throws of the points, as the two points buttons show them.
+                     const Distance left = icon::points(x, y, 40, -1), right = icon::points(x, y, 40, 1);
+                     stamp(c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
                    });
   ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
                    [&](Canvas& c, float x, float y) {
-                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 36, x + 38, y + 30, x - 38, y + 30); }, ink);
-                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 26, x + 29, y + 24, x - 29, y + 24); }, amber);
-                     c.fill([=](float px, float py) { return segment(px, py, x, y - 10, x, y + 6) < 4.5f || std::hypot(px - x, py - y - 16) < 4.5f; }, ink);
+                     auto sign = [=](float px, float py) { return triangle(px, py, x, y - 32, x + 34, y + 26, x - 34, y + 26) - 4; };
+                     stamp(c, sign, Rgba{255, 190, 30, 255}, 3);
+                     paint(c, [=](float px, float py) {
+                       return std::min(segment(px, py, x, y - 12, x, y + 5) - 4.5f, disc(px, py, x, y + 16, 4.5f));
+                     }, kInk);
                    });
   ok &= hint_panel(out + "/Hints/Brake.png", "STATION AHEAD", "Brake now to stop in the station",
                    [&](Canvas& c, float x, float y) {
                      // The brake button itself, as the player sees it on the right.
-                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 38; }, Rgba{255, 255, 255, 255});
-                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 33; }, red);
-                     c.fill([=](float px, float py) { return round_box(px, py, x, y, 20, 6, 3) < 0; }, Rgba{255, 255, 255, 255});
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 41); }, kInk);
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 39); }, kWhite);
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 34); },
+                           [=](float, float py) { return mix(Rgba{255, 110, 90, 255}, kRed, (py - y + 34) / 50); });
+                     stamp(c, icon::brake(x, y, 20), kWhite, 2);
                    });
   ok &= pointing_finger(out + "/Hints/Finger1.png");
   ok &= puff(out + "/Particles/Puff.png");
@@ -251,7 +236,7 @@ bool levelcomplete_textures(const std::string& out) {
     // The rows' middles lie at 72 %, 46 % and 20 % of the height from the bottom (the scene puts
     // the texts there); the wells begin just left of the screen's middle, where the texts start.
     Canvas c(640, 300);
-    plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, gold, 28);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 320, 146, 314, 140, 28); }, 6, 286, 1);
     const char* labels[] = {"LEVEL SCORE", "TOTAL SCORE", "CASH"};
     const float rows[] = {0.72f, 0.46f, 0.20f};
     for (int i = 0; i < 3; ++i) {
@@ -264,9 +249,9 @@ bool levelcomplete_textures(const std::string& out) {
     coin(c, 160, coin_y, 18);
     ok &= c.save(dir + "/Scorepopup.png");
   }
-  ok &= screen_button(dir + "/Next.png", "NEXT  >", Rgba{40, 170, 70, 255});
-  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255});
-  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255});
+  ok &= screen_button(dir + "/Next.png", "NEXT  >", kGreen, 260, 84);
+  ok &= screen_button(dir + "/Restart.png", "RESTART", kOrange, 260, 84, icon::restart);
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", kBlue, 260, 84);
   {
     // The promotion strip: the showroom's trains, with a little train at its left.
     Canvas c(520, 84);
@@ -277,15 +262,7 @@ bool levelcomplete_textures(const std::string& out) {
     c.text("NEW TRAINS IN THE SHOWROOM", fitting_size("NEW TRAINS IN THE SHOWROOM", 26, 350), 148, 52, navy, 0, true);
     ok &= c.save(dir + "/Promo.png");
   }
-  {
-    // A round badge with the share sign: three dots joined by two lines.
-    Canvas c(96, 96);
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 50) < 44; }, Rgba{0, 0, 0, 80});
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 44; }, white);
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 39; }, Rgba{40, 110, 210, 255});
-    share_sign(c, 48, 48, 1, white);
-    ok &= c.save(dir + "/Share.png");
-  }
+  ok &= round_button(dir + "/Share.png", 96, kBlue, icon::share);
   return ok;
 }
 
@@ -295,8 +272,9 @@ bool levelfail_textures(const std::string& out) {
   bool ok = true;
   ok &= write(dir, "Bg", 16, 16, [](float, float) { return Rgba{8, 10, 20, 160}; });
   {
-    Canvas c(540, 460);
-    plate(c, Rgba{40, 46, 70, 250}, Rgba{22, 24, 40, 250}, Rgba{200, 50, 45, 255}, 30);
+    // The house's frame, its rim red for the failure.
+    Canvas c(1080, 920);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 540, 454, 528, 442, 60); }, 12, 896, 2, kRed);
     ok &= c.save(dir + "/Box.png");
   }
   {
@@ -305,9 +283,9 @@ bool levelfail_textures(const std::string& out) {
     caption(c, "LEVEL FAILED", 52, 230, 50, 400, Rgba{255, 255, 255, 255}, 4);
     ok &= c.save(dir + "/Title.png");
   }
-  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255}, 320, 76);
-  ok &= screen_button(dir + "/Home.png", "HOME", Rgba{40, 170, 70, 255}, 320, 76);
-  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255}, 320, 76);
+  ok &= screen_button(dir + "/Restart.png", "RESTART", kOrange, 320, 76, icon::restart);
+  ok &= screen_button(dir + "/Home.png", "HOME", kGreen, 320, 76, icon::home);
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", kBlue, 320, 76, icon::gamepad);
   return ok;
 }
 
@@ -324,6 +302,12 @@ bool loading_textures(const std::string& out) {
     Canvas c(320, 110);
     little_train(c);
     ok &= c.save(dir + "/Loadingtrain.png");
+  }
+  {
+    // The frame the "Loading." text is written in, so that it reads over the sky and the hills.
+    Canvas c(680, 160);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 340, 76, 332, 68, 68); }, 8, 144, 2);
+    ok &= c.save(dir + "/Plate.png");
   }
   {
     // The spinning sign: a spoked wheel with a gold tyre, so that its turn is plain to see.
@@ -433,29 +417,18 @@ bool startup_textures(const std::string& out) {
 bool level_hud(const std::string& out) {
   std::filesystem::create_directories(out + "/Pause");
   std::filesystem::create_directories(out + "/Lc");
-  const Rgba ink{30, 40, 70, 255}, gold{255, 196, 40, 255}, white{255, 255, 255, 255};
+  const Rgba white{255, 255, 255, 255};
   bool ok = true;
   // The shades behind the pop-ups: black at 60 %, stretched over the screen.
   ok &= write(out + "/Pause", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 150}; });
   ok &= write(out + "/Lc", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 170}; });
-  // The menu's panel, drawn at twice its 560 x 510 design size.
+  // The menu's panel, drawn at twice its 560 x 510 design size, a band behind the title.
   {
     const int W = 1120, H = 1020;
-    const float r = 64;
     Canvas c(W, H);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 6, H / 2.0f + 10, W / 2.0f - 16, H / 2.0f - 16, r) < 0; },
-           Rgba{0, 0, 0, 110});
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 16, H / 2.0f - 16, r) < 0; }, gold);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0; },
-           [&](float, float y) {
-             const float t = y / H;
-             return Rgba{static_cast<unsigned char>(36 - 14 * t), static_cast<unsigned char>(50 - 20 * t),
-                         static_cast<unsigned char>(90 - 36 * t), 250};
-           });
-    // A band behind the title.
-    c.fill([&](float x, float y) {
-      return y > 60 && y < 230 && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0;
-    }, Rgba{255, 255, 255, 18});
+    auto box = [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 6, W / 2.0f - 12, H / 2.0f - 18, 64); };
+    info_body(c, box, 6, H - 30.0f, 2);
+    paint(c, [&](float x, float y) { return std::max(box(x, y) + 8, std::fabs(y - 145) - 85); }, Rgba{255, 255, 255, 20});
     ok &= c.save(out + "/Pause/Box.png");
   }
   {
@@ -463,60 +436,24 @@ bool level_hud(const std::string& out) {
     c.text("PAUSED", 112, 360, 140, white, 6);
     ok &= c.save(out + "/Pause/Title.png");
   }
-  const Rgba green_top{80, 190, 90, 255}, green_bottom{30, 120, 50, 255};
-  const Rgba orange_top{250, 170, 50, 255}, orange_bottom{200, 100, 20, 255};
-  const Rgba purple_top{170, 110, 220, 255}, purple_bottom{100, 50, 150, 255};
-  ok &= pause_menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
-    // A circular arrow.
-    c.fill([=](float px, float py) {
-      const float d = std::hypot(px - x, py - y), a = std::atan2(py - y, px - x);
-      return d > 19 && d < 29 && a > -2.6f;
-    }, ink);
-    c.fill([=](float px, float py) { return in_triangle(px, py, x - 40, y - 16, x - 12, y - 16, x - 26, y + 4); }, ink);
-  });
-  ok &= pause_menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
-    c.fill([=](float px, float py) {
-      return in_triangle(px, py, x, y - 28, x + 30, y - 2, x - 30, y - 2) || round_box(px, py, x, y + 12, 20, 16, 2) < 0;
-    }, ink);
-    c.fill([=](float px, float py) { return round_box(px, py, x, y + 18, 6, 10, 1) < 0; }, Rgba{255, 255, 255, 235});
-  });
-  ok &= pause_menu_button(out + "/Pause/Moregames.png", "MORE GAMES", purple_top, purple_bottom, [&](Canvas& c, float x, float y, float) {
-    // A game pad.
-    c.fill([=](float px, float py) { return round_box(px, py, x, y, 32, 18, 14) < 0; }, ink);
-    c.fill([=](float px, float py) {
-      return round_box(px, py, x - 14, y, 9, 3, 1) < 0 || round_box(px, py, x - 14, y, 3, 9, 1) < 0 ||
-             std::hypot(px - (x + 12), py - (y + 4)) < 4 || std::hypot(px - (x + 20), py - (y - 4)) < 4;
-    }, Rgba{255, 255, 255, 235});
-  });
-  ok &= pause_menu_button(out + "/Lc/Continue.png", "CONTINUE", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
-    c.fill([=](float px, float py) { return in_triangle(px, py, x - 14, y - 24, x + 24, y, x - 14, y + 24); }, ink);
-  });
-  // The close button: a red disc with a white cross.
-  {
-    const int S = 144;
-    Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - 74, y - 76) < 66; }, Rgba{0, 0, 0, 100});
-    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 66; }, Rgba{250, 250, 245, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 58; }, [&](float, float y) {
-      const float t = y / S;
-      return Rgba{static_cast<unsigned char>(240 - 60 * t), static_cast<unsigned char>(70 - 40 * t),
-                  static_cast<unsigned char>(60 - 30 * t), 255};
-    });
-    c.fill([&](float x, float y) {
-      return segment(x, y, 48, 48, 96, 96) < 9 || segment(x, y, 96, 48, 48, 96) < 9;
-    }, white);
-    ok &= c.save(out + "/Pause/Close.png");
-  }
+  ok &= screen_button(out + "/Pause/Restart.png", "RESTART", kGreen, 360, 80, icon::restart);
+  ok &= screen_button(out + "/Pause/Home.png", "HOME", kOrange, 360, 80, icon::home);
+  ok &= screen_button(out + "/Pause/Moregames.png", "MORE GAMES", kPurple, 360, 80, icon::gamepad);
+  ok &= screen_button(out + "/Lc/Continue.png", "CONTINUE", kGreen, 360, 80, icon::play);
+  ok &= round_button(out + "/Pause/Close.png", 72, kRed, icon::cross);
   ok &= hint_panel(out + "/Hints/Speedlever.png", "FULL SPEED AHEAD", "Push the lever up to drive the train",
                    [&](Canvas& c, float x, float y) {
-                     // The lever's slot with its knob near the top and an arrow up.
-                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y, 7, 34, 6) < 0; }, ink);
-                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y - 16, 18, 7, 4) < 0; },
-                            Rgba{40, 180, 60, 255});
-                     c.fill([=](float px, float py) {
-                       return in_triangle(px, py, x - 18, y - 30, x - 4, y - 10, x - 32, y - 10) ||
-                              round_box(px, py, x - 18, y + 8, 4, 18, 1) < 0;
-                     }, Rgba{40, 180, 60, 255});
+                     // The lever as the player sees it: its lit slot, the grip near the top, and
+                     // the plate's sign for faster beside it.
+                     auto slot = [=](float px, float py) { return round_box(px, py, x - 8, y + 2, 8, 34, 8); };
+                     paint(c, [&](float px, float py) { return slot(px, py) - 2; }, kInk);
+                     paint(c, slot, Rgba{14, 20, 40, 255});
+                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y + 4, 3, 28, 3); }, Rgba{70, 226, 90, 255});
+                     auto grip = [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 22, 8, 6); };
+                     paint(c, [&](float px, float py) { return grip(px, py) - 2; }, kInk);
+                     paint(c, grip, [=](float, float py) { return mix(kWhite, Rgba{170, 182, 204, 255}, (py - y + 26) / 16); });
+                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 6, 1.6f, 1.5f); }, kRed);
+                     stamp(c, icon::faster(x + 26, y + 4, 16), Rgba{60, 200, 80, 255}, 2);
                    });
   return ok;
 }
