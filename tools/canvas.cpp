@@ -27,16 +27,28 @@ bool write(const std::string& folder, const char* name, int w, int h, const std:
   return true;
 }
 
-void Canvas::fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+namespace {
+void fill_rows(Canvas& c, int x0, int y0, int x1, int y1, const std::function<bool(float, float)>& inside,
+               const std::function<Rgba(float, float)>& colour) {
+  for (int y = std::max(0, y0); y < std::min(c.h, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(c.w, x1); ++x) {
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
       if (!hits) continue;
-      const Rgba c = colour(x + 0.5f, y + 0.5f);
-      blend(x, y, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * hits / 16.0f);
+      const Rgba k = colour(x + 0.5f, y + 0.5f);
+      c.blend(x, y, k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f * hits / 16.0f);
     }
+}
+}  // namespace
+
+void Canvas::fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
+  fill_rows(*this, 0, 0, w, h, inside, colour);
+}
+
+void Canvas::fill_within(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside, Rgba c) {
+  fill_rows(*this, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, static_cast<int>(std::ceil(x1)) + 1,
+            static_cast<int>(std::ceil(y1)) + 1, inside, [c](float, float) { return c; });
 }
 
 void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
@@ -158,7 +170,7 @@ void info_body(Canvas& c, const Distance& d, float top, float bottom, float s, R
   });
 }
 
-float disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float disc(float x, float y, float cx, float cy, float r) { return length(x - cx, y - cy) - r; }
 
 float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
   const float d = std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
@@ -167,13 +179,13 @@ float triangle(float x, float y, float ax, float ay, float bx, float by, float c
 
 float round_box(float x, float y, float cx, float cy, float hx, float hy, float r) {
   const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
-  return std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
+  return length(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
 }
 
 float segment(float x, float y, float ax, float ay, float bx, float by) {
   const float dx = bx - ax, dy = by - ay;
   const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+  return length(x - ax - t * dx, y - ay - t * dy);
 }
 
 void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, float dy, Rgba rim, float rim_width,
@@ -311,8 +323,9 @@ void landscape(Canvas& c, float rail, bool open_sky) {
   // Ballast, sleepers and the two rails, seen from the side.
   c.fill([=](float, float y) { return y > ground - H * 0.004f && y < ground + H * 0.03f; }, Rgba{120, 108, 96, 255});
   for (float sx = 0; sx < W; sx += W / 64)
-    c.fill([=](float x, float y) { return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f; },
-           Rgba{82, 58, 40, 255});
+    c.fill_within(sx, ground - H * 0.002f, sx + W / 160, ground + H * 0.012f, [=](float x, float y) {
+      return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f;
+    }, Rgba{82, 58, 40, 255});
   c.fill([=](float, float y) { return y > ground - H * 0.008f && y < ground; }, Rgba{200, 200, 210, 255});
 }
 
@@ -321,7 +334,7 @@ void little_train(Canvas& c) {
   const Rgba red{205, 45, 40, 255}, cream{245, 232, 200, 255}, dark{38, 38, 46, 255}, gold{250, 196, 50, 255};
   const float wheel = H * 0.13f, axle = H - wheel - 2;
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill([=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(x0, y0, x1, y1, [=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
   };
   // The carriage on the left.
   box(W * 0.02f, H * 0.30f, W * 0.44f, axle, 8, dark);
@@ -342,13 +355,13 @@ void little_train(Canvas& c) {
   // Smoke puffs drifting back from the chimney.
   for (int i = 0; i < 3; ++i) {
     const float px = W * (0.80f - 0.1f * i), py = H * (0.13f - 0.01f * i), r = H * (0.05f + 0.012f * i);
-    c.fill([=](float x, float y) { return std::hypot(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
+    c.fill([=](float x, float y) { return length(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
   }
   for (float wx : {0.09f, 0.24f, 0.37f, 0.56f, 0.71f, 0.86f}) {
     const float cx = W * wx, cy = axle;
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel; }, dark);
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.25f; }, dark);
+    c.fill_within(cx - wheel, cy - wheel, cx + wheel, cy + wheel, [=](float x, float y) { return length(x - cx, y - cy) < wheel; }, dark);
+    c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
+    c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.25f; }, dark);
   }
 }
 
@@ -362,8 +375,8 @@ void paste(Canvas& c, const Canvas& top, int x, int y) {
 
 void coin(Canvas& c, float x, float y, float r) {
   const Rgba edge{200, 140, 20, 255}, gold{255, 204, 60, 255};
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < r; }, edge);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < r - r / 4.5f; }, gold);
+  c.fill([=](float px, float py) { return length(px - x, py - y) < r; }, edge);
+  c.fill([=](float px, float py) { return length(px - x, py - y) < r - r / 4.5f; }, gold);
   c.fill([=](float px, float py) { return round_box(px, py, x, y, r / 6, r / 2.25f, r / 12) < 0; }, edge);
 }
 
@@ -377,7 +390,7 @@ void loudspeaker(Canvas& c, float x, float y, float s, Rgba ink) {
 void sound_waves(Canvas& c, float x, float y, float s, Rgba ink) {
   for (float rr : {14 * s, 24 * s})
     c.fill([=](float px, float py) {
-      const float d = std::hypot(px - (x + 4 * s), py - y);
+      const float d = length(px - (x + 4 * s), py - y);
       return std::fabs(d - rr) < 3 * s && px > x + 8 * s && std::fabs(py - y) < rr * 0.75f;
     }, ink);
 }
@@ -388,7 +401,7 @@ void share_sign(Canvas& c, float x, float y, float s, Rgba colour) {
   c.fill([&](float px, float py) {
     return segment(px, py, a[0], a[1], b[0], b[1]) < line || segment(px, py, a[0], a[1], d[0], d[1]) < line;
   }, colour);
-  for (const float* p : {a, b, d}) c.fill([&](float px, float py) { return std::hypot(px - p[0], py - p[1]) < dot; }, colour);
+  for (const float* p : {a, b, d}) c.fill([&](float px, float py) { return length(px - p[0], py - p[1]) < dot; }, colour);
 }
 
 }  // namespace art

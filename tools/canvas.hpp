@@ -5,6 +5,7 @@
 // loudspeaker, the share sign, and the little train and landscape that several screens show.
 // Everything is deterministic, so the same build draws the same bytes.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,11 +48,18 @@ struct Canvas {
   // `colour(x, y)` may shade it.
   void fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour);
   void fill(const std::function<bool(float, float)>& inside, Rgba c);
+  // The same for a shape known to lie within the pixels x0 to x1, y0 to y1 (a small shape on a
+  // large canvas need not be looked for everywhere).
+  void fill_within(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside, Rgba c);
   // A text of the bundled bold face, `size` pixels high, centred on x (or from x when `left`),
   // with its baseline at y; a dark rim `rim` pixels wide keeps it readable on any background.
   void text(const std::string& s, int size, float x, float y, Rgba colour, int rim, bool left = false);
   bool save(const std::string& file) const;
 };
+
+// The length of (x, y): std::hypot's care for overflow is not needed at picture sizes, and its
+// cost is most of the generator's time.
+inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // A shape by its signed distance at a pixel point (negative inside).
 using Distance = std::function<float(float x, float y)>;

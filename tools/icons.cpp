@@ -27,9 +27,9 @@ Distance arc(float x, float y, float radius, float half, float a0, float a1) {
     float from = a - a0;
     while (from < 0) from += 2 * kPi;
     while (from >= 2 * kPi) from -= 2 * kPi;
-    if (from <= a1 - a0) return std::fabs(std::hypot(px - x, py - y) - radius) - half;
-    const float e0 = std::hypot(px - (x + radius * std::cos(a0)), py - (y + radius * std::sin(a0)));
-    const float e1 = std::hypot(px - (x + radius * std::cos(a1)), py - (y + radius * std::sin(a1)));
+    if (from <= a1 - a0) return std::fabs(length(px - x, py - y) - radius) - half;
+    const float e0 = length(px - (x + radius * std::cos(a0)), py - (y + radius * std::sin(a0)));
+    const float e1 = length(px - (x + radius * std::cos(a1)), py - (y + radius * std::sin(a1)));
     return std::min(e0, e1) - half;
   };
 }
@@ -195,7 +195,7 @@ Distance padlock(float x, float y, float r) {
 Distance points(float x, float y, float r, float side, bool other) {
   const float fork = y + 0.15f * r, bottom = y + 0.7f * r, top = y - 0.7f * r;
   const float tip_x = x + side * 0.42f * r, tip_y = y - 0.4f * r;
-  const float dx = tip_x - x, dy = tip_y - fork, len = std::hypot(dx, dy);
+  const float dx = tip_x - x, dy = tip_y - fork, len = length(dx, dy);
   const float ux = dx / len, uy = dy / len, w = 0.13f * r;
   return [=](float px, float py) {
     if (other) return segment(px, py, x, bottom, x, top) - w * 0.8f;

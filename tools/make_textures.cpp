@@ -1,19 +1,14 @@
-// Draws the placeholder art into a folder (the build passes content/generated): the lever's
-// backgrounds "Brake" and "Accelarate", its knob, panel and unseen touch area, the brake button,
-// the points buttons, the points lever's slot and its knob "Previoustexture", a hint finger, an
-// arrow panel, a glow, the menu ground's grass and paving, and the render test's checker and
-// bricks. Plain shapes in flat colours, enough to see and to hit; real art replaces them by name
-// in content/resources.
-// Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
-// finger that points at them (Hints/), and the soft puff and spark that particles are made of
-// (Particles/); the level complete, level fail and loading screens (Levelcomplete/, Levelfail/,
-// Loading/); and the level's own HUD: the timer's background
-// "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
-// the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
-// scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
-// 1280-pixel page so that they stay sharp when the screen is wider. The main menu and the
-// showroom are drawn by menu_textures.cpp, the ad cards by ad_textures.cpp, the driving camera's
-// buttons by camera_textures.cpp, the shapes they all share by canvas.cpp.
+// The texture generator the build runs: draws every picture of the game into a folder (the build
+// passes content/generated), in the house style of canvas.hpp, the same bytes on every run. This
+// file draws the tutorial hints with their fingers (Hints/, "Finger"), the particles' puff and spark
+// (Particles/), the level complete, level fail and loading screens (Levelcomplete/, Levelfail/,
+// Loading/), the pause menu and the completion pop-up (Pause/, Lc/), the start-up splash and logo
+// (Startup/, Premenu/), the menu ground's grass and paving, and the test scenes' checker, bricks,
+// arrow panel and glow. The driving HUD's controls are drawn by hud_textures.cpp, the main menu and
+// the showroom by menu_textures.cpp, the ad cards by ad_textures.cpp, the camera's buttons by
+// camera_textures.cpp, the signs on them all by icons.cpp. Captions are drawn at twice their size
+// on the 1280-pixel page so that they stay sharp when the screen is wider. Real art may replace any
+// picture by name in content/resources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +141,7 @@ bool puff(const std::string& file) {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const float u = (x + 0.5f) / S * 2 - 1, v = (y + 0.5f) / S * 2 - 1;
-      const float d = std::hypot(u, v) / (0.82f + wave(std::atan2(v, u)));
+      const float d = length(u, v) / (0.82f + wave(std::atan2(v, u)));
       const float body = std::clamp(1 - d, 0.0f, 1.0f);
       const float lumps = 0.85f + 0.15f * std::sin(u * 11 + std::sin(v * 7)) * std::sin(v * 9 + 0.7f);
       const float a = std::pow(body, 1.4f) * lumps;
@@ -161,7 +156,7 @@ bool spark(const std::string& file) {
   Canvas c(S, S);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
-      const float d = std::hypot((x + 0.5f) / S * 2 - 1, (y + 0.5f) / S * 2 - 1);
+      const float d = length((x + 0.5f) / S * 2 - 1, (y + 0.5f) / S * 2 - 1);
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
       c.blend(x, y, 1, 1, 1, std::clamp(a * a * 1.6f, 0.0f, 1.0f));
     }
@@ -314,17 +309,17 @@ bool loading_textures(const std::string& out) {
     const int S = 256;
     const float m = S / 2.0f;
     Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 124; }, Rgba{60, 40, 20, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 116; }, Rgba{255, 196, 40, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 96; }, Rgba{40, 48, 70, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 124; }, Rgba{60, 40, 20, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 116; }, Rgba{255, 196, 40, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 96; }, Rgba{40, 48, 70, 255});
     for (int i = 0; i < 8; ++i) {
       const float a = i * 3.14159265f / 4, ex = m + 92 * std::cos(a), ey = m + 92 * std::sin(a);
       c.fill([&](float x, float y) { return segment(x, y, m, m, ex, ey) < 9; }, Rgba{230, 230, 236, 255});
     }
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
     // One red spoke marks the turn.
-    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && std::hypot(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
+    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && length(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
     ok &= c.save(dir + "/Sign.png");
   }
   return ok;
@@ -383,7 +378,7 @@ bool startup_textures(const std::string& out) {
     caption(c, "LOADING", 26, 320, 300, 300, white, 2);
     for (int i = 0; i < 3; ++i) {
       const float dx = 320 + (i - 1) * 18.0f;
-      c.fill([&](float x, float y) { return std::hypot(x - dx, y - 326) < 4; }, gold);
+      c.fill([&](float x, float y) { return length(x - dx, y - 326) < 4; }, gold);
     }
     ok &= c.save(out + "/Startup/Loading.png");
   }
@@ -460,12 +455,30 @@ bool level_hud(const std::string& out) {
 
 }  // namespace
 
+namespace {
+bool draw_all(const std::string& out);
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_textures OUTPUT_FOLDER\n");
     return 2;
   }
   const std::string out = argv[1];
+  // The folders the pictures go to are made as they are needed; one that cannot be made (a file in
+  // the way, no permission) ends the run with its reason rather than an uncaught error.
+  try {
+    std::filesystem::create_directories(out);
+    return draw_all(out) ? 0 : 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::fprintf(stderr, "make_textures: cannot write into %s: %s\n", out.c_str(), e.what());
+    return 1;
+  }
+}
+
+namespace {
+
+bool draw_all(const std::string& out) {
   bool ok = hud_textures(out);
   ok &= lever_finger(out + "/Finger.png");
   ok &= write(out, "Arrowpanel", 128, 64, [](float u, float v) {
@@ -473,7 +486,7 @@ int main(int argc, char** argv) {
     return chevron < 0.4f ? Rgba{255, 200, 0, 255} : Rgba{30, 30, 30, 255};
   });
   ok &= write(out, "Glow", 128, 128, [](float u, float v) {
-    float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
+    float d = length(u - 0.5f, v - 0.5f) * 2;
     auto a = static_cast<unsigned char>(255 * std::fmax(0.0f, 1 - d));
     return Rgba{255, 240, 150, a};
   });
@@ -505,5 +518,7 @@ int main(int argc, char** argv) {
   ok &= menu_textures(out);
   ok &= ad_textures(out);
   ok &= camera_textures(out);
-  return ok ? 0 : 1;
+  return ok;
 }
+
+}  // namespace

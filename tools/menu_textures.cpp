@@ -1,6 +1,7 @@
-// The main menu and the showroom, drawn at their design size on the 1280 x 720 page in the result
-// screens' look: navy panels with gold rims, glossy coloured plates with a white rim, and white
-// captions with a dark rim so that they read over the moving 3D scene behind the menu.
+// The main menu and the showroom, for the 1280 x 720 page, in the house style of canvas.hpp: navy
+// panels in gold rims, the push buttons with their signs (drawn at twice their size, so that they
+// stay sharp on wide screens), and white captions in an ink rim so that they read over the moving
+// 3D scene behind the menu.
 #include "menu_textures.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, ink{24, 36, 72, 255}, rim_dark{15, 18, 31, 255};
+const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, ink{24, 36, 72, 255};
 const Rgba green{40, 170, 70, 255}, blue{40, 110, 210, 255}, orange{235, 125, 30, 255}, slate{84, 110, 150, 255};
 
 float smooth(float e0, float e1, float x) {
@@ -88,11 +89,11 @@ void loco_front(Canvas& c, float x, float y, float s, Rgba col, Rgba back) {
   for (float side : {-1.0f, 1.0f})
     c.fill([=](float px, float py) { return round_box(px, py, x + side * s * 0.22f, y - s * 0.22f, s * 0.17f, s * 0.16f, s * 0.05f) < 0; },
            back);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - (y + s * 0.24f)) < s * 0.12f; }, back);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - (y + s * 0.24f)) < s * 0.07f; }, Rgba{255, 250, 225, 255});
+  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.12f; }, back);
+  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.07f; }, Rgba{255, 250, 225, 255});
   c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.58f, s * 0.66f, s * 0.07f, s * 0.03f) < 0; }, col);
   for (float side : {-1.0f, 1.0f})
-    c.fill([=](float px, float py) { return std::hypot(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; }, back);
+    c.fill([=](float px, float py) { return length(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; }, back);
 }
 
 bool footers(const std::string& dir) {
@@ -100,8 +101,8 @@ bool footers(const std::string& dir) {
   {
     Canvas c = bar(1280, 86, true);
     const float cx = 62, cy = 40, r = 31;
-    c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r; }, gold);
-    c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 4; }, Rgba{18, 28, 60, 255});
+    c.fill([&](float x, float y) { return length(x - cx, y - cy) < r; }, gold);
+    c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 4; }, Rgba{18, 28, 60, 255});
     loco_front(c, cx, cy - 1, 30, gold, Rgba{18, 28, 60, 255});
     const float x0 = 104, room = 330 - x0;
     const int size = fitting_size("STOPLINE", 58, room);
@@ -150,7 +151,7 @@ bool level_tile(const std::string& file, int n) {
 
 bool money(const std::string& file) {
   Canvas c(120, 52);
-  c.fill([](float x, float y) { return std::hypot(x - 27, y - 28) < 21; }, Rgba{0, 0, 0, 90});
+  c.fill([](float x, float y) { return length(x - 27, y - 28) < 21; }, Rgba{0, 0, 0, 90});
   coin(c, 26, 26, 21);
   text_left(c, "CASH", fitting_size("CASH", 34, 66), 52, 26, white, 3);
   return c.save(file);
@@ -162,21 +163,21 @@ bool studio_badge(const std::string& file) {
   const float cx = W / 2.0f, cy = 122, r = 114;
   const Rgba face{18, 28, 60, 255};
   Canvas c(W, H);
-  c.fill([&](float x, float y) { return std::hypot(x - cx - 2, y - cy - 5) < r; }, Rgba{0, 0, 0, 100});
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r; }, gold);
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 8; }, face);
-  c.fill([&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - (r - 16)) < 1.5f; }, gold);
+  c.fill([&](float x, float y) { return length(x - cx - 2, y - cy - 5) < r; }, Rgba{0, 0, 0, 100});
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r; }, gold);
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 8; }, face);
+  c.fill([&](float x, float y) { return std::fabs(length(x - cx, y - cy) - (r - 16)) < 1.5f; }, gold);
   // Rivets round the ring.
   for (int i = 0; i < 24; ++i) {
     const float a = i * 2 * kPi / 24, rx = cx + (r - 4) * std::cos(a), ry = cy + (r - 4) * std::sin(a);
-    c.fill([=](float x, float y) { return std::hypot(x - rx, y - ry) < 1.8f; }, Rgba{160, 110, 20, 255});
+    c.fill([=](float x, float y) { return length(x - rx, y - ry) < 1.8f; }, Rgba{160, 110, 20, 255});
   }
   // The ground, the locomotive's front coming on, and the rails from under it running towards us.
   const float ground = cy + 26;
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 20 && y > ground; }, Rgba{30, 46, 90, 255});
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 20 && y > ground; }, Rgba{30, 46, 90, 255});
   for (float side : {-1.0f, 1.0f})
     c.fill([&](float x, float y) {
-      if (y < ground || std::hypot(x - cx, y - cy) > r - 20) return false;
+      if (y < ground || length(x - cx, y - cy) > r - 20) return false;
       const float k = (y - ground) / 60;
       return std::fabs(x - (cx + side * (22 + 44 * k))) < 2.5f + 2 * k;
     }, gold);
@@ -253,7 +254,7 @@ bool menu_pages(const std::string& dir) {
   ok &= title(dir + "/Upgradetitle.png", 600, 56, "CHOOSE YOUR TRAIN");
   ok &= title(dir + "/Settingstitle.png", 520, 40, "SETTINGS");
   ok &= write(dir, "Levelbg", 1280, 720, [](float u, float v) {
-    const float edge = std::hypot((u - 0.5f) * 1.6f, v - 0.5f);
+    const float edge = length((u - 0.5f) * 1.6f, v - 0.5f);
     return Rgba{8, 14, 36, static_cast<unsigned char>(std::lround(135 + 40 * smooth(0.2f, 0.8f, edge)))};
   });
   {
@@ -300,7 +301,7 @@ void row(Canvas& c, const std::vector<std::string>& pieces, int size, float x, f
   float at = x - row_width(pieces, size) / 2;
   for (const std::string& p : pieces) {
     if (p.empty()) {
-      c.fill([&](float px, float py) { return std::hypot(px - at - coin_r - 1, py - y - 2) < coin_r + 1; }, Rgba{0, 0, 0, 110});
+      c.fill([&](float px, float py) { return length(px - at - coin_r - 1, py - y - 2) < coin_r + 1; }, Rgba{0, 0, 0, 110});
       coin(c, at + coin_r, y, coin_r);
       at += 2 * coin_r + gap;
     } else {
@@ -377,8 +378,8 @@ bool name_plate(const std::string& file, const std::string& name) {
          Rgba{120, 80, 24, 200});
   for (float rx : {26.0f, W - 26.0f})
     for (float ry : {30.0f, 60.0f}) {
-      c.fill([=](float x, float y) { return std::hypot(x - rx, y - ry) < 5; }, Rgba{120, 80, 24, 255});
-      c.fill([=](float x, float y) { return std::hypot(x - rx + 1, y - ry + 1) < 3; }, Rgba{255, 240, 190, 255});
+      c.fill([=](float x, float y) { return length(x - rx, y - ry) < 5; }, Rgba{120, 80, 24, 255});
+      c.fill([=](float x, float y) { return length(x - rx + 1, y - ry + 1) < 3; }, Rgba{255, 240, 190, 255});
     }
   const int size = fitting_size(name, 50, W - 90.0f);
   // A light edge under the letters makes them look cut into the brass.
@@ -395,12 +396,13 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
   const Rgba dark{28, 30, 38, 255}, glass{170, 210, 240, 255}, body = t.colour;
   const Rgba light = shade(body, 1.35f), deep = shade(body, 0.7f);
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill([=](float px, float py) { return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(x0, y0, x1, y1, [=](float px, float py) { return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
   };
   auto wheel = [&](float wx) {
     const float wr = u * 0.13f, wy = rail - wr;
-    c.fill([=](float px, float py) { return std::hypot(px - wx, py - wy) < wr; }, dark);
-    c.fill([=](float px, float py) { return std::hypot(px - wx, py - wy) < wr * 0.45f; }, Rgba{160, 160, 170, 255});
+    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr; }, dark);
+    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr * 0.45f; },
+                  Rgba{160, 160, 170, 255});
   };
   const float floor = rail - u * 0.2f;
   float at = x - units * u / 2;
@@ -445,7 +447,7 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
     box(gx, floor - u * 0.46f, gx + u * 0.16f, floor - u * 0.28f, 1, deep);  // the hood's grilles
   }
   box(x0 + u * 0.04f, floor - u * 0.16f, x1 - u * 0.04f, floor - u * 0.11f, 1, light);
-  c.fill([=](float px, float py) { return std::hypot(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; }, Rgba{255, 240, 170, 255});
+  c.fill([=](float px, float py) { return length(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; }, Rgba{255, 240, 170, 255});
   for (float wx : {0.16f, 0.36f, loco - 0.36f, loco - 0.16f}) wheel(x0 + wx * u);
   // The rail under it all.
   c.fill([=](float px, float py) { return py > rail && py < rail + 3 && std::fabs(px - x) < room / 2 + 6; }, Rgba{96, 98, 110, 255});
