@@ -143,8 +143,8 @@ bool points_button(const std::string& file, float side) {
   Canvas c(static_cast<int>(size * S), static_cast<int>(size * S));
   const float cx = 52 * S, cy = 50 * S;
   push_body(c, [&](float x, float y) { return disc(x, y, cx, cy, 47 * S); }, cy - 47 * S, cy + 47 * S, kBlue, S);
-  paint(c, icon::points(cx, cy - 1 * S, 32 * S, side, true), Rgba{14, 58, 128, 200});
-  stamp(c, icon::points(cx, cy - 1 * S, 32 * S, side), kWhite, 2 * S);
+  paint(c, icon::points(cx, cy - 1 * S, 36 * S, side, true), Rgba{14, 58, 128, 200});
+  stamp(c, icon::points(cx, cy - 1 * S, 36 * S, side), kWhite, 2 * S);
   return c.save(file);
 }
 

@@ -170,7 +170,7 @@ bool hints_and_particles(const std::string& out) {
   ok &= hint_panel(out + "/Hints/Turntrack.png", "JUNCTION AHEAD", "Set the points to pick your track",
                    [&](Canvas& c, float x, float y) {
                      // Both throws of the points, as the two points buttons show them.
-                     const Distance left = icon::points(x, y, 40, -1), right = icon::points(x, y, 40, 1);
+                     const Distance left = icon::points(x, y + 2, 50, -1), right = icon::points(x, y + 2, 50, 1);
                      stamp(c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
                    });
   ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
