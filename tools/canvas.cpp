@@ -380,28 +380,4 @@ void coin(Canvas& c, float x, float y, float r) {
   c.fill([=](float px, float py) { return round_box(px, py, x, y, r / 6, r / 2.25f, r / 12) < 0; }, edge);
 }
 
-void loudspeaker(Canvas& c, float x, float y, float s, Rgba ink) {
-  c.fill([=](float px, float py) {
-    return round_box(px, py, x - 16 * s, y, 8 * s, 10 * s, 2 * s) < 0 ||
-           in_triangle(px, py, x - 12 * s, y, x + 6 * s, y - 22 * s, x + 6 * s, y + 22 * s);
-  }, ink);
-}
-
-void sound_waves(Canvas& c, float x, float y, float s, Rgba ink) {
-  for (float rr : {14 * s, 24 * s})
-    c.fill([=](float px, float py) {
-      const float d = length(px - (x + 4 * s), py - y);
-      return std::fabs(d - rr) < 3 * s && px > x + 8 * s && std::fabs(py - y) < rr * 0.75f;
-    }, ink);
-}
-
-void share_sign(Canvas& c, float x, float y, float s, Rgba colour) {
-  const float a[2] = {x - 14 * s, y}, b[2] = {x + 14 * s, y - 18 * s}, d[2] = {x + 14 * s, y + 18 * s};
-  const float line = 3.5f * s, dot = 9 * s;
-  c.fill([&](float px, float py) {
-    return segment(px, py, a[0], a[1], b[0], b[1]) < line || segment(px, py, a[0], a[1], d[0], d[1]) < line;
-  }, colour);
-  for (const float* p : {a, b, d}) c.fill([&](float px, float py) { return length(px - p[0], py - p[1]) < dot; }, colour);
-}
-
 }  // namespace art

@@ -1,8 +1,8 @@
 // The drawing kit the texture generator's screens share: a canvas painted with smooth-edged shapes
 // and rimmed captions in the bundled bold face, the distance shapes they are cut from, the house
 // style every screen is drawn in (its palette, the body of anything pressed and the frame of
-// anything read), the glossy plates and buttons of the result screens and menus, a coin, a
-// loudspeaker, the share sign, and the little train and landscape that several screens show.
+// anything read), the buttons and plates of the result screens and menus, a coin, and the little
+// train and landscape that several screens show (the signs on the buttons are icons.hpp's).
 // Everything is deterministic, so the same build draws the same bytes.
 #pragma once
 #include <cmath>
@@ -129,14 +129,6 @@ bool round_button(const std::string& file, int size, Rgba colour, const Sign& si
 
 // A gold coin of radius r centred on (x, y), a darker edge and an upright bar struck in its face.
 void coin(Canvas& c, float x, float y, float r);
-// A loudspeaker facing right, its cone's mouth near (x + 6·s, y), `s` times the pause menu's size.
-void loudspeaker(Canvas& c, float x, float y, float s, Rgba ink);
-// The two sound waves in front of the loudspeaker drawn at the same (x, y, s).
-void sound_waves(Canvas& c, float x, float y, float s, Rgba ink);
-// The share sign centred on (x, y): a dot on the left joined by two lines to a dot up and one down
-// on the right; `s` 1 is the result screen's badge size (28 wide, 36 high).
-void share_sign(Canvas& c, float x, float y, float s, Rgba colour);
-
 // An evening landscape: sky, two rows of hills and a railway on an embankment at `rail` of the
 // height from the bottom. With `open_sky` the sky is left clear above a haze (the loading screen
 // shows its spinning sign there, drawn by the camera behind the picture).

@@ -53,9 +53,9 @@ bool lever_plate(const std::string& file) {
   const float mark_x = (kKnobX + kKnobW - kPlateX + 6) * S;
   for (int i = 0; i <= kSteps; ++i) {
     const float y = plate_row(step_height(i)) * S;
-    const float length = (i == 0 ? 24 : 9 + 15.0f * i / kSteps) * S, half = (i % 4 == 0 ? 3.2f : 2.2f) * S;
-    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + length / 2, y, length / 2, half, half) - 0.8f * S; }, kInk);
-    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + length / 2, y, length / 2, half, half); }, step_colour(i));
+    const float reach = (i == 0 ? 24 : 9 + 15.0f * i / kSteps) * S, half = (i % 4 == 0 ? 3.2f : 2.2f) * S;
+    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half) - 0.8f * S; }, kInk);
+    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half); }, step_colour(i));
   }
   // Over the scale, the sign of what pushing the lever up does.
   stamp(c, icon::faster(mark_x + 12 * S, 25 * S, 13 * S), Rgba{86, 214, 96, 255}, 2 * S);
