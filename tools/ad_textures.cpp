@@ -39,7 +39,7 @@ bool card(const std::string& file, const std::string& title, const std::string& 
     }
   if (video) {
     // A play sign over the picture: this card stands for a film.
-    c.fill([](float x, float y) { return std::hypot(x - 640, y - 255) < 62; }, Rgba{0, 0, 0, 120});
+    c.fill([](float x, float y) { return length(x - 640, y - 255) < 62; }, Rgba{0, 0, 0, 120});
     c.fill([](float x, float y) { return in_triangle(x, y, 620, 222, 620, 288, 672, 255); }, kWhite);
   }
   caption(c, title, 64, 640, 500, 1000, kGold, 4);

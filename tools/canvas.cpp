@@ -27,16 +27,28 @@ bool write(const std::string& folder, const char* name, int w, int h, const std:
   return true;
 }
 
-void Canvas::fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+namespace {
+void fill_rows(Canvas& c, int x0, int y0, int x1, int y1, const std::function<bool(float, float)>& inside,
+               const std::function<Rgba(float, float)>& colour) {
+  for (int y = std::max(0, y0); y < std::min(c.h, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(c.w, x1); ++x) {
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
       if (!hits) continue;
-      const Rgba c = colour(x + 0.5f, y + 0.5f);
-      blend(x, y, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * hits / 16.0f);
+      const Rgba k = colour(x + 0.5f, y + 0.5f);
+      c.blend(x, y, k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f * hits / 16.0f);
     }
+}
+}  // namespace
+
+void Canvas::fill(const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
+  fill_rows(*this, 0, 0, w, h, inside, colour);
+}
+
+void Canvas::fill_within(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside, Rgba c) {
+  fill_rows(*this, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, static_cast<int>(std::ceil(x1)) + 1,
+            static_cast<int>(std::ceil(y1)) + 1, inside, [c](float, float) { return c; });
 }
 
 void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
@@ -60,14 +72,23 @@ void Canvas::text(const std::string& s, int size, float x, float y, Rgba colour,
     }
     return 0.0f;
   };
+  // Only the box the glyphs cover, grown by the rim and the shadow, can change.
+  float gx0 = 1e9f, gx1 = -1e9f, gy0 = 1e9f, gy1 = -1e9f;
+  for (const engine::GlyphQuad& g : l.glyphs) {
+    gx0 = std::min(gx0, x0 + g.min.x), gx1 = std::max(gx1, x0 + g.max.x);
+    gy0 = std::min(gy0, y - g.max.y), gy1 = std::max(gy1, y - g.min.y);
+  }
+  if (gx0 > gx1) return;
+  const int bx0 = std::max(0, static_cast<int>(std::floor(gx0)) - rim - 1), bx1 = std::min(w, static_cast<int>(std::ceil(gx1)) + rim + 2);
+  const int by0 = std::max(0, static_cast<int>(std::floor(gy0)) - rim - 1), by1 = std::min(h, static_cast<int>(std::ceil(gy1)) + rim + 4);
   std::vector<float> cover(static_cast<std::size_t>(w) * h);
-  for (int py = 0; py < h; ++py)
-    for (int px_ = 0; px_ < w; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
+  for (int py = by0; py < by1; ++py)
+    for (int px_ = bx0; px_ < bx1; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
   auto at = [&](int px_, int py) {
     return px_ < 0 || py < 0 || px_ >= w || py >= h ? 0.0f : cover[static_cast<std::size_t>(py) * w + px_];
   };
-  for (int py = 0; py < h; ++py)
-    for (int px_ = 0; px_ < w; ++px_) {
+  for (int py = std::max(0, by0 - 2); py < by1; ++py)
+    for (int px_ = bx0; px_ < bx1; ++px_) {
       float edge = 0;
       for (int dy = -rim; dy <= rim; ++dy)
         for (int dx = -rim; dx <= rim; ++dx)
@@ -90,21 +111,88 @@ bool Canvas::save(const std::string& file) const {
   return true;
 }
 
+void paint(Canvas& c, const Distance& d, const std::function<Rgba(float, float)>& colour, float soft) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float a = cover(d(px, py), soft);
+      if (a <= 0) continue;
+      const Rgba k = colour(px, py);
+      c.blend(x, y, k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f * a);
+    }
+}
+
+void paint(Canvas& c, const Distance& d, Rgba colour, float soft) {
+  paint(c, d, [colour](float, float) { return colour; }, soft);
+}
+
+void stamp(Canvas& c, const Distance& d, Rgba colour, float rim) {
+  paint(c, [&](float x, float y) { return d(x, y - rim * 0.6f) - rim; }, Rgba{0, 0, 0, 110}, 1 + rim * 0.5f);
+  paint(c, [&](float x, float y) { return d(x, y) - rim; }, kInk);
+  paint(c, d, colour);
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  auto m = [&](unsigned char x, unsigned char y) { return static_cast<unsigned char>(std::lround(x + (y - x) * t)); };
+  return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+void push_body(Canvas& c, const Distance& d, float top, float bottom, Rgba colour, float s) {
+  const float h = bottom - top, rim = 4 * s, lip = std::max(3 * s, h * 0.06f);
+  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(c, d, kWhite);
+  paint(c, [&](float x, float y) { return d(x, y) + rim; }, shade(colour, 0.62f));
+  const Rgba light = mix(colour, kWhite, 0.28f);
+  auto face = [&](float x, float y) { return std::max(d(x, y) + rim, d(x, y + lip) + rim); };
+  paint(c, face, [&](float, float y) { return mix(light, colour, (y - top) / h * 1.3f); });
+  // The gloss: bright at the top, fading to a soft edge a little above the middle.
+  const float gloss_end = top + h * 0.5f;
+  paint(c, [&](float x, float y) { return std::max(face(x, y) + 2.5f * s, y - gloss_end); }, [&](float, float y) {
+    const float t = std::clamp((y - top) / (gloss_end - top), 0.0f, 1.0f);
+    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(80 - 62 * t))};
+  });
+}
+
+void info_body(Canvas& c, const Distance& d, float top, float bottom, float s, Rgba rim) {
+  const float h = bottom - top, border = 4 * s;
+  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(c, d, rim);
+  paint(c, [&](float x, float y) { return d(x, y) + border; },
+        [&](float, float y) { return mix(Rgba{kNavyTop.r, kNavyTop.g, kNavyTop.b, 245}, Rgba{kNavyBottom.r, kNavyBottom.g, kNavyBottom.b, 245}, (y - top) / h); });
+  // A dark line inside the rim sets the glass back behind it.
+  paint(c, [&](float x, float y) { return std::fabs(d(x, y) + border + 0.75f * s) - 0.75f * s; }, Rgba{6, 10, 24, 150});
+  paint(c, [&](float x, float y) { return std::max(d(x, y) + border + 2 * s, y - (top + h * 0.42f)); }, [&](float, float y) {
+    const float t = std::clamp((y - top) / (h * 0.42f), 0.0f, 1.0f);
+    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(26 * (1 - t)))};
+  });
+}
+
+float disc(float x, float y, float cx, float cy, float r) { return length(x - cx, y - cy) - r; }
+
+float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+  const float d = std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
+  return in_triangle(x, y, ax, ay, bx, by, cx, cy) ? -d : d;
+}
+
 float round_box(float x, float y, float cx, float cy, float hx, float hy, float r) {
   const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
-  return std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
+  return length(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
 }
 
 float segment(float x, float y, float ax, float ay, float bx, float by) {
   const float dx = bx - ax, dy = by - ay;
   const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+  return length(x - ax - t * dx, y - ay - t * dy);
 }
 
 void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, float dy, Rgba rim, float rim_width,
                   const std::function<Rgba(float, float)>& fill) {
   const float cx = c.w / 2.0f, cy = c.h / 2.0f, hx = cx - margin, hy = cy - margin;
   c.fill([&](float x, float y) { return round_box(x, y, cx + dx, cy + dy, hx, hy, radius) < 0; }, shadow);
+  paint(c, [&](float x, float y) { return round_box(x, y, cx, cy, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx, hy, radius) < 0; }, rim);
   c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
          fill);
@@ -146,6 +234,7 @@ void caption(Canvas& c, const std::string& s, int most, float x, float y, float 
 void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin) {
   const float W = c.w, H = c.h, hx = W / 2 - margin, hy = H / 2 - margin;
   c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; }, Rgba{0, 0, 0, 80});
+  paint(c, [&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx, hy, radius) < 0; }, rim);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx - 4, hy - 4, radius - 4) < 0; },
          [&](float, float y) {
@@ -158,33 +247,39 @@ void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margi
   }, [&](float, float y) { return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))}; });
 }
 
-bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h) {
-  Canvas c(w, h);
-  plate(c, shade(colour, 1.15f), shade(colour, 0.75f), Rgba{255, 255, 255, 255}, h * 0.3f);
-  caption(c, text, static_cast<int>(h * 0.42f), w / 2.0f, h / 2.0f, w - 36.0f, Rgba{255, 255, 255, 255}, 3);
+float push_plate(Canvas& c, Rgba colour, float s) {
+  const float W = c.w, top = 3 * s, bottom = c.h - 8 * s, h = bottom - top, mid = (top + bottom) / 2;
+  push_body(c, [&](float x, float y) { return round_box(x, y, W / 2, mid, W / 2 - 3 * s, h / 2, h * 0.32f); }, top, bottom, colour, s);
+  // The face's middle lies a little above the body's, for the lip under it.
+  return mid - std::max(3 * s, h * 0.06f) / 2;
+}
+
+void push_button(Canvas& c, const std::string& caption_text, Rgba colour, float s, const Sign& sign) {
+  const float W = c.w, h = c.h - 11 * s, face = push_plate(c, colour, s);
+  float from = 20 * s;
+  if (sign) {
+    const float r = h * 0.3f, x = 3 * s + h / 2;
+    paint(c, [&](float px, float py) { return disc(px, py, x, face, r + 1.2f * s); }, Rgba{kInk.r, kInk.g, kInk.b, 90});
+    paint(c, [&](float px, float py) { return disc(px, py, x, face, r); }, kWhite);
+    paint(c, sign(x, face, r * 1.05f), shade(colour, 0.72f));
+    from = x + r + 6 * s;
+  }
+  const float to = W - 20 * s;
+  caption(c, caption_text, static_cast<int>(h * 0.5f), (from + to) / 2, face, to - from, kWhite, static_cast<int>(std::lround(2.5f * s)));
+}
+
+bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h, const Sign& sign) {
+  Canvas c(w * 2, h * 2);
+  push_button(c, text, colour, 2, sign);
   return c.save(file);
 }
 
-bool pause_menu_button(const std::string& file, const std::string& caption, Rgba top, Rgba bottom,
-                       const std::function<void(Canvas&, float, float, float)>& icon) {
-  const int W = 720, H = 160;
-  const float m = 8, r = 40;
-  Canvas c(W, H);
-  rimmed_panel(c, m, r, Rgba{0, 0, 0, 110}, 3, 6, Rgba{250, 250, 245, 255}, 7, [&](float, float y) {
-    const float t = std::clamp((y - m) / (H - 2 * m), 0.0f, 1.0f);
-    auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
-    return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-  });
-  c.fill([&](float x, float y) {
-    return y < H * 0.45f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 7, H / 2.0f - m - 7, r - 7) < 0;
-  }, Rgba{255, 255, 255, 40});
-  const float ix = 84, iy = H / 2.0f, ir = 50;
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < ir; }, Rgba{255, 255, 255, 235});
-  icon(c, ix, iy, ir);
-  const float room = W - 170 - 40;
-  int size = 64;
-  while (size > 12 && engine::measure_text("", size, caption).x > room) --size;
-  c.text(caption, size, 170 + room / 2, H / 2.0f + size * 0.36f, Rgba{255, 255, 255, 255}, 4);
+bool round_button(const std::string& file, int size, Rgba colour, const Sign& sign) {
+  const float s = 2, m = size * s / 2;
+  Canvas c(static_cast<int>(size * s), static_cast<int>(size * s));
+  const float r = m - 5 * s, cy = m - 2 * s;
+  push_body(c, [&](float x, float y) { return disc(x, y, m, cy, r); }, cy - r, cy + r, colour, s);
+  stamp(c, sign(m, cy - 1 * s, r * 0.7f), kWhite, 2 * s);
   return c.save(file);
 }
 
@@ -200,6 +295,19 @@ void landscape(Canvas& c, float rail, bool open_sky) {
         c.blend(x, y, 0.20f + 0.75f * t, 0.36f + 0.45f * t, 0.66f - 0.05f * t, 1);
       }
     }
+  // Fair-weather clouds across the sky, kept off its middle (where the loading screen's sign turns),
+  // each a row of puffs on a flat bottom, white above and a little blue in their shade.
+  const float clouds[][3] = {{0.12f, 0.16f, 1.0f}, {0.30f, 0.30f, 0.7f}, {0.76f, 0.12f, 0.9f}, {0.92f, 0.34f, 0.65f}};
+  for (const auto& k : clouds) {
+    const float cx = W * k[0], cy = H * k[1], u = H * 0.034f * k[2];
+    auto cloud = [=](float x, float y) {
+      float d = round_box(x, y, cx + 0.4f * u, cy + 0.35f * u, 3.0f * u, 0.55f * u, 0.55f * u);
+      const float puffs[][3] = {{-2.2f, 0.2f, 1.0f}, {-0.9f, -0.5f, 1.5f}, {0.6f, -0.7f, 1.8f}, {2.0f, -0.1f, 1.2f}, {3.0f, 0.4f, 0.8f}};
+      for (const auto& p : puffs) d = std::min(d, disc(x, y, cx + p[0] * u, cy + p[1] * u, p[2] * u));
+      return d;
+    };
+    paint(c, cloud, [=](float, float y) { return mix(Rgba{255, 255, 255, 235}, Rgba{214, 228, 246, 235}, (y - cy + u) / (2 * u)); }, 1.5f);
+  }
   auto hills = [&](float base, float amp, float f, float phase, Rgba col) {
     c.fill([=](float x, float y) {
       const float top = base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));
@@ -215,8 +323,9 @@ void landscape(Canvas& c, float rail, bool open_sky) {
   // Ballast, sleepers and the two rails, seen from the side.
   c.fill([=](float, float y) { return y > ground - H * 0.004f && y < ground + H * 0.03f; }, Rgba{120, 108, 96, 255});
   for (float sx = 0; sx < W; sx += W / 64)
-    c.fill([=](float x, float y) { return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f; },
-           Rgba{82, 58, 40, 255});
+    c.fill_within(sx, ground - H * 0.002f, sx + W / 160, ground + H * 0.012f, [=](float x, float y) {
+      return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f;
+    }, Rgba{82, 58, 40, 255});
   c.fill([=](float, float y) { return y > ground - H * 0.008f && y < ground; }, Rgba{200, 200, 210, 255});
 }
 
@@ -225,7 +334,7 @@ void little_train(Canvas& c) {
   const Rgba red{205, 45, 40, 255}, cream{245, 232, 200, 255}, dark{38, 38, 46, 255}, gold{250, 196, 50, 255};
   const float wheel = H * 0.13f, axle = H - wheel - 2;
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill([=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(x0, y0, x1, y1, [=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
   };
   // The carriage on the left.
   box(W * 0.02f, H * 0.30f, W * 0.44f, axle, 8, dark);
@@ -246,13 +355,13 @@ void little_train(Canvas& c) {
   // Smoke puffs drifting back from the chimney.
   for (int i = 0; i < 3; ++i) {
     const float px = W * (0.80f - 0.1f * i), py = H * (0.13f - 0.01f * i), r = H * (0.05f + 0.012f * i);
-    c.fill([=](float x, float y) { return std::hypot(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
+    c.fill([=](float x, float y) { return length(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
   }
   for (float wx : {0.09f, 0.24f, 0.37f, 0.56f, 0.71f, 0.86f}) {
     const float cx = W * wx, cy = axle;
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel; }, dark);
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
-    c.fill([=](float x, float y) { return std::hypot(x - cx, y - cy) < wheel * 0.25f; }, dark);
+    c.fill_within(cx - wheel, cy - wheel, cx + wheel, cy + wheel, [=](float x, float y) { return length(x - cx, y - cy) < wheel; }, dark);
+    c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
+    c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.25f; }, dark);
   }
 }
 
@@ -266,33 +375,9 @@ void paste(Canvas& c, const Canvas& top, int x, int y) {
 
 void coin(Canvas& c, float x, float y, float r) {
   const Rgba edge{200, 140, 20, 255}, gold{255, 204, 60, 255};
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < r; }, edge);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < r - r / 4.5f; }, gold);
+  c.fill([=](float px, float py) { return length(px - x, py - y) < r; }, edge);
+  c.fill([=](float px, float py) { return length(px - x, py - y) < r - r / 4.5f; }, gold);
   c.fill([=](float px, float py) { return round_box(px, py, x, y, r / 6, r / 2.25f, r / 12) < 0; }, edge);
-}
-
-void loudspeaker(Canvas& c, float x, float y, float s, Rgba ink) {
-  c.fill([=](float px, float py) {
-    return round_box(px, py, x - 16 * s, y, 8 * s, 10 * s, 2 * s) < 0 ||
-           in_triangle(px, py, x - 12 * s, y, x + 6 * s, y - 22 * s, x + 6 * s, y + 22 * s);
-  }, ink);
-}
-
-void sound_waves(Canvas& c, float x, float y, float s, Rgba ink) {
-  for (float rr : {14 * s, 24 * s})
-    c.fill([=](float px, float py) {
-      const float d = std::hypot(px - (x + 4 * s), py - y);
-      return std::fabs(d - rr) < 3 * s && px > x + 8 * s && std::fabs(py - y) < rr * 0.75f;
-    }, ink);
-}
-
-void share_sign(Canvas& c, float x, float y, float s, Rgba colour) {
-  const float a[2] = {x - 14 * s, y}, b[2] = {x + 14 * s, y - 18 * s}, d[2] = {x + 14 * s, y + 18 * s};
-  const float line = 3.5f * s, dot = 9 * s;
-  c.fill([&](float px, float py) {
-    return segment(px, py, a[0], a[1], b[0], b[1]) < line || segment(px, py, a[0], a[1], d[0], d[1]) < line;
-  }, colour);
-  for (const float* p : {a, b, d}) c.fill([&](float px, float py) { return std::hypot(px - p[0], py - p[1]) < dot; }, colour);
 }
 
 }  // namespace art

@@ -1,19 +1,14 @@
-// Draws the placeholder art into a folder (the build passes content/generated): the lever's
-// backgrounds "Brake" and "Accelarate", its knob, panel and unseen touch area, the brake button,
-// the points buttons, the points lever's slot and its knob "Previoustexture", a hint finger, an
-// arrow panel, a glow, the menu ground's grass and paving, and the render test's checker and
-// bricks. Plain shapes in flat colours, enough to see and to hit; real art replaces them by name
-// in content/resources.
-// Besides them, drawn with smooth edges: the tutorial hint panels with their captions and the
-// finger that points at them (Hints/), and the soft puff and spark that particles are made of
-// (Particles/); the level complete, level fail and loading screens (Levelcomplete/, Levelfail/,
-// Loading/); and the level's own HUD: the timer's background
-// "Timerbg", the pause button "Pause", the pause menu's shade, panel, title and buttons (Pause/),
-// the completion pop-up (Lc/) and the lever hint; the start-up splash and the logo that the splash
-// scene fades in (Startup/, Premenu/); captions are drawn at twice their size on the
-// 1280-pixel page so that they stay sharp when the screen is wider. The main menu and the
-// showroom are drawn by menu_textures.cpp, the ad cards by ad_textures.cpp, the driving camera's
-// buttons by camera_textures.cpp, the shapes they all share by canvas.cpp.
+// The texture generator the build runs: draws every picture of the game into a folder (the build
+// passes content/generated), in the house style of canvas.hpp, the same bytes on every run. This
+// file draws the tutorial hints with their fingers (Hints/, "Finger"), the particles' puff and spark
+// (Particles/), the level complete, level fail and loading screens (Levelcomplete/, Levelfail/,
+// Loading/), the pause menu and the completion pop-up (Pause/, Lc/), the start-up splash and logo
+// (Startup/, Premenu/), the menu ground's grass and paving, and the test scenes' checker, bricks,
+// arrow panel and glow. The driving HUD's controls are drawn by hud_textures.cpp, the main menu and
+// the showroom by menu_textures.cpp, the ad cards by ad_textures.cpp, the camera's buttons by
+// camera_textures.cpp, the signs on them all by icons.cpp. Captions are drawn at twice their size
+// on the 1280-pixel page so that they stay sharp when the screen is wider. Real art may replace any
+// picture by name in content/resources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,18 +22,13 @@
 #include "canvas.hpp"
 #include "ad_textures.hpp"
 #include "camera_textures.hpp"
+#include "hud_textures.hpp"
+#include "icons.hpp"
 #include "menu_textures.hpp"
 
 using namespace art;
 
 namespace {
-
-// A rounded bar with a border: inside 1, border 2, outside 0.
-int bar(float u, float v, float radius) {
-  float dx = std::fmax(std::fabs(u - 0.5f) - (0.5f - radius), 0.0f), dy = std::fmax(std::fabs(v - 0.5f) - (0.5f - radius), 0.0f);
-  float d = std::sqrt(dx * dx + dy * dy);
-  return d > radius ? 0 : d > radius * 0.7f ? 2 : 1;
-}
 
 // A repeatable value in 0..1 for cell (x, y), so the tiled ground textures are the same every build.
 float cell_noise(int x, int y) {
@@ -79,40 +69,29 @@ bool write_ground_textures(const std::string& out) {
 bool hint_panel(const std::string& file, const std::string& title, const std::string& line,
                 const std::function<void(Canvas&, float, float)>& icon) {
   const int W = 600, H = 176;
-  const float m = 10, r = 26;
   Canvas c(W, H);
-  rimmed_panel(c, m, r, Rgba{0, 0, 0, 90}, 3, 5, Rgba{255, 196, 40, 255}, 5, [&](float, float y) {
-    const float t = y / H;
-    return Rgba{static_cast<unsigned char>(38 - 16 * t), static_cast<unsigned char>(52 - 20 * t),
-                static_cast<unsigned char>(86 - 30 * t), 240};
-  });
-  // A sheen over the top half.
-  c.fill([&](float x, float y) {
-    return y < H / 2.0f && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - m - 5, H / 2.0f - m - 5, r - 5) < 0;
-  }, Rgba{255, 255, 255, 14});
-  const float ix = 92, iy = H / 2.0f;
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 56; }, Rgba{255, 196, 40, 255});
-  c.fill([&](float x, float y) { return std::hypot(x - ix, y - iy) < 50; }, Rgba{250, 248, 240, 255});
+  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 3, W / 2.0f - 10, H / 2.0f - 13, 26); }, 10,
+            H - 16.0f, 1.4f);
+  const float ix = 92, iy = H / 2.0f - 3;
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 58); }, kInk);
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 56); }, kGold);
+  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 50); }, Rgba{250, 248, 240, 255});
   icon(c, ix, iy);
   const float tx = 168, room = W - tx - 34;
-  // The largest size up to `most` at which the text fits the room beside the icon.
-  auto fitting = [&](const std::string& s, int most) {
-    int size = most;
-    while (size > 10 && engine::measure_text("", size, s).x > room) --size;
-    return size;
-  };
-  c.text(title, fitting(title, 40), tx, 70, Rgba{255, 255, 255, 255}, 3, true);
-  c.text(line, fitting(line, 22), tx, 108, Rgba{255, 226, 140, 255}, 2, true);
-  c.text("TOUCH HERE TO GO ON", 18, tx, 142, Rgba{170, 215, 255, 255}, 2, true);
+  c.text(title, fitting_size(title, 40, room), tx, 67, kWhite, 3, true);
+  c.text(line, fitting_size(line, 22, room), tx, 105, Rgba{255, 226, 140, 255}, 2, true);
+  c.text("TOUCH HERE TO GO ON", 18, tx, 139, Rgba{170, 215, 255, 255}, 2, true);
   return c.save(file);
 }
 
-// The finger that points at a hint from its right: a fist on the right, the forefinger to the left.
-bool pointing_finger(const std::string& file) {
-  const int W = 192, H = 128;
-  Canvas c(W, H);
+// A hand with its forefinger out, in the hint's look: `hand(x, y)` takes a point of the picture to
+// the hand's own frame, 192 x 128 with the finger pointing left, scaled by `k` (hand pixels per
+// picture pixel).
+bool pointing_hand(const std::string& file, int w, int h, float k, const std::function<std::pair<float, float>(float, float)>& to_hand) {
+  Canvas c(w, h);
   auto hand = [&](float grow, float dx, float dy) {
-    return [=](float x, float y) {
+    return [=](float px, float py) {
+      auto [x, y] = to_hand(px, py);
       x -= dx, y -= dy;
       const bool finger = segment(x, y, 30, 52, 110, 52) < 15 + grow;
       const bool fist = round_box(x, y, 138, 70, 40 + grow, 38 + grow, 20 + grow) < 0;
@@ -121,18 +100,35 @@ bool pointing_finger(const std::string& file) {
       return finger || fist || thumb || cuff;
     };
   };
+  auto in_hand = [&](const std::function<bool(float, float)>& shape) {
+    return [&, shape](float px, float py) {
+      auto [x, y] = to_hand(px, py);
+      return shape(x, y);
+    };
+  };
   c.fill(hand(0, 3, 5), Rgba{0, 0, 0, 80});
-  c.fill(hand(4, 0, 0), Rgba{40, 30, 30, 255});
-  c.fill(hand(0, 0, 0), [](float, float y) {
-    const float t = y / 128;
+  c.fill(hand(4, 0, 0), kInk);
+  c.fill(hand(0, 0, 0), [&](float px, float py) {
+    const float t = to_hand(px, py).second / 128;
     return Rgba{255, static_cast<unsigned char>(224 - 40 * t), static_cast<unsigned char>(189 - 50 * t), 255};
   });
-  c.fill([](float x, float y) { return round_box(x, y, 181, 70, 9, 40, 4) < 0; }, Rgba{60, 120, 220, 255});
+  c.fill(in_hand([](float x, float y) { return round_box(x, y, 181, 70, 9, 40, 4) < 0; }), kBlue);
   // Knuckle creases and the nail.
   for (float ky : {58.0f, 76.0f, 94.0f})
-    c.fill([=](float x, float y) { return segment(x, y, 150, ky, 172, ky) < 1.6f; }, Rgba{200, 140, 110, 255});
-  c.fill([](float x, float y) { return round_box(x, y, 36, 50, 10, 8, 6) < 0; }, Rgba{255, 236, 225, 255});
+    c.fill(in_hand([=](float x, float y) { return segment(x, y, 150, ky, 172, ky) < 1.6f * std::max(1.0f, k * 0.7f); }),
+           Rgba{200, 140, 110, 255});
+  c.fill(in_hand([](float x, float y) { return round_box(x, y, 36, 50, 10, 8, 6) < 0; }), Rgba{255, 236, 225, 255});
   return c.save(file);
+}
+
+// The finger that points at a hint from its right: the fist on the right, the forefinger to the left.
+bool pointing_finger(const std::string& file) {
+  return pointing_hand(file, 192, 128, 1, [](float x, float y) { return std::pair{x, y}; });
+}
+
+// The finger that shows the speed lever's stroke, pointing up: the hand turned a quarter round.
+bool lever_finger(const std::string& file) {
+  return pointing_hand(file, 64, 96, 2, [](float x, float y) { return std::pair{y * 2, x * 2}; });
 }
 
 // A soft round puff with a ragged, billowing edge: white, so that particles tint it.
@@ -145,7 +141,7 @@ bool puff(const std::string& file) {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const float u = (x + 0.5f) / S * 2 - 1, v = (y + 0.5f) / S * 2 - 1;
-      const float d = std::hypot(u, v) / (0.82f + wave(std::atan2(v, u)));
+      const float d = length(u, v) / (0.82f + wave(std::atan2(v, u)));
       const float body = std::clamp(1 - d, 0.0f, 1.0f);
       const float lumps = 0.85f + 0.15f * std::sin(u * 11 + std::sin(v * 7)) * std::sin(v * 9 + 0.7f);
       const float a = std::pow(body, 1.4f) * lumps;
@@ -160,7 +156,7 @@ bool spark(const std::string& file) {
   Canvas c(S, S);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
-      const float d = std::hypot((x + 0.5f) / S * 2 - 1, (y + 0.5f) / S * 2 - 1);
+      const float d = length((x + 0.5f) / S * 2 - 1, (y + 0.5f) / S * 2 - 1);
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
       c.blend(x, y, 1, 1, 1, std::clamp(a * a * 1.6f, 0.0f, 1.0f));
     }
@@ -170,62 +166,34 @@ bool spark(const std::string& file) {
 bool hints_and_particles(const std::string& out) {
   std::filesystem::create_directories(out + "/Hints");
   std::filesystem::create_directories(out + "/Particles");
-  const Rgba ink{30, 40, 70, 255}, red{215, 35, 35, 255}, amber{250, 180, 20, 255};
   bool ok = true;
   ok &= hint_panel(out + "/Hints/Turntrack.png", "JUNCTION AHEAD", "Set the points to pick your track",
                    [&](Canvas& c, float x, float y) {
-                     // A line that forks, an arrow on each branch.
-                     c.fill([=](float px, float py) {
-                       return segment(px, py, x, y + 34, x, y + 4) < 5 || segment(px, py, x, y + 4, x - 22, y - 22) < 5 ||
-                              segment(px, py, x, y + 4, x + 22, y - 22) < 5;
-                     }, ink);
-                     c.fill([=](float px, float py) {
-                       return in_triangle(px, py, x - 34, y - 34, x - 12, y - 30, x - 30, y - 12) ||
-                              in_triangle(px, py, x + 34, y - 34, x + 12, y - 30, x + 30, y - 12);
-                     }, ink);
+                     // Both throws of the points, as the two points buttons show them.
+                     const Distance left = icon::points(x, y + 2, 50, -1), right = icon::points(x, y + 2, 50, 1);
+                     stamp(c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
                    });
   ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
                    [&](Canvas& c, float x, float y) {
-                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 36, x + 38, y + 30, x - 38, y + 30); }, ink);
-                     c.fill([=](float px, float py) { return in_triangle(px, py, x, y - 26, x + 29, y + 24, x - 29, y + 24); }, amber);
-                     c.fill([=](float px, float py) { return segment(px, py, x, y - 10, x, y + 6) < 4.5f || std::hypot(px - x, py - y - 16) < 4.5f; }, ink);
+                     auto sign = [=](float px, float py) { return triangle(px, py, x, y - 32, x + 34, y + 26, x - 34, y + 26) - 4; };
+                     stamp(c, sign, Rgba{255, 190, 30, 255}, 3);
+                     paint(c, [=](float px, float py) {
+                       return std::min(segment(px, py, x, y - 12, x, y + 5) - 4.5f, disc(px, py, x, y + 16, 4.5f));
+                     }, kInk);
                    });
   ok &= hint_panel(out + "/Hints/Brake.png", "STATION AHEAD", "Brake now to stop in the station",
                    [&](Canvas& c, float x, float y) {
                      // The brake button itself, as the player sees it on the right.
-                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 38; }, Rgba{255, 255, 255, 255});
-                     c.fill([=](float px, float py) { return std::hypot(px - x, py - y) < 33; }, red);
-                     c.fill([=](float px, float py) { return round_box(px, py, x, y, 20, 6, 3) < 0; }, Rgba{255, 255, 255, 255});
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 41); }, kInk);
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 39); }, kWhite);
+                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 34); },
+                           [=](float, float py) { return mix(Rgba{255, 110, 90, 255}, kRed, (py - y + 34) / 50); });
+                     stamp(c, icon::brake(x, y, 20), kWhite, 2);
                    });
   ok &= pointing_finger(out + "/Hints/Finger1.png");
   ok &= puff(out + "/Particles/Puff.png");
   ok &= spark(out + "/Particles/Spark.png");
   return ok;
-}
-
-// A round points button: a turnout drawn as a straight route in shadow and the route it throws to,
-// a thick white stroke branching off to one side with an arrowhead. `side` is -1 left, 1 right.
-std::function<Rgba(float, float)> points_button(float side, int size) {
-  const float px = 1.0f / size;
-  return [=](float u, float v) {
-    const float d = std::hypot(u - 0.5f, v - 0.5f);
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{255, 255, 255, 255}, cover(d - 0.5f, px));               // rim
-    c = over(c, Rgba{30, 95, 170, 255}, cover(d - 0.44f, px));                // face
-    c = over(c, Rgba{60, 135, 215, 255}, cover(std::hypot(u - 0.5f, v - 0.4f) - 0.34f, px) * 0.6f);  // light from above
-    const float fork_y = 0.58f, tip_x = 0.5f + side * 0.2f, tip_y = 0.3f;
-    c = over(c, Rgba{20, 60, 110, 255}, cover(segment(u, v, 0.5f, 0.82f, 0.5f, 0.2f) - 0.045f, px));  // the other route
-    float stroke = std::fmin(segment(u, v, 0.5f, 0.82f, 0.5f, fork_y), segment(u, v, 0.5f, fork_y, tip_x, tip_y + 0.05f));
-    c = over(c, Rgba{255, 255, 255, 255}, cover(stroke - 0.06f, px));
-    // Arrowhead at the tip, pointing up and out along the branch.
-    const float dx = side * 0.2f, dy = tip_y - fork_y, len = std::hypot(dx, dy);
-    const float fx = dx / len, fy = dy / len;                 // forward
-    const float ox = u - (tip_x + fx * 0.06f), oy = v - (tip_y + fy * 0.06f);  // from the head's point
-    const float along = -(ox * fx + oy * fy), across = std::fabs(ox * -fy + oy * fx);
-    const float head = std::fmax(-along, std::fmax(along - 0.2f, across - along * 0.75f));
-    c = over(c, Rgba{255, 255, 255, 255}, cover(head, px));
-    return c;
-  };
 }
 
 // ---- The result and loading screens (Levelcomplete/, Levelfail/, Loading/).
@@ -263,7 +231,7 @@ bool levelcomplete_textures(const std::string& out) {
     // The rows' middles lie at 72 %, 46 % and 20 % of the height from the bottom (the scene puts
     // the texts there); the wells begin just left of the screen's middle, where the texts start.
     Canvas c(640, 300);
-    plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, gold, 28);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 320, 146, 314, 140, 28); }, 6, 286, 1);
     const char* labels[] = {"LEVEL SCORE", "TOTAL SCORE", "CASH"};
     const float rows[] = {0.72f, 0.46f, 0.20f};
     for (int i = 0; i < 3; ++i) {
@@ -276,9 +244,9 @@ bool levelcomplete_textures(const std::string& out) {
     coin(c, 160, coin_y, 18);
     ok &= c.save(dir + "/Scorepopup.png");
   }
-  ok &= screen_button(dir + "/Next.png", "NEXT  >", Rgba{40, 170, 70, 255});
-  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255});
-  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255});
+  ok &= screen_button(dir + "/Next.png", "NEXT  >", kGreen, 260, 84);
+  ok &= screen_button(dir + "/Restart.png", "RESTART", kOrange, 260, 84, icon::restart);
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", kBlue, 260, 84);
   {
     // The promotion strip: the showroom's trains, with a little train at its left.
     Canvas c(520, 84);
@@ -289,15 +257,7 @@ bool levelcomplete_textures(const std::string& out) {
     c.text("NEW TRAINS IN THE SHOWROOM", fitting_size("NEW TRAINS IN THE SHOWROOM", 26, 350), 148, 52, navy, 0, true);
     ok &= c.save(dir + "/Promo.png");
   }
-  {
-    // A round badge with the share sign: three dots joined by two lines.
-    Canvas c(96, 96);
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 50) < 44; }, Rgba{0, 0, 0, 80});
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 44; }, white);
-    c.fill([](float x, float y) { return std::hypot(x - 48, y - 48) < 39; }, Rgba{40, 110, 210, 255});
-    share_sign(c, 48, 48, 1, white);
-    ok &= c.save(dir + "/Share.png");
-  }
+  ok &= round_button(dir + "/Share.png", 96, kBlue, icon::share);
   return ok;
 }
 
@@ -307,8 +267,9 @@ bool levelfail_textures(const std::string& out) {
   bool ok = true;
   ok &= write(dir, "Bg", 16, 16, [](float, float) { return Rgba{8, 10, 20, 160}; });
   {
-    Canvas c(540, 460);
-    plate(c, Rgba{40, 46, 70, 250}, Rgba{22, 24, 40, 250}, Rgba{200, 50, 45, 255}, 30);
+    // The house's frame, its rim red for the failure.
+    Canvas c(1080, 920);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 540, 454, 528, 442, 60); }, 12, 896, 2, kRed);
     ok &= c.save(dir + "/Box.png");
   }
   {
@@ -317,9 +278,9 @@ bool levelfail_textures(const std::string& out) {
     caption(c, "LEVEL FAILED", 52, 230, 50, 400, Rgba{255, 255, 255, 255}, 4);
     ok &= c.save(dir + "/Title.png");
   }
-  ok &= screen_button(dir + "/Restart.png", "RESTART", Rgba{230, 120, 30, 255}, 320, 76);
-  ok &= screen_button(dir + "/Home.png", "HOME", Rgba{40, 170, 70, 255}, 320, 76);
-  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", Rgba{40, 110, 210, 255}, 320, 76);
+  ok &= screen_button(dir + "/Restart.png", "RESTART", kOrange, 320, 76, icon::restart);
+  ok &= screen_button(dir + "/Home.png", "HOME", kGreen, 320, 76, icon::home);
+  ok &= screen_button(dir + "/Moregames.png", "MORE GAMES", kBlue, 320, 76, icon::gamepad);
   return ok;
 }
 
@@ -338,21 +299,27 @@ bool loading_textures(const std::string& out) {
     ok &= c.save(dir + "/Loadingtrain.png");
   }
   {
+    // The frame the "Loading." text is written in, so that it reads over the sky and the hills.
+    Canvas c(680, 160);
+    info_body(c, [&](float x, float y) { return round_box(x, y, 340, 76, 332, 68, 68); }, 8, 144, 2);
+    ok &= c.save(dir + "/Plate.png");
+  }
+  {
     // The spinning sign: a spoked wheel with a gold tyre, so that its turn is plain to see.
     const int S = 256;
     const float m = S / 2.0f;
     Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 124; }, Rgba{60, 40, 20, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 116; }, Rgba{255, 196, 40, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 96; }, Rgba{40, 48, 70, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 124; }, Rgba{60, 40, 20, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 116; }, Rgba{255, 196, 40, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 96; }, Rgba{40, 48, 70, 255});
     for (int i = 0; i < 8; ++i) {
       const float a = i * 3.14159265f / 4, ex = m + 92 * std::cos(a), ey = m + 92 * std::sin(a);
       c.fill([&](float x, float y) { return segment(x, y, m, m, ex, ey) < 9; }, Rgba{230, 230, 236, 255});
     }
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
+    c.fill([&](float x, float y) { return length(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
     // One red spoke marks the turn.
-    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && std::hypot(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
+    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && length(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
     ok &= c.save(dir + "/Sign.png");
   }
   return ok;
@@ -411,7 +378,7 @@ bool startup_textures(const std::string& out) {
     caption(c, "LOADING", 26, 320, 300, 300, white, 2);
     for (int i = 0; i < 3; ++i) {
       const float dx = 320 + (i - 1) * 18.0f;
-      c.fill([&](float x, float y) { return std::hypot(x - dx, y - 326) < 4; }, gold);
+      c.fill([&](float x, float y) { return length(x - dx, y - 326) < 4; }, gold);
     }
     ok &= c.save(out + "/Startup/Loading.png");
   }
@@ -445,59 +412,18 @@ bool startup_textures(const std::string& out) {
 bool level_hud(const std::string& out) {
   std::filesystem::create_directories(out + "/Pause");
   std::filesystem::create_directories(out + "/Lc");
-  const Rgba ink{30, 40, 70, 255}, gold{255, 196, 40, 255}, white{255, 255, 255, 255};
+  const Rgba white{255, 255, 255, 255};
   bool ok = true;
-  // The timer's pill: dark glass with a gold rim, left open on the right where the pause button sits.
-  {
-    const int W = 256, H = 104;
-    Canvas c(W, H);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 2, H / 2.0f + 4, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; },
-           Rgba{0, 0, 0, 90});
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 6, H / 2.0f - 6, 40) < 0; }, gold);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 12, H / 2.0f - 12, 34) < 0; },
-           [&](float, float y) {
-             const float t = y / H;
-             return Rgba{static_cast<unsigned char>(40 - 20 * t), static_cast<unsigned char>(52 - 24 * t),
-                         static_cast<unsigned char>(84 - 34 * t), 235};
-           });
-    ok &= c.save(out + "/Timerbg.png");
-  }
-  // The pause button: a round gold-rimmed button with two white bars.
-  {
-    const int S = 128;
-    Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - 66, y - 68) < 60; }, Rgba{0, 0, 0, 90});
-    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 60; }, gold);
-    c.fill([&](float x, float y) { return std::hypot(x - 64, y - 64) < 53; }, [&](float, float y) {
-      const float t = y / S;
-      return Rgba{static_cast<unsigned char>(50 - 24 * t), static_cast<unsigned char>(70 - 30 * t),
-                  static_cast<unsigned char>(120 - 50 * t), 255};
-    });
-    for (float bx : {48.0f, 80.0f})
-      c.fill([=](float x, float y) { return round_box(x, y, bx, 64, 9, 26, 4) < 0; }, white);
-    ok &= c.save(out + "/Pause.png");
-  }
   // The shades behind the pop-ups: black at 60 %, stretched over the screen.
   ok &= write(out + "/Pause", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 150}; });
   ok &= write(out + "/Lc", "Bg", 8, 8, [](float, float) { return Rgba{5, 8, 18, 170}; });
-  // The menu's panel, drawn at twice its 560 x 510 design size.
+  // The menu's panel, drawn at twice its 560 x 510 design size, a band behind the title.
   {
     const int W = 1120, H = 1020;
-    const float r = 64;
     Canvas c(W, H);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f + 6, H / 2.0f + 10, W / 2.0f - 16, H / 2.0f - 16, r) < 0; },
-           Rgba{0, 0, 0, 110});
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 16, H / 2.0f - 16, r) < 0; }, gold);
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0; },
-           [&](float, float y) {
-             const float t = y / H;
-             return Rgba{static_cast<unsigned char>(36 - 14 * t), static_cast<unsigned char>(50 - 20 * t),
-                         static_cast<unsigned char>(90 - 36 * t), 250};
-           });
-    // A band behind the title.
-    c.fill([&](float x, float y) {
-      return y > 60 && y < 230 && round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 28, H / 2.0f - 28, r - 12) < 0;
-    }, Rgba{255, 255, 255, 18});
+    auto box = [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 6, W / 2.0f - 12, H / 2.0f - 18, 64); };
+    info_body(c, box, 6, H - 30.0f, 2);
+    paint(c, [&](float x, float y) { return std::max(box(x, y) + 8, std::fabs(y - 145) - 85); }, Rgba{255, 255, 255, 20});
     ok &= c.save(out + "/Pause/Box.png");
   }
   {
@@ -505,64 +431,32 @@ bool level_hud(const std::string& out) {
     c.text("PAUSED", 112, 360, 140, white, 6);
     ok &= c.save(out + "/Pause/Title.png");
   }
-  const Rgba green_top{80, 190, 90, 255}, green_bottom{30, 120, 50, 255};
-  const Rgba orange_top{250, 170, 50, 255}, orange_bottom{200, 100, 20, 255};
-  const Rgba purple_top{170, 110, 220, 255}, purple_bottom{100, 50, 150, 255};
-  ok &= pause_menu_button(out + "/Pause/Restart.png", "RESTART", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
-    // A circular arrow.
-    c.fill([=](float px, float py) {
-      const float d = std::hypot(px - x, py - y), a = std::atan2(py - y, px - x);
-      return d > 19 && d < 29 && a > -2.6f;
-    }, ink);
-    c.fill([=](float px, float py) { return in_triangle(px, py, x - 40, y - 16, x - 12, y - 16, x - 26, y + 4); }, ink);
-  });
-  ok &= pause_menu_button(out + "/Pause/Home.png", "HOME", orange_top, orange_bottom, [&](Canvas& c, float x, float y, float) {
-    c.fill([=](float px, float py) {
-      return in_triangle(px, py, x, y - 28, x + 30, y - 2, x - 30, y - 2) || round_box(px, py, x, y + 12, 20, 16, 2) < 0;
-    }, ink);
-    c.fill([=](float px, float py) { return round_box(px, py, x, y + 18, 6, 10, 1) < 0; }, Rgba{255, 255, 255, 235});
-  });
-  ok &= pause_menu_button(out + "/Pause/Moregames.png", "MORE GAMES", purple_top, purple_bottom, [&](Canvas& c, float x, float y, float) {
-    // A game pad.
-    c.fill([=](float px, float py) { return round_box(px, py, x, y, 32, 18, 14) < 0; }, ink);
-    c.fill([=](float px, float py) {
-      return round_box(px, py, x - 14, y, 9, 3, 1) < 0 || round_box(px, py, x - 14, y, 3, 9, 1) < 0 ||
-             std::hypot(px - (x + 12), py - (y + 4)) < 4 || std::hypot(px - (x + 20), py - (y - 4)) < 4;
-    }, Rgba{255, 255, 255, 235});
-  });
-  ok &= pause_menu_button(out + "/Lc/Continue.png", "CONTINUE", green_top, green_bottom, [&](Canvas& c, float x, float y, float) {
-    c.fill([=](float px, float py) { return in_triangle(px, py, x - 14, y - 24, x + 24, y, x - 14, y + 24); }, ink);
-  });
-  // The close button: a red disc with a white cross.
-  {
-    const int S = 144;
-    Canvas c(S, S);
-    c.fill([&](float x, float y) { return std::hypot(x - 74, y - 76) < 66; }, Rgba{0, 0, 0, 100});
-    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 66; }, Rgba{250, 250, 245, 255});
-    c.fill([&](float x, float y) { return std::hypot(x - 72, y - 72) < 58; }, [&](float, float y) {
-      const float t = y / S;
-      return Rgba{static_cast<unsigned char>(240 - 60 * t), static_cast<unsigned char>(70 - 40 * t),
-                  static_cast<unsigned char>(60 - 30 * t), 255};
-    });
-    c.fill([&](float x, float y) {
-      return segment(x, y, 48, 48, 96, 96) < 9 || segment(x, y, 96, 48, 48, 96) < 9;
-    }, white);
-    ok &= c.save(out + "/Pause/Close.png");
-  }
+  ok &= screen_button(out + "/Pause/Restart.png", "RESTART", kGreen, 360, 80, icon::restart);
+  ok &= screen_button(out + "/Pause/Home.png", "HOME", kOrange, 360, 80, icon::home);
+  ok &= screen_button(out + "/Pause/Moregames.png", "MORE GAMES", kPurple, 360, 80, icon::gamepad);
+  ok &= screen_button(out + "/Lc/Continue.png", "CONTINUE", kGreen, 360, 80, icon::play);
+  ok &= round_button(out + "/Pause/Close.png", 72, kRed, icon::cross);
   ok &= hint_panel(out + "/Hints/Speedlever.png", "FULL SPEED AHEAD", "Push the lever up to drive the train",
                    [&](Canvas& c, float x, float y) {
-                     // The lever's slot with its knob near the top and an arrow up.
-                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y, 7, 34, 6) < 0; }, ink);
-                     c.fill([=](float px, float py) { return round_box(px, py, x + 10, y - 16, 18, 7, 4) < 0; },
-                            Rgba{40, 180, 60, 255});
-                     c.fill([=](float px, float py) {
-                       return in_triangle(px, py, x - 18, y - 30, x - 4, y - 10, x - 32, y - 10) ||
-                              round_box(px, py, x - 18, y + 8, 4, 18, 1) < 0;
-                     }, Rgba{40, 180, 60, 255});
+                     // The lever as the player sees it: its lit slot, the grip near the top, and
+                     // the plate's sign for faster beside it.
+                     auto slot = [=](float px, float py) { return round_box(px, py, x - 8, y + 2, 8, 34, 8); };
+                     paint(c, [&](float px, float py) { return slot(px, py) - 2; }, kInk);
+                     paint(c, slot, Rgba{14, 20, 40, 255});
+                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y + 4, 3, 28, 3); }, Rgba{70, 226, 90, 255});
+                     auto grip = [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 22, 8, 6); };
+                     paint(c, [&](float px, float py) { return grip(px, py) - 2; }, kInk);
+                     paint(c, grip, [=](float, float py) { return mix(kWhite, Rgba{170, 182, 204, 255}, (py - y + 26) / 16); });
+                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 6, 1.6f, 1.5f); }, kRed);
+                     stamp(c, icon::faster(x + 26, y + 4, 16), Rgba{60, 200, 80, 255}, 2);
                    });
   return ok;
 }
 
+}  // namespace
+
+namespace {
+bool draw_all(const std::string& out);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -571,75 +465,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  const Rgba none{0, 0, 0, 0}, white{255, 255, 255, 255};
-  auto lever = [&](Rgba fill) {
-    return [=](float u, float v) {
-      int b = bar(u, v, 0.2f);
-      return b == 0 ? none : b == 2 ? white : fill;
-    };
-  };
-  bool ok = true;
-  ok &= write(out, "Brake", 64, 256, lever({200, 40, 40, 255}));
-  ok &= write(out, "Accelarate", 64, 256, lever({40, 180, 60, 255}));
-  ok &= write(out, "Knob", 128, 64, lever({230, 230, 230, 255}));
-  ok &= write(out, "Leverpanel", 16, 16, [](float, float) { return Rgba{255, 255, 255, 24}; });
-  // The lever's touch area reaches well past its panel and is not seen.
-  ok &= write(out, "Leverarea", 4, 4, [&](float, float) { return none; });
-  ok &= write(out, "Brakebutton", 128, 128, [&](float u, float v) {
-    float d = std::hypot(u - 0.5f, v - 0.5f);
-    return d > 0.5f ? none : d > 0.42f ? white : Rgba{220, 30, 30, 255};
-  });
-  ok &= write(out, "Pointsleft", 128, 128, points_button(-1, 128));
-  ok &= write(out, "Pointsright", 128, 128, points_button(1, 128));
-  // The points lever's slot: a dark rounded track, its two throw ends in amber with arrows out.
-  // The ends lie where the knob's centre throws (below 0.1 and above 0.26 of the screen's width,
-  // on a slot drawn from 0.04 to 0.32).
-  ok &= write(out, "Pointslot", 384, 64, [](float u, float v) {
-    const float w = 384, h = 64, x = u * w, y = v * h;
-    const float r = 26, cx = std::fmin(std::fmax(x, r + 4), w - r - 4), cy = h / 2;
-    const float d = std::hypot(x - cx, y - cy) - r;
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{245, 245, 245, 230}, cover(d, 1));
-    const float mark_left = (0.1f - 0.04f) / 0.28f * w, mark_right = (0.26f - 0.04f) / 0.28f * w;
-    const bool end = x < mark_left || x > mark_right;
-    c = over(c, end ? Rgba{215, 150, 20, 235} : Rgba{40, 44, 50, 220}, cover(d + 4, 1));
-    // The groove the knob runs in.
-    c = over(c, Rgba{15, 15, 18, 230}, cover(std::fabs(y - cy) - 4, 1) * cover(std::fabs(x - w / 2) - (w / 2 - 34), 1));
-    // Arrows pointing out at both ends.
-    for (float side : {-1.0f, 1.0f}) {
-      const float tip = side < 0 ? 14 : w - 14, base = tip - side * 16;
-      const float t = (x - tip) / (base - tip);
-      const bool in = t >= 0 && t <= 1 && std::fabs(y - cy) <= t * 11;
-      if (in) c = over(c, Rgba{255, 255, 255, 255}, 1);
-    }
-    return c;
-  });
-  // The points lever's knob, its normal look: a round grip with a chevron either side.
-  ok &= write(out, "Previoustexture", 96, 96, [](float u, float v) {
-    const float px = 1.0f / 96, d = std::hypot(u - 0.5f, v - 0.5f);
-    Rgba c{0, 0, 0, 0};
-    c = over(c, Rgba{40, 40, 45, 255}, cover(d - 0.48f, px));
-    const auto shade = static_cast<unsigned char>(std::lround(235 - 80 * v));
-    c = over(c, Rgba{shade, shade, static_cast<unsigned char>(shade + 10), 255}, cover(d - 0.42f, px));
-    c = over(c, Rgba{120, 120, 130, 255}, cover(std::fabs(d - 0.22f) - 0.025f, px));
-    for (float side : {-1.0f, 1.0f}) {
-      const float tip = 0.5f + side * 0.36f, base = 0.5f + side * 0.26f;
-      const float t = (u - tip) / (base - tip);
-      if (t >= 0 && t <= 1 && std::fabs(v - 0.5f) <= t * 0.1f) c = over(c, Rgba{60, 60, 70, 255}, 1);
-    }
-    return c;
-  });
-  ok &= write(out, "Finger", 64, 96, [&](float u, float v) {
-    bool tip = std::hypot(u - 0.5f, v - 0.2f) < 0.2f;
-    bool shaft = std::fabs(u - 0.5f) < 0.2f && v > 0.2f;
-    return tip || shaft ? Rgba{250, 210, 170, 255} : none;
-  });
+  // The folders the pictures go to are made as they are needed; one that cannot be made (a file in
+  // the way, no permission) ends the run with its reason rather than an uncaught error.
+  try {
+    std::filesystem::create_directories(out);
+    return draw_all(out) ? 0 : 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::fprintf(stderr, "make_textures: cannot write into %s: %s\n", out.c_str(), e.what());
+    return 1;
+  }
+}
+
+namespace {
+
+bool draw_all(const std::string& out) {
+  bool ok = hud_textures(out);
+  ok &= lever_finger(out + "/Finger.png");
   ok &= write(out, "Arrowpanel", 128, 64, [](float u, float v) {
     float chevron = std::fmod(u * 4 + std::fabs(v - 0.5f), 1.0f);
     return chevron < 0.4f ? Rgba{255, 200, 0, 255} : Rgba{30, 30, 30, 255};
   });
   ok &= write(out, "Glow", 128, 128, [](float u, float v) {
-    float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
+    float d = length(u - 0.5f, v - 0.5f) * 2;
     auto a = static_cast<unsigned char>(255 * std::fmax(0.0f, 1 - d));
     return Rgba{255, 240, 150, a};
   });
@@ -671,5 +518,7 @@ int main(int argc, char** argv) {
   ok &= menu_textures(out);
   ok &= ad_textures(out);
   ok &= camera_textures(out);
-  return ok ? 0 : 1;
+  return ok;
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
-// The main menu and the showroom, drawn at their design size on the 1280 x 720 page in the result
-// screens' look: navy panels with gold rims, glossy coloured plates with a white rim, and white
-// captions with a dark rim so that they read over the moving 3D scene behind the menu.
+// The main menu and the showroom, for the 1280 x 720 page, in the house style of canvas.hpp: navy
+// panels in gold rims, the push buttons with their signs (drawn at twice their size, so that they
+// stay sharp on wide screens), and white captions in an ink rim so that they read over the moving
+// 3D scene behind the menu.
 #include "menu_textures.hpp"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "canvas.hpp"
 #include "engine/assets/font.hpp"
+#include "icons.hpp"
 
 using namespace art;
 
@@ -19,27 +21,12 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, ink{24, 36, 72, 255}, rim_dark{15, 18, 31, 255};
+const Rgba white{255, 255, 255, 255}, gold{255, 204, 60, 255}, ink{24, 36, 72, 255};
 const Rgba green{40, 170, 70, 255}, blue{40, 110, 210, 255}, orange{235, 125, 30, 255}, slate{84, 110, 150, 255};
-
-Rgba mix(Rgba a, Rgba b, float t) {
-  auto m = [&](unsigned char x, unsigned char y) { return static_cast<unsigned char>(std::lround(x + (y - x) * t)); };
-  return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
 
 float smooth(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
-}
-
-// A shape that can be grown by `grow` pixels all round, so that it can be drawn with a rim.
-using Shape = std::function<bool(float x, float y, float grow)>;
-
-// `shape` in `colour` with a dark rim `rim` wide and a soft shadow below, like the captions.
-void outlined(Canvas& c, const Shape& shape, Rgba colour, float rim) {
-  c.fill([&](float x, float y) { return shape(x, y - 2, rim); }, Rgba{0, 0, 0, 115});
-  c.fill([&](float x, float y) { return shape(x, y, rim); }, rim_dark);
-  c.fill([&](float x, float y) { return shape(x, y, 0); }, colour);
 }
 
 // A text whose left end is at x and whose capitals' middle is at y.
@@ -72,92 +59,14 @@ bool title(const std::string& file, int w, int h, const std::string& s) {
   return false;
 }
 
-// The icon in a button's disc: drawn around (x, y), `r` the disc's radius.
-using Icon = std::function<void(Canvas&, float x, float y, float r)>;
-
-// A menu button: a glossy plate of `colour` with a white rim. With an icon, a white disc at its
-// left holds it and the caption is centred in the rest, as on the pause menu's buttons.
-bool button(const std::string& file, int w, int h, const std::string& s, Rgba colour, const Icon& icon = {}) {
-  Canvas c(w, h);
-  plate(c, shade(colour, 1.15f), shade(colour, 0.75f), white, h * 0.3f);
-  float from = 18, to = w - 18.0f;
-  if (icon) {
-    const float r = h * 0.27f, x = h * 0.46f, y = h / 2.0f;
-    c.fill([&](float px, float py) { return std::hypot(px - x, py - y) < r; }, Rgba{255, 255, 255, 240});
-    icon(c, x, y, r);
-    from = x + r + 8;
-  }
-  caption(c, s, static_cast<int>(h * 0.44f), (from + to) / 2, h / 2.0f, to - from, white, 3);
-  return c.save(file);
+// A menu button: the house's button (see push_button), drawn at twice its design size.
+bool button(const std::string& file, int w, int h, const std::string& s, Rgba colour, const Sign& sign = {}) {
+  return screen_button(file, s, colour, w, h, sign);
 }
 
-// Icons, each filling a disc of radius r around (x, y) in `col`.
-void play_icon(Canvas& c, float x, float y, float r, Rgba col) {
-  c.fill([=](float px, float py) { return in_triangle(px, py, x - r * 0.32f, y - r * 0.55f, x + r * 0.6f, y, x - r * 0.32f, y + r * 0.55f); },
-         col);
-}
-
-void gear_icon(Canvas& c, float x, float y, float r, Rgba col) {
-  c.fill([=](float px, float py) {
-    const float d = std::hypot(px - x, py - y), a = std::atan2(py - y, px - x);
-    const float tooth = std::fmod(a / (2 * kPi) * 8 + 8.25f, 1.0f);  // eight teeth
-    const bool body = d < r * 0.52f || (d < r * 0.72f && tooth < 0.5f);
-    return body && d > r * 0.22f;
-  }, col);
-}
-
-void house_icon(Canvas& c, float x, float y, float r, Rgba col, Rgba door) {
-  const float s = r / 40;  // the pause menu's house, a little larger in its disc
-  c.fill([=](float px, float py) {
-    return in_triangle(px, py, x, y - 28 * s, x + 30 * s, y - 2 * s, x - 30 * s, y - 2 * s) ||
-           round_box(px, py, x, y + 12 * s, 20 * s, 16 * s, 2 * s) < 0;
-  }, col);
-  c.fill([=](float px, float py) { return round_box(px, py, x, y + 18 * s, 6 * s, 10 * s, 1 * s) < 0; }, door);
-}
-
-Shape check_shape(float x, float y, float r) {
-  return [=](float px, float py, float grow) {
-    const float w = r * 0.13f + grow;
-    return segment(px, py, x - r * 0.45f, y + r * 0.02f, x - r * 0.12f, y + r * 0.36f) < w ||
-           segment(px, py, x - r * 0.12f, y + r * 0.36f, x + r * 0.5f, y - r * 0.38f) < w;
-  };
-}
-
-void cross_icon(Canvas& c, float x, float y, float r, Rgba col) {
-  c.fill([=](float px, float py) {
-    return segment(px, py, x - r, y - r, x + r, y + r) < r * 0.22f || segment(px, py, x + r, y - r, x - r, y + r) < r * 0.22f;
-  }, col);
-}
-
-// A padlock: a shackle over a body with a keyhole, `s` its height over 2.
-Shape padlock_shape(float x, float y, float s) {
-  return [=](float px, float py, float grow) {
-    const float by = y + s * 0.3f;
-    const bool body = round_box(px, py, x, by, s * 0.62f + grow, s * 0.5f + grow, s * 0.14f + grow) < 0;
-    const float d = std::hypot(px - x, py - (y - s * 0.25f));
-    const bool shackle = std::fabs(d - s * 0.38f) < s * 0.1f + grow && py < by;
-    return body || shackle;
-  };
-}
-
-// A round arrow button: white rim, blue face, a white chevron pointing left (-1) or right (1).
+// A round arrow button: the house's round button in blue, a chevron pointing left (-1) or right (1).
 bool arrow_button(const std::string& file, int side) {
-  const int S = 100;
-  const float m = S / 2.0f;
-  Canvas c(S, S);
-  c.fill([&](float x, float y) { return std::hypot(x - m - 1, y - m - 3) < 46; }, Rgba{0, 0, 0, 90});
-  c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 46; }, white);
-  c.fill([&](float x, float y) { return std::hypot(x - m, y - m) < 40; }, [&](float, float y) {
-    return mix(Rgba{70, 150, 235, 255}, Rgba{25, 75, 160, 255}, std::clamp((y - 10) / 80, 0.0f, 1.0f));
-  });
-  c.fill([&](float x, float y) { return y < m && std::hypot(x - m, y - m + 8) < 30; }, [&](float, float y) {
-    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(50 * std::clamp((m - y) / 38, 0.0f, 1.0f)))};
-  });
-  const float tip = m + side * 14, back = m - side * 10;
-  outlined(c, [=](float x, float y, float grow) {
-    return segment(x, y, back, m - 22, tip, m) < 7 + grow || segment(x, y, tip, m, back, m + 22) < 7 + grow;
-  }, white, 3);
-  return c.save(file);
+  return round_button(file, 100, kBlue, [side](float x, float y, float r) { return icon::chevron(x, y, r, static_cast<float>(side)); });
 }
 
 // The top and bottom bars: a navy gradient with a gold line along the edge towards the page.
@@ -180,11 +89,11 @@ void loco_front(Canvas& c, float x, float y, float s, Rgba col, Rgba back) {
   for (float side : {-1.0f, 1.0f})
     c.fill([=](float px, float py) { return round_box(px, py, x + side * s * 0.22f, y - s * 0.22f, s * 0.17f, s * 0.16f, s * 0.05f) < 0; },
            back);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - (y + s * 0.24f)) < s * 0.12f; }, back);
-  c.fill([=](float px, float py) { return std::hypot(px - x, py - (y + s * 0.24f)) < s * 0.07f; }, Rgba{255, 250, 225, 255});
+  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.12f; }, back);
+  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.07f; }, Rgba{255, 250, 225, 255});
   c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.58f, s * 0.66f, s * 0.07f, s * 0.03f) < 0; }, col);
   for (float side : {-1.0f, 1.0f})
-    c.fill([=](float px, float py) { return std::hypot(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; }, back);
+    c.fill([=](float px, float py) { return length(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; }, back);
 }
 
 bool footers(const std::string& dir) {
@@ -192,8 +101,8 @@ bool footers(const std::string& dir) {
   {
     Canvas c = bar(1280, 86, true);
     const float cx = 62, cy = 40, r = 31;
-    c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r; }, gold);
-    c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 4; }, Rgba{18, 28, 60, 255});
+    c.fill([&](float x, float y) { return length(x - cx, y - cy) < r; }, gold);
+    c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 4; }, Rgba{18, 28, 60, 255});
     loco_front(c, cx, cy - 1, 30, gold, Rgba{18, 28, 60, 255});
     const float x0 = 104, room = 330 - x0;
     const int size = fitting_size("STOPLINE", 58, room);
@@ -242,7 +151,7 @@ bool level_tile(const std::string& file, int n) {
 
 bool money(const std::string& file) {
   Canvas c(120, 52);
-  c.fill([](float x, float y) { return std::hypot(x - 27, y - 28) < 21; }, Rgba{0, 0, 0, 90});
+  c.fill([](float x, float y) { return length(x - 27, y - 28) < 21; }, Rgba{0, 0, 0, 90});
   coin(c, 26, 26, 21);
   text_left(c, "CASH", fitting_size("CASH", 34, 66), 52, 26, white, 3);
   return c.save(file);
@@ -254,21 +163,21 @@ bool studio_badge(const std::string& file) {
   const float cx = W / 2.0f, cy = 122, r = 114;
   const Rgba face{18, 28, 60, 255};
   Canvas c(W, H);
-  c.fill([&](float x, float y) { return std::hypot(x - cx - 2, y - cy - 5) < r; }, Rgba{0, 0, 0, 100});
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r; }, gold);
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 8; }, face);
-  c.fill([&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - (r - 16)) < 1.5f; }, gold);
+  c.fill([&](float x, float y) { return length(x - cx - 2, y - cy - 5) < r; }, Rgba{0, 0, 0, 100});
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r; }, gold);
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 8; }, face);
+  c.fill([&](float x, float y) { return std::fabs(length(x - cx, y - cy) - (r - 16)) < 1.5f; }, gold);
   // Rivets round the ring.
   for (int i = 0; i < 24; ++i) {
     const float a = i * 2 * kPi / 24, rx = cx + (r - 4) * std::cos(a), ry = cy + (r - 4) * std::sin(a);
-    c.fill([=](float x, float y) { return std::hypot(x - rx, y - ry) < 1.8f; }, Rgba{160, 110, 20, 255});
+    c.fill([=](float x, float y) { return length(x - rx, y - ry) < 1.8f; }, Rgba{160, 110, 20, 255});
   }
   // The ground, the locomotive's front coming on, and the rails from under it running towards us.
   const float ground = cy + 26;
-  c.fill([&](float x, float y) { return std::hypot(x - cx, y - cy) < r - 20 && y > ground; }, Rgba{30, 46, 90, 255});
+  c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 20 && y > ground; }, Rgba{30, 46, 90, 255});
   for (float side : {-1.0f, 1.0f})
     c.fill([&](float x, float y) {
-      if (y < ground || std::hypot(x - cx, y - cy) > r - 20) return false;
+      if (y < ground || length(x - cx, y - cy) > r - 20) return false;
       const float k = (y - ground) / 60;
       return std::fabs(x - (cx + side * (22 + 44 * k))) < 2.5f + 2 * k;
     }, gold);
@@ -323,41 +232,19 @@ bool promo(const std::string& file) {
   return c.save(file);
 }
 
-bool share(const std::string& file) {
-  Canvas c(230, 84);
-  plate(c, shade(blue, 1.15f), shade(blue, 0.75f), white, 84 * 0.3f);
-  const float x = 46, y = 42;
-  c.fill([&](float px, float py) { return std::hypot(px - x, py - y) < 24; }, Rgba{255, 255, 255, 240});
-  share_sign(c, x - 1, y, 0.62f, blue);
-  caption(c, "SHARE", 36, 142, 42, 140, white, 3);
-  return c.save(file);
-}
-
-void speaker_icon(Canvas& c, float x, float y, float r, bool on) {
-  const float s = r / 42;  // the pause menu's loudspeaker, a little larger in its disc
-  if (on) {
-    loudspeaker(c, x - 4 * s, y, s, ink);
-    sound_waves(c, x - 4 * s, y, s, ink);
-  } else {
-    loudspeaker(c, x - 10 * s, y, s, ink);
-    cross_icon(c, x + 20 * s, y, 11 * s, Rgba{215, 40, 35, 255});
-  }
-}
-
 bool menu_buttons(const std::string& dir) {
+  auto speaker = [](bool on) { return [on](float x, float y, float r) { return icon::speaker(x, y, r, on); }; };
   bool ok = true;
-  ok &= button(dir + "/Play.png", 360, 130, "PLAY", green, [](Canvas& c, float x, float y, float r) { play_icon(c, x, y, r, green); });
+  ok &= button(dir + "/Play.png", 360, 130, "PLAY", green, icon::play);
   ok &= button(dir + "/Moregames.png", 250, 90, "MORE GAMES", blue);
-  ok &= button(dir + "/Settings.png", 250, 90, "SETTINGS", slate, [](Canvas& c, float x, float y, float r) { gear_icon(c, x, y, r, ink); });
-  ok &= button(dir + "/Home.png", 250, 90, "HOME", orange,
-               [](Canvas& c, float x, float y, float r) { house_icon(c, x, y, r, ink, white); });
-  ok &= button(dir + "/Levelplay.png", 300, 90, "PLAY", green, [](Canvas& c, float x, float y, float r) { play_icon(c, x, y, r, green); });
-  ok &= button(dir + "/Soundon.png", 250, 90, "SOUND ON", green, [](Canvas& c, float x, float y, float r) { speaker_icon(c, x, y, r, true); });
-  ok &= button(dir + "/Soundoff.png", 250, 90, "SOUND OFF", Rgba{150, 92, 92, 255},
-               [](Canvas& c, float x, float y, float r) { speaker_icon(c, x, y, r, false); });
+  ok &= button(dir + "/Settings.png", 250, 90, "SETTINGS", slate, icon::gear);
+  ok &= button(dir + "/Home.png", 250, 90, "HOME", orange, icon::home);
+  ok &= button(dir + "/Levelplay.png", 300, 90, "PLAY", green, icon::play);
+  ok &= button(dir + "/Soundon.png", 250, 90, "SOUND ON", green, speaker(true));
+  ok &= button(dir + "/Soundoff.png", 250, 90, "SOUND OFF", Rgba{150, 92, 92, 255}, speaker(false));
   ok &= arrow_button(dir + "/Previous.png", -1);
   ok &= arrow_button(dir + "/Next.png", 1);
-  ok &= share(dir + "/Share.png");
+  ok &= button(dir + "/Share.png", 230, 84, "SHARE", blue, icon::share);
   return ok;
 }
 
@@ -367,7 +254,7 @@ bool menu_pages(const std::string& dir) {
   ok &= title(dir + "/Upgradetitle.png", 600, 56, "CHOOSE YOUR TRAIN");
   ok &= title(dir + "/Settingstitle.png", 520, 40, "SETTINGS");
   ok &= write(dir, "Levelbg", 1280, 720, [](float u, float v) {
-    const float edge = std::hypot((u - 0.5f) * 1.6f, v - 0.5f);
+    const float edge = length((u - 0.5f) * 1.6f, v - 0.5f);
     return Rgba{8, 14, 36, static_cast<unsigned char>(std::lround(135 + 40 * smooth(0.2f, 0.8f, edge)))};
   });
   {
@@ -414,7 +301,7 @@ void row(Canvas& c, const std::vector<std::string>& pieces, int size, float x, f
   float at = x - row_width(pieces, size) / 2;
   for (const std::string& p : pieces) {
     if (p.empty()) {
-      c.fill([&](float px, float py) { return std::hypot(px - at - coin_r - 1, py - y - 2) < coin_r + 1; }, Rgba{0, 0, 0, 110});
+      c.fill([&](float px, float py) { return length(px - at - coin_r - 1, py - y - 2) < coin_r + 1; }, Rgba{0, 0, 0, 110});
       coin(c, at + coin_r, y, coin_r);
       at += 2 * coin_r + gap;
     } else {
@@ -424,58 +311,59 @@ void row(Canvas& c, const std::vector<std::string>& pieces, int size, float x, f
   }
 }
 
+// The showroom's buttons and badge are drawn at twice their design size.
+constexpr float kShowroomScale = 2;
+
 bool buy_button(const std::string& file, const std::string& price) {
-  const int W = 330, H = 70;
-  Canvas c(W, H);
-  plate(c, Rgba{255, 200, 70, 255}, Rgba{215, 110, 20, 255}, white, H * 0.3f);
+  const float s = kShowroomScale;
+  Canvas c(static_cast<int>(330 * s), static_cast<int>(70 * s));
+  const float face = push_plate(c, Rgba{250, 160, 30, 255}, s);
   const std::vector<std::string> pieces{"BUY", "", price};
-  int size = 34;
-  while (size > 12 && row_width(pieces, size) > W - 44) --size;
-  row(c, pieces, size, W / 2.0f, H / 2.0f, white, 3);
+  int size = static_cast<int>(32 * s);
+  while (size > 12 && row_width(pieces, size) > c.w - 48 * s) --size;
+  row(c, pieces, size, c.w / 2.0f, face, white, static_cast<int>(2.5f * s));
   return c.save(file);
 }
 
-// A plate with a check mark left of its caption, for the buttons and badges that say "yours".
-void check_caption(Canvas& c, const std::string& s, int most, Rgba check) {
-  const float room = c.w - 44.0f - c.h * 0.7f;
-  const int size = fitting_size(s, most, room);
-  const float mark = c.h * 0.5f, total = mark + 12 + text_width(s, size);
-  const float x0 = (c.w - total) / 2;
-  outlined(c, check_shape(x0 + mark / 2, c.h / 2.0f, mark / 2), check, 3);
-  text_left(c, s, size, x0 + mark + 12, c.h / 2.0f, white, 3);
+// A caption led by a sign, centred as a group at height `y`, the sign `mark` wide in `colour`.
+void signed_caption(Canvas& c, const Sign& sign, Rgba colour, const std::string& text, int most, float y, float mark, float s) {
+  const float gap = 10 * s, room = c.w - 40 * s - mark - gap;
+  const int size = fitting_size(text, most, room);
+  const float total = mark + gap + text_width(text, size), x0 = (c.w - total) / 2;
+  stamp(c, sign(x0 + mark / 2, y, mark / 2), colour, 2.5f * s);
+  text_left(c, text, size, x0 + mark + gap, y, white, static_cast<int>(2.5f * s));
 }
 
 bool showroom_buttons(const std::string& out) {
+  const float s = kShowroomScale;
   bool ok = true;
   {
-    Canvas c(330, 70);
-    plate(c, Rgba{255, 200, 70, 255}, Rgba{215, 110, 20, 255}, white, 21);
-    check_caption(c, "OWNED", 34, white);
+    Canvas c(static_cast<int>(330 * s), static_cast<int>(70 * s));
+    const float face = push_plate(c, Rgba{250, 160, 30, 255}, s);
+    signed_caption(c, icon::check, white, "OWNED", static_cast<int>(32 * s), face, 30 * s, s);
     ok &= c.save(out + "/Buynow.png");
   }
   const char* prices[] = {"25000", "50000", "75000", "100000"};
   for (int i = 0; i < 4; ++i) ok &= buy_button(out + "/Buynow" + std::to_string(i + 1) + ".png", prices[i]);
   {
-    Canvas c(330, 84);
-    plate(c, shade(green, 1.15f), shade(green, 0.75f), white, 84 * 0.3f);
-    check_caption(c, "SELECT", 38, white);
+    Canvas c(static_cast<int>(330 * s), static_cast<int>(84 * s));
+    const float face = push_plate(c, green, s);
+    signed_caption(c, icon::check, white, "SELECT", static_cast<int>(36 * s), face, 36 * s, s);
     ok &= c.save(out + "/Unlock.png");
   }
   {
-    Canvas c(330, 84);
-    plate(c, Rgba{92, 94, 104, 255}, Rgba{48, 50, 58, 255}, Rgba{150, 152, 160, 255}, 84 * 0.3f);
-    const int size = fitting_size("LOCKED", 38, 200);
-    const float total = 40 + 14 + text_width("LOCKED", size), x0 = (330 - total) / 2;
-    outlined(c, padlock_shape(x0 + 20, 40, 30), Rgba{215, 218, 226, 255}, 3);
-    text_left(c, "LOCKED", size, x0 + 54, 42, Rgba{215, 218, 226, 255}, 3);
+    Canvas c(static_cast<int>(330 * s), static_cast<int>(84 * s));
+    const float face = push_plate(c, Rgba{110, 114, 128, 255}, s);
+    signed_caption(c, icon::padlock, Rgba{220, 224, 232, 255}, "LOCKED", static_cast<int>(36 * s), face, 36 * s, s);
     ok &= c.save(out + "/Lock.png");
   }
   {
-    Canvas c(330, 70);
-    plate(c, Rgba{30, 48, 92, 240}, Rgba{18, 28, 60, 240}, Rgba{70, 200, 90, 255}, 21);
-    // A second line inside the rim, so the badge reads as a badge and not as a button.
-    c.fill([&](float x, float y) { return std::fabs(round_box(x, y, 165, 35, 150, 22, 14)) < 1.2f; }, Rgba{70, 200, 90, 160});
-    check_caption(c, "OWNED", 32, Rgba{90, 220, 110, 255});
+    // A badge, not a button: the frame of something read, its rim the green of "yours".
+    Canvas c(static_cast<int>(330 * s), static_cast<int>(70 * s));
+    const Rgba owned{70, 200, 90, 255};
+    auto box = [&](float x, float y) { return round_box(x, y, c.w / 2.0f, c.h / 2.0f - 2 * s, c.w / 2.0f - 4 * s, c.h / 2.0f - 7 * s, 20 * s); };
+    info_body(c, box, 5 * s, c.h - 9 * s, s, owned);
+    signed_caption(c, icon::check, Rgba{90, 220, 110, 255}, "OWNED", static_cast<int>(30 * s), c.h / 2.0f - 2 * s, 28 * s, s);
     ok &= c.save(out + "/Available.png");
   }
   return ok;
@@ -490,8 +378,8 @@ bool name_plate(const std::string& file, const std::string& name) {
          Rgba{120, 80, 24, 200});
   for (float rx : {26.0f, W - 26.0f})
     for (float ry : {30.0f, 60.0f}) {
-      c.fill([=](float x, float y) { return std::hypot(x - rx, y - ry) < 5; }, Rgba{120, 80, 24, 255});
-      c.fill([=](float x, float y) { return std::hypot(x - rx + 1, y - ry + 1) < 3; }, Rgba{255, 240, 190, 255});
+      c.fill([=](float x, float y) { return length(x - rx, y - ry) < 5; }, Rgba{120, 80, 24, 255});
+      c.fill([=](float x, float y) { return length(x - rx + 1, y - ry + 1) < 3; }, Rgba{255, 240, 190, 255});
     }
   const int size = fitting_size(name, 50, W - 90.0f);
   // A light edge under the letters makes them look cut into the brass.
@@ -508,12 +396,13 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
   const Rgba dark{28, 30, 38, 255}, glass{170, 210, 240, 255}, body = t.colour;
   const Rgba light = shade(body, 1.35f), deep = shade(body, 0.7f);
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill([=](float px, float py) { return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(x0, y0, x1, y1, [=](float px, float py) { return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
   };
   auto wheel = [&](float wx) {
     const float wr = u * 0.13f, wy = rail - wr;
-    c.fill([=](float px, float py) { return std::hypot(px - wx, py - wy) < wr; }, dark);
-    c.fill([=](float px, float py) { return std::hypot(px - wx, py - wy) < wr * 0.45f; }, Rgba{160, 160, 170, 255});
+    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr; }, dark);
+    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr * 0.45f; },
+                  Rgba{160, 160, 170, 255});
   };
   const float floor = rail - u * 0.2f;
   float at = x - units * u / 2;
@@ -558,7 +447,7 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
     box(gx, floor - u * 0.46f, gx + u * 0.16f, floor - u * 0.28f, 1, deep);  // the hood's grilles
   }
   box(x0 + u * 0.04f, floor - u * 0.16f, x1 - u * 0.04f, floor - u * 0.11f, 1, light);
-  c.fill([=](float px, float py) { return std::hypot(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; }, Rgba{255, 240, 170, 255});
+  c.fill([=](float px, float py) { return length(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; }, Rgba{255, 240, 170, 255});
   for (float wx : {0.16f, 0.36f, loco - 0.36f, loco - 0.16f}) wheel(x0 + wx * u);
   // The rail under it all.
   c.fill([=](float px, float py) { return py > rail && py < rail + 3 && std::fabs(px - x) < room / 2 + 6; }, Rgba{96, 98, 110, 255});
@@ -603,16 +492,10 @@ bool showroom(const std::string& out) {
 
 // The pause menu's sound switch, one picture for each of its states.
 bool pause_sound(const std::string& out) {
-  const Rgba blue_top{70, 150, 230, 255}, blue_bottom{25, 80, 160, 255};
-  const Rgba grey_top{150, 156, 172, 255}, grey_bottom{84, 90, 110, 255};
-  bool ok = pause_menu_button(out + "/Pause/Soundon.png", "SOUND: ON", blue_top, blue_bottom, [](Canvas& c, float x, float y, float) {
-    loudspeaker(c, x, y, 1, ink);
-    sound_waves(c, x, y, 1, ink);
-  });
-  ok &= pause_menu_button(out + "/Pause/Soundoff.png", "SOUND: OFF", grey_top, grey_bottom, [](Canvas& c, float x, float y, float) {
-    loudspeaker(c, x - 6, y, 1, ink);
-    cross_icon(c, x + 22, y, 11, Rgba{215, 40, 35, 255});
-  });
+  bool ok = screen_button(out + "/Pause/Soundon.png", "SOUND: ON", kBlue, 360, 80,
+                          [](float x, float y, float r) { return icon::speaker(x, y, r, true); });
+  ok &= screen_button(out + "/Pause/Soundoff.png", "SOUND: OFF", Rgba{120, 128, 148, 255}, 360, 80,
+                      [](float x, float y, float r) { return icon::speaker(x, y, r, false); });
   return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/static_batch.hpp"
 #include "engine/render/window.hpp"
 
 // Mesa's drivers, X and SDL keep allocations for the life of the process; the leak checker of
@@ -76,6 +77,8 @@ Renderer* RenderModule::renderer(std::string& error) {
 
 void RenderModule::draw(Renderer& r) {
   give_track_looks(runtime_.world, track_looks_seen_);
+  // After the track's looks and every ready hook, so that what they built is there to merge.
+  merge_static_batches();
   ScreenDrawList list;
   for (auto& source : screen_sources_) source(list);
   r.draw(runtime_.screen_width(), runtime_.screen_height(), list);
