@@ -63,6 +63,12 @@ def placed(name, model, position, rotation=None, scale=None, **extra):
     return d
 
 
+def batched(piece):
+    """A piece whose parts never move, drawn merged (StaticBatch) in a draw or two."""
+    piece.setdefault("components", []).append({"class": "StaticBatch"})
+    return piece
+
+
 def passenger(name, stop, model, x, z, facing, extra, platform_top):
     """A passenger who walks off at stop `stop`: the figure's limbs are the model's nodes
     ("Figure/Legleft", ...), which its walk clip in the same file swings."""
@@ -94,7 +100,8 @@ def rails_stub(name, x, z, length):
         seg *= stretch
         children.append(placed(name + "Rails%d" % (k + 1), model, [0, 0, at + seg / 2], scale=[1, 1, stretch]))
         at += seg
-    return {"name": name, "position": [x, 0, z], "children": children}
+    # Merged into a few draws: a parallel line is many lengths.
+    return batched({"name": name, "position": [x, 0, z], "children": children})
 
 
 def stop_zones(zones_at):
@@ -127,9 +134,9 @@ def station(k, at, name=None):
     objects = [
         placed("Platform%d" % k, "Platform", [PLATFORM_X - 0.5, 0, at - 20], children=texts),
         # The station house at the platform's far end, its door onto the platform, bushes by it.
-        placed("Stationhouse%d" % k, "Stationhouse", [house_x, 0, house_z], children=[
+        batched(placed("Stationhouse%d" % k, "Stationhouse", [house_x, 0, house_z], children=[
             placed("Stationbush%d_%d" % (k, j), "Bush%d" % (j % 2 + 1), [dx, 0, dz])
-            for j, (dx, dz) in enumerate(((-3.4, -3.0), (-3.2, 2.6), (1.0, 6.2)))]),
+            for j, (dx, dz) in enumerate(((-3.4, -3.0), (-3.2, 2.6), (1.0, 6.2)))])),
         rails_stub("Siding%d" % k, SIDING_X, at - 20, 16),
     ]
     for p in PASSENGERS:
@@ -196,7 +203,8 @@ def rockfall(at, side=1):
              for k, (x, z, r) in enumerate([(-4.6, -11, 0.5), (-5.0, -8.5, 0.35), (-4.8, 7, 0.6), (-5.3, 9, 0.3),
                                             (-4.5, 12.5, 0.45)], start=1)]
     return [
-        placed("Cliff", "Cliff", [12.5 * side, 0, at], rotation=[0, 180, 0] if side < 0 else None, children=scree),
+        batched(placed("Cliff", "Cliff", [12.5 * side, 0, at], rotation=[0, 180, 0] if side < 0 else None,
+                       children=scree)),
         {"name": "Rocks", "position": [7.5 * side, 0, at], "children": rocks},
         {"name": "Rockfall", "position": [0, 2, at - 40],
          "components": [{"class": "BoxCollider", "trigger": True, "size": [5, 4, 6]},
@@ -213,7 +221,7 @@ def bridge(name, at, length=kit.SPAN, stream=True):
     parts = [placed(name + "Span%d" % (k + 1), "Girderbridge", [0, 0, kit.SPAN * (k + 0.5)]) for k in range(spans)]
     if stream:
         parts.append(placed(name + "Stream", "Stream", [0, 0, kit.SPAN * spans / 2]))
-    return {"name": name, "position": [0, 0, at], "children": parts}
+    return batched({"name": name, "position": [0, 0, at], "children": parts})
 
 
 def level_crossing(name, at, fences=True):
@@ -229,7 +237,7 @@ def level_crossing(name, at, fences=True):
     d = placed(name, "Levelcrossing", [0, 0, at])
     if children:
         d["children"] = children
-    return d
+    return batched(d)
 
 
 def from_crashtest(name, z):

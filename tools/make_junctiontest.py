@@ -388,7 +388,8 @@ def junctiontest():
             scenery.append(t)
         z += rng.uniform(12, 30)
     scenery.append(paddock_fence("Paddock", *PADDOCK))
-    objects.append({"name": "Scenery", "children": scenery})
+    # None of it moves: merged into a draw or two for each stretch of the country.
+    objects.append({"name": "Scenery", "components": [{"class": "StaticBatch"}], "children": scenery})
     return {"objects": objects}, (point1, point2, main_start, main_end)
 
 

@@ -54,7 +54,8 @@ std::size_t drawn_triangles(const Model& m) {
   std::size_t n = 0;
   for (const ModelNode& node : m.nodes)
     if (node.mesh >= 0)
-      for (const ModelPrimitive& p : m.meshes[static_cast<std::size_t>(node.mesh)].primitives) n += p.indices.size() / 3;
+      for (const ModelPrimitive& p : m.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+        n += p.indices.size() / 3;
   return n;
 }
 
@@ -114,7 +115,8 @@ TEST(SceneryModelsTest, EveryModelAndModelClipTheContentNamesExists) {
       const nlohmann::json* at = pending.back();
       pending.pop_back();
       if (at->is_object()) {
-        if (at->value("class", "") == "ModelView" && at->contains("model")) models.insert((*at)["model"].get<std::string>());
+        if (at->value("class", "") == "ModelView" && at->contains("model"))
+          models.insert((*at)["model"].get<std::string>());
         if (at->value("class", "") == "ClipPlayer" && at->contains("clips"))
           for (const auto& c : (*at)["clips"])
             if (c.get<std::string>().rfind("Models/", 0) == 0) clips.insert(c.get<std::string>());
@@ -228,9 +230,9 @@ TEST_F(SceneryScenesTest, AStationsNameReadsOnBothFacesOfItsBoards) {
     SCOPED_TRACE(text->name);
     // The face it is on: away from the name on the board's other face.
     const Vec3 at = text->position();
-    SceneObject* twin = *std::min_element(names.begin(), names.end(), [&](SceneObject* a, SceneObject* b) {
-      return (a == text ? 1e9f : glm::distance(a->position(), at)) < (b == text ? 1e9f : glm::distance(b->position(), at));
-    });
+    auto apart = [&](SceneObject* o) { return o == text ? 1e9f : glm::distance(o->position(), at); };
+    SceneObject* twin = *std::min_element(names.begin(), names.end(),
+                                          [&](SceneObject* a, SceneObject* b) { return apart(a) < apart(b); });
     Vec3 out = at - twin->position();
     out.y = 0;
     ASSERT_GT(glm::length(out), 0.05f);

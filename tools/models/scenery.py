@@ -493,13 +493,20 @@ HAIRS = {"brown": (0.3, 0.18, 0.1), "black": (0.1, 0.08, 0.07), "blond": (0.85, 
          "red": (0.6, 0.25, 0.1)}
 # name: coat, trousers, shoes, skin, hair, carries a case
 PASSENGER_LOOKS = {
-    "Passenger1": dict(coat=(0.8, 0.2, 0.2), legs=(0.2, 0.2, 0.35), shoes=(0.12, 0.1, 0.08), skin="light", hair="brown", case=True),
-    "Passenger2": dict(coat=(0.2, 0.5, 0.8), legs=(0.16, 0.16, 0.18), shoes=(0.3, 0.18, 0.1), skin="brown", hair="black", case=False),
-    "Passenger3": dict(coat=(0.95, 0.78, 0.22), legs=(0.32, 0.26, 0.2), shoes=(0.12, 0.1, 0.08), skin="tan", hair="black", case=True),
-    "Passenger4": dict(coat=(0.3, 0.66, 0.35), legs=(0.22, 0.22, 0.3), shoes=(0.14, 0.12, 0.1), skin="light", hair="blond", case=False),
-    "Passenger5": dict(coat=(0.58, 0.3, 0.7), legs=(0.26, 0.2, 0.2), shoes=(0.1, 0.08, 0.08), skin="dark", hair="black", case=False),
-    "Passenger6": dict(coat=(0.92, 0.5, 0.2), legs=(0.2, 0.2, 0.26), shoes=(0.3, 0.18, 0.1), skin="light", hair="red", case=True),
-    "Passenger7": dict(coat=(0.86, 0.86, 0.9), legs=(0.12, 0.12, 0.22), shoes=(0.1, 0.08, 0.08), skin="tan", hair="grey", case=False),
+    "Passenger1": dict(coat=(0.8, 0.2, 0.2), legs=(0.2, 0.2, 0.35), shoes=(0.12, 0.1, 0.08), skin="light",
+                       hair="brown", case=True),
+    "Passenger2": dict(coat=(0.2, 0.5, 0.8), legs=(0.16, 0.16, 0.18), shoes=(0.3, 0.18, 0.1), skin="brown",
+                       hair="black", case=False),
+    "Passenger3": dict(coat=(0.95, 0.78, 0.22), legs=(0.32, 0.26, 0.2), shoes=(0.12, 0.1, 0.08), skin="tan",
+                       hair="black", case=True),
+    "Passenger4": dict(coat=(0.3, 0.66, 0.35), legs=(0.22, 0.22, 0.3), shoes=(0.14, 0.12, 0.1), skin="light",
+                       hair="blond", case=False),
+    "Passenger5": dict(coat=(0.58, 0.3, 0.7), legs=(0.26, 0.2, 0.2), shoes=(0.1, 0.08, 0.08), skin="dark",
+                       hair="black", case=False),
+    "Passenger6": dict(coat=(0.92, 0.5, 0.2), legs=(0.2, 0.2, 0.26), shoes=(0.3, 0.18, 0.1), skin="light",
+                       hair="red", case=True),
+    "Passenger7": dict(coat=(0.86, 0.86, 0.9), legs=(0.12, 0.12, 0.22), shoes=(0.1, 0.08, 0.08), skin="tan",
+                       hair="grey", case=False),
 }
 WALK = "Z_SUIT2"   # the walk clip's name, as the game plays it
 
@@ -1133,9 +1140,11 @@ def house_roof(kind, colour):
                  (-out[0], -out[1], 0))
         for sz in (-1, 1):
             z = sz * d / 2
-            for tri in (((-w / 2, 0), (-knee_x * 0.98, knee_y * 0.98), (0, 0)), ((-knee_x * 0.98, knee_y * 0.98), (0, top * 0.98), (0, 0)),
-                        ((0, 0), (0, top * 0.98), (knee_x * 0.98, knee_y * 0.98)), ((0, 0), (knee_x * 0.98, knee_y * 0.98), (w / 2, 0))):
-                face(m, [(x, y, z) for x, y in tri], boards, (0, 0, sz))
+            # The gable's five corners a hair inside the roof's, as a fan from the middle of its foot.
+            corners = [(-w / 2, 0), (-knee_x * 0.98, knee_y * 0.98), (0, top * 0.98), (knee_x * 0.98, knee_y * 0.98),
+                       (w / 2, 0)]
+            for a, b in zip(corners, corners[1:]):
+                face(m, [(a[0], a[1], z), (b[0], b[1], z), (0, 0, z)], boards, (0, 0, sz))
             # The hay door high in the gable.
             face(m, [(-0.06, 0.1, z + sz * 0.004), (0.06, 0.1, z + sz * 0.004), (0.06, 0.24, z + sz * 0.004),
                      (-0.06, 0.24, z + sz * 0.004)], (0.55, 0.22, 0.15), (0, 0, sz))
@@ -1267,7 +1276,8 @@ def cliff():
         ps[i] = (x2, y2, z)
     jitter(m, (0.45, 0.4, 0.5), "cliff")
     flatten(m)
-    strata = ((0.6, 0.55, 0.47), (0.52, 0.48, 0.42), (0.66, 0.6, 0.5), (0.56, 0.5, 0.44))
+    # Light sandstone layers, so that the face still reads when the sun is behind it.
+    strata = ((0.68, 0.62, 0.52), (0.6, 0.55, 0.48), (0.74, 0.67, 0.55), (0.64, 0.57, 0.49))
 
     def colour(c, n, _):
         if n[1] > 0.72 and c[1] > CLIFF_H * 0.7:
