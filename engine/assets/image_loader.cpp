@@ -36,6 +36,15 @@ std::optional<Image> read_png(const std::filesystem::path& file, std::string& er
   return img;
 }
 
+bool read_png_size(const std::filesystem::path& file, int& width, int& height, std::string& error) {
+  int channels = 0;
+  if (!stbi_info(file.string().c_str(), &width, &height, &channels)) {
+    error = std::string("not a readable PNG (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  return true;
+}
+
 std::string write_png(const std::filesystem::path& file, const Image& image) {
   if (image.width <= 0 || image.height <= 0) return "the image is empty";
   std::vector<std::uint8_t> top_first = image.rgba;

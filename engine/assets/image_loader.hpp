@@ -17,6 +17,9 @@ struct Image {
 
 // Reads a PNG; on a fault returns nothing and says why in `error`.
 std::optional<Image> read_png(const std::filesystem::path& file, std::string& error);
+// A PNG's size from its header alone, without decoding its pixels; false (and `error`) for a file
+// that is not a readable PNG.
+bool read_png_size(const std::filesystem::path& file, int& width, int& height, std::string& error);
 // Writes a PNG; returns an error text, empty on success.
 std::string write_png(const std::filesystem::path& file, const Image& image);
 

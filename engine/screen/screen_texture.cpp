@@ -20,16 +20,16 @@ Rect screen_rect_at(Vec3 at, const Rect& inset) {
 
 void ScreenTexture::set_texture(const std::string& path) {
   texture_.path = path;
-  image_ = texture_image(path);
+  found_ = texture_size(path).has_value();
   // A texture that cannot be loaded leaves the element without one.
-  if (!image_) texture_.path.clear();
+  if (!found_) texture_.path.clear();
 }
 
 Rect ScreenTexture::screen_rect() const {
   return screen_rect_at(object() ? object()->position() : Vec3(0.0f), inset);
 }
 
-bool ScreenTexture::shown() const { return object() && object()->active() && image_ != nullptr; }
+bool ScreenTexture::shown() const { return object() && object()->active() && found_; }
 
 bool ScreenTexture::hit_test(Vec2 pixel) const { return shown() && screen_rect().contains(pixel); }
 

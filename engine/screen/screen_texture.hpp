@@ -10,6 +10,7 @@
 #include "engine/core/class_registry.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/values.hpp"
+#include "engine/screen/image.hpp"
 #include "engine/screen/rect.hpp"
 
 namespace engine {
@@ -31,9 +32,9 @@ class ScreenTexture : public Component {
   const std::string& texture() const { return texture_.path; }
   // Shows the texture resource `path`; the empty path (or a missing file) clears the texture.
   void set_texture(const std::string& path);
-  bool has_texture() const { return image_ != nullptr; }
-  // The decoded texture, null for none.
-  const std::shared_ptr<const Image>& image() const { return image_; }
+  bool has_texture() const { return found_; }
+  // The texture decoded now (for checks of its pixels: nothing keeps it), null for none.
+  std::shared_ptr<const Image> image() const { return found_ ? texture_image(texture_.path) : nullptr; }
 
   // Pixels, origin bottom left, at the current screen size.
   Rect screen_rect() const;
@@ -49,7 +50,7 @@ class ScreenTexture : public Component {
   void ready() override;
   ResourceRef texture_;
   Colour inset_field_{0, 0, 0, 0};
-  std::shared_ptr<const Image> image_;
+  bool found_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // front of its slot, at the screen sizes the game is played at; its slot shows red while braking
 // and green while driving; and no two controls cover each other or leave the screen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -30,15 +31,17 @@ class HudArtTest : public testing_support::SceneTest {
   Rect rect(const char* name) { return tex(name).screen_rect(); }
 
   // The picture's pixel under a screen point (pixels from the bottom left) inside the element.
-  const std::uint8_t* texel(const char* name, Vec2 at) {
+  std::array<std::uint8_t, 4> texel(const char* name, Vec2 at) {
     const engine::ScreenTexture& t = tex(name);
-    const engine::Image& img = *t.image();
+    const auto picture = t.image();  // decoded for this check
+    const engine::Image& img = *picture;
     const Rect r = t.screen_rect();
     const int x = std::clamp(static_cast<int>((at.x - r.x) / r.w * img.width), 0, img.width - 1);
     const int y = std::clamp(static_cast<int>((at.y - r.y) / r.h * img.height), 0, img.height - 1);
-    return img.pixel(x, y);
+    const std::uint8_t* p = img.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
   }
-  static bool dominated_by(const std::uint8_t* p, int c) {
+  static bool dominated_by(const std::array<std::uint8_t, 4>& p, int c) {
     int other = 0;
     for (int i = 0; i < 3; ++i)
       if (i != c) other = std::max(other, int(p[i]));
@@ -48,7 +51,8 @@ class HudArtTest : public testing_support::SceneTest {
   // The heights (screen pixels) of the middles of the marks that cross the plate's picture at x.
   std::vector<float> marks_at(float x) {
     const engine::ScreenTexture& t = tex("Leverpanel");
-    const engine::Image& img = *t.image();
+    const auto picture = t.image();  // decoded for this check
+    const engine::Image& img = *picture;
     const Rect r = t.screen_rect();
     const int col = static_cast<int>((x - r.x) / r.w * img.width);
     std::vector<float> middles;
