@@ -13,6 +13,7 @@
 #include "engine/screen/screen_draws.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/render/model_view.hpp"
+#include "engine/render/terrain.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {
@@ -21,6 +22,7 @@ void register_engine_classes() {
   auto& c = classes();
   c.add<MeshRenderer>("MeshRenderer");
   c.add<ModelView>("ModelView");
+  c.add<Terrain>("Terrain");
   c.add<ScreenTexture>("ScreenTexture");
   c.add<ScreenText>("ScreenText");
   c.add<Text3D>("Text3D");

@@ -1,5 +1,6 @@
 #include "engine/render/render_module.hpp"
 #include "engine/render/track_mesh.hpp"
+#include "engine/render/terrain.hpp"
 
 #include <stdexcept>
 
@@ -76,6 +77,7 @@ Renderer* RenderModule::renderer(std::string& error) {
 
 void RenderModule::draw(Renderer& r) {
   give_track_looks(runtime_.world, track_looks_seen_);
+  give_terrain_looks();
   ScreenDrawList list;
   for (auto& source : screen_sources_) source(list);
   r.draw(runtime_.screen_width(), runtime_.screen_height(), list);
