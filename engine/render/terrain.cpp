@@ -44,9 +44,11 @@ float cell_height(float h00, float h10, float h01, float h11, float u, float v) 
 }
 
 bool in_hole(const Terrain& t, float x, float z) {
-  if (t.hole.size() != 2) return false;
-  const Vec2 lo = glm::min(t.hole[0], t.hole[1]), hi = glm::max(t.hole[0], t.hole[1]);
-  return x >= lo.x && x <= hi.x && z >= lo.y && z <= hi.y;
+  for (std::size_t k = 0; k + 1 < t.holes.size(); k += 2) {
+    const Vec2 lo = glm::min(t.holes[k], t.holes[k + 1]), hi = glm::max(t.holes[k], t.holes[k + 1]);
+    if (x >= lo.x && x <= hi.x && z >= lo.y && z <= hi.y) return true;
+  }
+  return false;
 }
 
 float smoothstep(float a, float b, float x) {
@@ -121,11 +123,22 @@ struct Builder {
   const std::vector<Vec3>& normals;
   const std::vector<Colour>& colours;
   MeshData& m;
+  std::vector<float> lowest = std::vector<float>(g.t.heights.size(), kInf);
 
-  std::uint32_t vertex(int i, int j, float drop = 0) {
+  // The height a part of `step` draws at grid point (i, j): the point's own, or for a stand-in
+  // that keeps low, the lowest of the detailed ground within one of its cells around the point.
+  float height(int i, int j, int step) {
+    if (step == 1 || !g.t.far_lowest) return g.h(i, j);
+    float& low = lowest[g.index(i, j)];
+    if (low == kInf)
+      for (int b = std::max(0, j - step); b <= std::min(g.t.rows - 1, j + step); ++b)
+        for (int a = std::max(0, i - step); a <= std::min(g.t.columns - 1, i + step); ++a) low = std::min(low, g.h(a, b));
+    return low;
+  }
+  std::uint32_t vertex(int i, int j, float y) {
     const std::size_t k = g.index(i, j);
     Vec3 p = g.point(i, j);
-    p.y -= drop;
+    p.y = y;
     m.vertices.push_back({p, normals[k], Vec2(p.x, p.z) / g.t.texture_size, colours[k]});
     return static_cast<std::uint32_t>(m.vertices.size() - 1);
   }
@@ -141,9 +154,10 @@ struct Builder {
                     g.t.origin.y + 0.5f * static_cast<float>(j0 + j1) * g.t.cell);
   }
   // How deep a skirt must hang below the edge from grid point a to b (along one grid line) to
-  // cover the gap to a neighbour drawn at either detail: the spread of the heights along the
-  // coarse cells' edges that hold it, and the least depth asked for.
-  float skirt_depth(int ia, int ja, int ib, int jb) const {
+  // cover the gap to a neighbour drawn at either detail: from the highest detailed ground along
+  // the stand-in's cells that hold the edge down to the lowest of that ground and of the stand-in
+  // at their ends, and the least depth asked for.
+  float skirt_depth(int ia, int ja, int ib, int jb) {
     const int s = g.t.far_step;
     const bool along_x = ja == jb;
     const int a = along_x ? std::min(ia, ib) : std::min(ja, jb), b = along_x ? std::max(ia, ib) : std::max(ja, jb);
@@ -155,17 +169,18 @@ struct Builder {
       lo = std::min(lo, h);
       hi = std::max(hi, h);
     }
+    for (int k : {from, to}) lo = std::min(lo, along_x ? height(k, ja, s) : height(ia, k, s));
     return g.t.skirt + (hi - lo);
   }
-  // One part of a chunk: its cells `step` grid cells wide, with skirts on every edge that borders
-  // no cell of this part.
-  void part(int i0, int i1, int j0, int j1, int step) {
+  // One part of a chunk: its cells `step` grid cells wide, with skirts on the edges that border no
+  // cell of this terrain and, where `between_chunks`, on those that border another chunk.
+  void part(int i0, int i1, int j0, int j1, int step, bool between_chunks) {
     const std::vector<int> xs = samples(i0, i1, step), zs = samples(j0, j1, step);
     const int nx = static_cast<int>(xs.size()) - 1, nz = static_cast<int>(zs.size()) - 1;
     std::vector<std::uint32_t> ids(xs.size() * zs.size(), std::numeric_limits<std::uint32_t>::max());
     auto at = [&](int p, int q) {
       std::uint32_t& id = ids[static_cast<std::size_t>(q) * xs.size() + p];
-      if (id == std::numeric_limits<std::uint32_t>::max()) id = vertex(xs[p], zs[q]);
+      if (id == std::numeric_limits<std::uint32_t>::max()) id = vertex(xs[p], zs[q], height(xs[p], zs[q], step));
       return id;
     };
     auto cell_in = [&](int p, int q) {
@@ -176,8 +191,8 @@ struct Builder {
       for (int p = 0; p < nx; ++p) {
         if (!cell_in(p, q)) continue;
         const std::uint32_t v00 = at(p, q), v10 = at(p + 1, q), v01 = at(p, q + 1), v11 = at(p + 1, q + 1);
-        if (split_first_to_opposite(g.h(xs[p], zs[q]), g.h(xs[p + 1], zs[q]), g.h(xs[p], zs[q + 1]),
-                                    g.h(xs[p + 1], zs[q + 1]))) {
+        if (split_first_to_opposite(m.vertices[v00].position.y, m.vertices[v10].position.y,
+                                    m.vertices[v01].position.y, m.vertices[v11].position.y)) {
           triangle(v00, v01, v11, up);
           triangle(v00, v11, v10, up);
         } else {
@@ -192,11 +207,16 @@ struct Builder {
         for (const auto& s : sides) {
           if (cell_in(p + s.dp, q + s.dq)) continue;
           const int ia = xs[s.pa], ja = zs[s.qa], ib = xs[s.pb], jb = zs[s.qb];
+          // The detailed cell across the edge's middle: another chunk's, or none.
+          const int ci = s.dp < 0 ? ia - 1 : s.dp > 0 ? ia : (ia + ib) / 2;
+          const int cj = s.dq < 0 ? ja - 1 : s.dq > 0 ? ja : (ja + jb) / 2;
+          if (!between_chunks && g.t.cell_built(ci, cj)) continue;
           const float depth = skirt_depth(ia, ja, ib, jb);
-          // The skirt's top follows the edge; its vertices keep the ground's normal and colour so
-          // that what shows through a seam looks like the ground beside it.
-          const std::uint32_t ta = vertex(ia, ja), tb = vertex(ib, jb);
-          const std::uint32_t ba = vertex(ia, ja, depth), bb = vertex(ib, jb, depth);
+          // The skirt hangs from the edge's own vertices, and its lower ones keep the ground's
+          // normal and colour, so that what shows through a seam looks like the ground beside it.
+          const std::uint32_t ta = at(s.pa, s.qa), tb = at(s.pb, s.qb);
+          const std::uint32_t ba = vertex(ia, ja, m.vertices[ta].position.y - depth);
+          const std::uint32_t bb = vertex(ib, jb, m.vertices[tb].position.y - depth);
           const Vec3 out(static_cast<float>(s.dp), 0, static_cast<float>(s.dq));
           triangle(ta, tb, bb, out);
           triangle(ta, bb, ba, out);
@@ -266,8 +286,10 @@ std::string Terrain::fault() const {
         patch_sizes[n].x <= 0 || patch_sizes[n].y <= 0)
       return "patch_sizes: patch " + std::to_string(n) + " must be wider and longer than 0";
   }
-  if (!hole.empty() && (hole.size() != 2 || !finite(hole[0]) || !finite(hole[1])))
-    return "hole: give two corners, [[x, z], [x, z]], or none";
+  if (holes.size() % 2 || holes.size() > 2 * kTerrainMaxPatches)
+    return "holes: " + std::to_string(holes.size()) + " corners; give two for each hole, [[x, z], [x, z], ...]";
+  for (const Vec2& corner : holes)
+    if (!finite(corner)) return "holes: a corner is not a number";
   if (far_step < 1 || far_step > 64) return "far_step: " + std::to_string(far_step) + "; it must be 1 to 64";
   if (outside(chunk, 0, kTerrainMaxReach) || chunk <= 0)
     return "chunk: " + number(chunk) + " metres; it must be more than 0";
@@ -315,13 +337,15 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
       const int i1 = std::min(i0 + n, g.cells_x()), j1 = std::min(j0 + n, g.cells_z());
       const std::size_t first_part = m->submeshes.size(), first_vertex = m->vertices.size();
       std::size_t first = m->indices.size();
-      b.part(i0, i1, j0, j1, 1);
+      b.part(i0, i1, j0, j1, 1, true);
       close_submesh(*m, first, kTerrainNear, 0, t.detail_distance);
       first = m->indices.size();
-      b.part(i0, i1, j0, j1, step);
+      // A stand-in that keeps low never rises over the detailed chunks beside it, whose skirts
+      // reach down to it: it needs none of its own between chunks.
+      b.part(i0, i1, j0, j1, step, !t.far_lowest);
       close_submesh(*m, first, kTerrainFar, t.detail_distance, kInf);
       if (m->submeshes[first_part].count == 0) {
-        // Wholly in the hole: nothing to draw.
+        // Wholly in holes: nothing to draw.
         m->submeshes.resize(first_part);
         m->vertices.resize(first_vertex);
         continue;
@@ -353,9 +377,10 @@ void Terrain::describe(ClassBuilder<Terrain>& c) {
       .field("patches", &Terrain::patches)
       .field("patch_sizes", &Terrain::patch_sizes)
       .field("patch_colours", &Terrain::patch_colours)
-      .field("hole", &Terrain::hole)
+      .field("holes", &Terrain::holes)
       .field("chunk", &Terrain::chunk)
       .field("far_step", &Terrain::far_step)
+      .field("far_lowest", &Terrain::far_lowest)
       .field("detail_distance", &Terrain::detail_distance)
       .field("skirt", &Terrain::skirt)
       .field("texture", &Terrain::texture)

@@ -24,11 +24,16 @@
 //   patch_sizes         with their [width along x, length along z] before the turn
 //   patch_colours       and their colours (alpha: how much of the ground's paint they cover);
 //                       three lists of one length. Their edges blend over one cell
-//   hole                [[x, z], [x, z]]: the corners of a rectangle whose cells are left out,
-//                       where another, finer terrain lies; its edges should lie on the coarse
-//                       stand-in's grid (multiples of cell x far_step from the origin)
+//   holes               [[x, z], [x, z], ...]: two opposite corners of each rectangle whose cells
+//                       are left out, where another, finer terrain lies; their edges should lie
+//                       on the coarse stand-in's grid (multiples of cell x far_step from the
+//                       origin)
 //   chunk               metres along each side of a chunk (rounded to whole coarse cells)
 //   far_step            grid cells per cell of the coarse stand-in
+//   far_lowest          the stand-in takes at each of its points the lowest detailed ground within
+//                       one of its cells, so that it never covers what lies in a hollow of the
+//                       detailed ground (a line in a cutting stays in view from afar); false: the
+//                       detailed ground's own height at its points
 //   detail_distance     from this distance on a chunk draws its coarse stand-in
 //   skirt               the least depth of the skirts below the edges, metres; give more where
 //                       this terrain meets another whose coarse stand-in differs from it
@@ -74,9 +79,10 @@ class Terrain : public Component {
   std::vector<Vec3> patches;
   std::vector<Vec2> patch_sizes;
   std::vector<Colour> patch_colours;
-  std::vector<Vec2> hole;
+  std::vector<Vec2> holes;
   float chunk = 64;
   int far_step = 4;
+  bool far_lowest = false;
   float detail_distance = 200;
   float skirt = 1;
   ResourceRef texture;
@@ -87,11 +93,11 @@ class Terrain : public Component {
 
   // The height of the drawn surface at (x, z) in the object's own coordinates: each grid point's
   // own height, and between points the two triangles its cell is drawn as (linear along every
-  // grid line). None outside the grid, in the hole, or for a terrain whose fields are damaged.
+  // grid line). None outside the grid, in a hole, or for a terrain whose fields are damaged.
   std::optional<float> height_at(float x, float z) const;
 
   // Whether the cell whose first corner is grid point (column, row) is drawn: false outside the
-  // grid and for a cell whose middle lies in the hole.
+  // grid and for a cell whose middle lies in a hole.
   bool cell_built(int column, int row) const;
 
   const std::string& mesh_name() const { return mesh_name_; }

@@ -103,8 +103,9 @@ TEST_F(TerrainTest, TheHeightIsTheGivenHeightAtGridPointsAndTheDrawnSurfaceBetwe
   obj("Small")->set_active(false);
   EXPECT_FLOAT_EQ(ground_height(111, 20).value_or(0), -5) << "only \"Under\" is left";
   EXPECT_FALSE(ground_height(11, 20).has_value()) << "no terrain stands at its own origin";
-  EXPECT_FALSE(terrain("Holed").height_at(-49.5f, -49.5f).has_value()) << "in the hole";
-  EXPECT_TRUE(terrain("Holed").height_at(-47.5f, -49.5f).has_value()) << "beside the hole";
+  EXPECT_FALSE(terrain("Holed").height_at(-49.5f, -49.5f).has_value()) << "in the first hole";
+  EXPECT_FALSE(terrain("Holed").height_at(-46.5f, -47.5f).has_value()) << "in the second hole";
+  EXPECT_TRUE(terrain("Holed").height_at(-47.5f, -49.5f).has_value()) << "beside the holes";
 }
 
 // The mesh of rough ground: chunks of 16 x 16 cells, each a detailed part and a stand-in 4 cells
@@ -167,7 +168,7 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
     EXPECT_NEAR(*drawn, t.height_at(x, z).value_or(-1000), 1e-3f) << x << ", " << z;
   }
 
-  // A hole on the stand-in's grid leaves out its cells at both details, and nothing else.
+  // Holes on the stand-in's grid leave out their cells at both details, and nothing else.
   ASSERT_TRUE(load("Terrainsmall"));
   auto holed = build_terrain_mesh(terrain("Holed"));
   ASSERT_EQ(holed->submeshes.size(), 2u);
@@ -180,8 +181,8 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
     }
     return n;
   };
-  EXPECT_EQ(surface_triangles(holed->submeshes[0]), (16 - 4) * 2);
-  EXPECT_EQ(surface_triangles(holed->submeshes[1]), (4 - 1) * 2);
+  EXPECT_EQ(surface_triangles(holed->submeshes[0]), (16 - 4 - 4) * 2);
+  EXPECT_EQ(surface_triangles(holed->submeshes[1]), (4 - 1 - 1) * 2);
 }
 
 // Looking down on rough ground across the distance where chunks change to their stand-ins: every
@@ -280,7 +281,7 @@ TEST_F(TerrainRefusalTest, DamagedFieldsAreRefusedWithAMessageAndNothingIsDrawn)
       {R"("patches": [[0, 0, 0]], "patch_sizes": [])", "patches: 1 patches with 0 patch_sizes and 0 patch_colours"},
       {R"("patches": [[0, 0, 0]], "patch_sizes": [[0, 4]], "patch_colours": [[1, 0, 0, 1]])",
        "patch_sizes: patch 0 must be wider and longer than 0"},
-      {R"("hole": [[0, 0]])", "hole: give two corners"},
+      {R"("holes": [[0, 0], [1, 1], [2, 2]])", "holes: 3 corners; give two for each hole"},
       {R"("far_step": 0)", "far_step: 0; it must be 1 to 64"},
       {R"("chunk": 0)", "chunk: 0 metres"},
       {R"("detail_distance": -1)", "detail_distance: -1 metres"},
