@@ -185,26 +185,62 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
   EXPECT_EQ(surface_triangles(holed->submeshes[1]), (4 - 1 - 1) * 2);
 }
 
-// Looking down on rough ground across the distance where chunks change to their stand-ins: every
-// pixel is ground, none the black sky through a seam.
-TEST_F(TerrainTest, DetailedChunksAndStandInsMeetWithoutGaps) {
+// A stand-in that keeps low lies nowhere above the detailed ground, so that what lies in a hollow
+// of it (a line in a cutting) stays in view from afar; it hangs no skirts between its chunks, only
+// along the terrain's own edges.
+TEST_F(TerrainTest, AStandInThatKeepsLowNeverRisesOverTheDetailedGround) {
   ASSERT_TRUE(load("Terrainrough"));
-  rt_->set_screen_size(200, 200);
-  camera({0, 45, -20}, 60, 0);
-  const Image img = testing_support::shot(*rt_->module<RenderModule>());
-  ASSERT_GT(img.width, 0);
-  const Renderer::Counts mixed = renderer().last_counts();
-  int sky = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const std::uint8_t* p = img.pixel(x, y);
-      sky += p[0] + p[1] + p[2] < 30;
-    }
-  EXPECT_EQ(sky, 0) << "pixels of sky through the ground";
-  // Both details were on the screen: fewer triangles than the detailed chunks alone.
-  renderer().full_detail = true;
-  testing_support::shot(*rt_->module<RenderModule>());
-  EXPECT_LT(mixed.triangles * 10, renderer().last_counts().triangles * 9);
+  Terrain& t = terrain("Rough");
+  t.far_lowest = true;
+  auto m = build_terrain_mesh(t);
+  ASSERT_EQ(m->submeshes.size(), 2u * 4 * 4);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> across(-63.9f, 63.9f);
+  int lower = 0;
+  for (int k = 0; k < 400; ++k) {
+    const float x = across(rng), z = across(rng);
+    const int chunk = static_cast<int>((z + 64) / 32) * 4 + static_cast<int>((x + 64) / 32);
+    const auto far = drawn_height(*m, m->submeshes[2 * chunk + 1], x, z);
+    ASSERT_TRUE(far.has_value()) << x << ", " << z;
+    const float near = t.height_at(x, z).value_or(-1000);
+    EXPECT_LE(*far, near + 1e-4f) << x << ", " << z;
+    lower += *far < near - 0.5f;
+  }
+  EXPECT_GT(lower, 100) << "on rough ground the stand-in lies well below it";
+  for (int c = 0; c < 16; ++c) {
+    SCOPED_TRACE("chunk " + std::to_string(c));
+    // The chunks along the terrain's edges: 4 stand-in cells on each side that is an edge.
+    const int edges = (c % 4 == 0) + (c % 4 == 3) + (c / 4 == 0) + (c / 4 == 3);
+    const MeshData::Submesh& far = m->submeshes[2 * c + 1];
+    EXPECT_EQ(far.count / 3, 4u * 4 * 2 + edges * 4 * 2);
+  }
+}
+
+// Looking down on rough ground across the distance where chunks change to their stand-ins: every
+// pixel is ground, none the black sky through a seam, whichever way the stand-in is sampled.
+TEST_F(TerrainTest, DetailedChunksAndStandInsMeetWithoutGaps) {
+  for (const bool lowest : {false, true}) {
+    SCOPED_TRACE(lowest ? "a stand-in that keeps low" : "a stand-in at the detailed heights");
+    ASSERT_TRUE(load("Terrainrough"));
+    terrain("Rough").far_lowest = lowest;
+    rt_->set_screen_size(200, 200);
+    camera({0, 45, -20}, 60, 0);
+    renderer().full_detail = false;
+    const Image img = testing_support::shot(*rt_->module<RenderModule>());
+    ASSERT_GT(img.width, 0);
+    const Renderer::Counts mixed = renderer().last_counts();
+    int sky = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const std::uint8_t* p = img.pixel(x, y);
+        sky += p[0] + p[1] + p[2] < 30;
+      }
+    EXPECT_EQ(sky, 0) << "pixels of sky through the ground";
+    // Both details were on the screen: fewer triangles than the detailed chunks alone.
+    renderer().full_detail = true;
+    testing_support::shot(*rt_->module<RenderModule>());
+    EXPECT_LT(mixed.triangles * 10, renderer().last_counts().triangles * 9);
+  }
 }
 
 // From the flat ground in front of it, the hill rises against the sky where it stands, and the
