@@ -56,7 +56,7 @@ TUNNEL_RIDGE_ABOVE = 9     # the ridge a tunnel runs through rises this far abov
 GRASS, DRY, SOIL, GRAVEL, WOODS = range(5)
 PALETTE_KEYS = ("grass", "dry", "soil", "gravel", "woods")
 DEFAULT_PALETTE = {"grass": [0.34, 0.56, 0.25, 1], "dry": [0.56, 0.58, 0.3, 1], "soil": [0.5, 0.42, 0.32, 1],
-                   "gravel": [0.56, 0.54, 0.5, 1], "woods": [0.2, 0.36, 0.18, 1], "rock": [0.5, 0.47, 0.43, 1],
+                   "gravel": [0.47, 0.45, 0.41, 1], "woods": [0.2, 0.36, 0.18, 1], "rock": [0.5, 0.47, 0.43, 1],
                    "yard": [0.6, 0.58, 0.54, 1]}
 
 
@@ -399,11 +399,7 @@ def build(level):
         d = off_near[k] - FLAT
         if d < REACH - FLAT:
             lo, hi = BED - BANK * max(d, 0.0), BED + BANK * max(d, 0.0)
-            if heights[k] < lo or heights[k] > hi:
-                cut = heights[k] - hi
-                heights[k] = min(max(heights[k], lo), hi)
-                if cut > 1.0 and fine_paint[k] != WOODS:
-                    fine_paint[k] = DRY
+            heights[k] = min(max(heights[k], lo), hi)
             if off_near[k] <= CESS:
                 fine_paint[k] = SOIL
     for k in range(len(heights)):

@@ -23,6 +23,13 @@ one, and trees on its hill stand on the slope). Every level also gets its openin
 camera points ("Campoint1" to 3) around the standing train on the side its sun lights, kept clear of
 trees and refused to houses, and a platform view ("Camerachange") at every station.
 
+The level stands on terrain (tools/level_terrain.py): "terrain" sets its relief ({"roll": metres
+of rolling ground, "roll_size": their breadth, "valley": how far the ground climbs from the line
+to the hills, "hills": the distant hills' height, "hills_size": their breadth}), the scenery's
+"hills" are raised in it and its "fields" painted on it, and everything beside the line is set
+onto it. "look" sets the level's mood: the sun, sky, horizon, fog, ambient light and the ground's
+palette (see mood() below for each key).
+
 Run it after changing a description (python3 tools/make_levels.py); its output is committed. It
 refuses a description that would make an unplayable level (a stop zone off a straight, a junction
 without room to announce it, an odd base score, ...) with a message naming the file."""
@@ -528,6 +535,7 @@ def lay_ground(desc, route, sidelines, tunnels, beside, path):
 
 TREE_SINK = 0.3   # a trunk goes this far into the ground, so that it never floats on a slope
 HEDGE_LENGTH = 8  # a hedge is laid in lengths of about this
+HEDGE_HEIGHT = 1.5
 
 
 def stand_on_ground(land, route, tunnels, beside, objects):
@@ -559,11 +567,12 @@ def stand_on_ground(land, route, tunnels, beside, objects):
         part = length / n
         for k in range(n):
             a, b = -length / 2 + k * part, -length / 2 + (k + 1) * part
-            ends = [land.height(p.x, p.z) for p in (edge.along(a), edge.along((a + b) / 2), edge.along(b))]
-            bottom, top = min(ends) - TREE_SINK, max(ends) + 1.2
+            ya, yb = land.height(*edge.along(a).pos()[::2]), land.height(*edge.along(b).pos()[::2])
+            # Each length leans with the ground under it and sinks into it a little.
             hedge["children"].append({"name": "%s_%d" % (hedge["name"], k + 1),
-                                      "position": r3([0, (bottom + top) / 2, (a + b) / 2]),
-                                      "scale": r3([1.2, top - bottom, part + 0.2]),
+                                      "position": r3([0, (ya + yb) / 2 + HEDGE_HEIGHT / 2 - TREE_SINK, (a + b) / 2]),
+                                      "rotation": [round(-math.degrees(math.atan2(yb - ya, part)), 3), 0, 0],
+                                      "scale": r3([1.2, HEDGE_HEIGHT, math.hypot(part, yb - ya) + 0.2]),
                                       "components": [mesh("box", [0.2, 0.36, 0.15, 1])]})
 
 

@@ -331,7 +331,9 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
   // A chunk holds whole coarse cells, so that neighbouring chunks' stand-ins meet at the same
   // grid points.
   const int step = t.far_step;
-  const int n = std::max(1, static_cast<int>(std::lround(t.chunk / (t.cell * static_cast<float>(step))))) * step;
+  const double cells = std::min(static_cast<double>(t.chunk) / (static_cast<double>(t.cell) * step),
+                                static_cast<double>(kTerrainMaxSide));
+  const int n = std::max(1, static_cast<int>(std::lround(cells))) * step;
   for (int j0 = 0; j0 < g.cells_z(); j0 += n)
     for (int i0 = 0; i0 < g.cells_x(); i0 += n) {
       const int i1 = std::min(i0 + n, g.cells_x()), j1 = std::min(j0 + n, g.cells_z());
@@ -448,14 +450,14 @@ void give_terrain_looks() {
     register_mesh(t->mesh_name_, build_terrain_mesh(*t));
     auto* r = o->add<MeshRenderer>();
     r->mesh = t->mesh_name_;
+    // Far away the texture's grain is finer than a pixel: its mean, which is what is divided out.
+    r->material(kTerrainFar).colour = Colour(1, 1, 1, 1);
     Material& near = r->material(kTerrainNear);
     near.colour = Colour(1, 1, 1, 1);
     if (!t->texture.path.empty()) {
       near.texture = t->texture;
       near.colour = Colour(1.0f / mean_colour(t->texture.path, "\"" + o->name + "\""), 1);
     }
-    // Far away the texture's grain is finer than a pixel: its mean, which is what is divided out.
-    r->material(kTerrainFar).colour = Colour(1, 1, 1, 1);
   }
 }
 

@@ -262,6 +262,33 @@ TEST_F(TerrainTest, ARaisedTerrainShowsItsHillWhereItStands) {
   EXPECT_EQ(obj("Hill")->get<MeshRenderer>()->mesh, terrain("Hill").mesh_name());
 }
 
+// A detail texture brings its grain, not its hue: a red one over green paint still shows green
+// ground near by; far away the stand-in goes without it.
+TEST_F(TerrainTest, ATexturesMeanColourIsDividedOut) {
+  ASSERT_TRUE(load("Terrainhill"));
+  auto red = std::make_shared<Image>();
+  red->width = red->height = 4;
+  for (int k = 0; k < 16; ++k) {
+    const std::uint8_t r = k % 2 ? 220 : 160;
+    red->rgba.insert(red->rgba.end(), {r, 40, 40, 255});
+  }
+  register_image("Terraintint", red);
+  terrain("Hill").texture.path = "Terraintint";
+  rt_->set_screen_size(160, 90);
+  Camera* cam = camera({-50, 12, -60}, 60, 0);
+  const Image img = testing_support::shot(*rt_->module<RenderModule>());
+  ASSERT_GT(img.width, 0);
+  const auto* r = obj("Hill")->get<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_GE(r->materials.size(), 2u);
+  EXPECT_EQ(r->materials[kTerrainNear].texture.path, "Terraintint");
+  EXPECT_TRUE(r->materials[kTerrainFar].texture.path.empty());
+  // The mean of the texture times the near colour is white.
+  EXPECT_NEAR(r->materials[kTerrainNear].colour.r * (190.0f / 255), 1, 0.01f);
+  EXPECT_NEAR(r->materials[kTerrainNear].colour.g * (40.0f / 255), 1, 0.01f);
+  EXPECT_TRUE(testing_support::dominated_by(img, cam->world_to_screen({-50, 0, -45}, 160, 90), 1));
+}
+
 // The paint: a point's palette colour, rock on a steep bank, a turned patch over both.
 TEST_F(TerrainTest, PaintRockAndPatchesColourTheirPoints) {
   ASSERT_TRUE(load("Terrainsmall"));
