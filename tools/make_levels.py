@@ -17,7 +17,7 @@ The driving camera's places come from three more keys, each by distance along th
 the other train's trigger, tunnel and other showcase), "nearfinish" (where the run-in to the target
 stop, stop number `count`, begins: 150 to 250 m before it) and "tunnels" (a list, may be empty or
 missing: each {"at": its first mouth, "length": metres, "height": of the bore, 9.5 m or more, the
-default, "colour": of its hill}, on one straight, 150 m or more from stops, junctions, tutorials and
+default, "colour": of its hill, the ground's grass when left out}, on one straight, 150 m or more from stops, junctions, tutorials and
 other tunnels; it gets an enter volume 10 m before its mouth and an exit volume 35 m past its far
 one, and trees on its hill stand on the slope). Every level also gets its opening shots, three
 camera points ("Campoint1" to 3) around the standing train on the side its sun lights, kept clear of
@@ -299,7 +299,7 @@ def camera_places(desc, route, junctions, path):
         ends += [(span[0], "tunnel %d" % k), (span[1], "tunnel %d" % k)]
         mouth = route.pose_at(a)
         bores.append({"name": "Tunnel%d" % k, "position": mouth.pos(), "rotation": heading(mouth),
-                      "children": tunnel("Tunnel%d" % k, length, height, t.get("colour", (0.36, 0.5, 0.28, 1)))})
+                      "children": tunnel("Tunnel%d" % k, length, height, t.get("colour", ground_colour(desc, "grass")))})
         for name, tag, at in (("Subwayenter%d" % k, "Subwayenter", span[0]), ("Subwayexit%d" % k, "Subwayexit", span[1])):
             p = route.pose_at(at)
             volumes.append(camera_volume(name, tag, p.pos(), heading(p)))
@@ -327,6 +327,12 @@ def camera_places(desc, route, junctions, path):
     volumes.append(camera_volume("Nearfinish", "Nearfinish", p.pos(), heading(p)))
     tunnels = [(t["at"], t["length"], t.get("height", TUNNEL_H)) for t in desc.get("tunnels", [])]
     return [{"name": "Cameravolumes", "children": volumes}] + bores, tunnels
+
+
+def ground_colour(desc, key):
+    """A colour of the level's ground palette, so that what stands for ground (a tunnel's hill)
+    matches the terrain."""
+    return desc.get("look", {}).get("palette", {}).get(key, level_terrain.DEFAULT_PALETTE[key])
 
 
 def sun_side(desc, pose):
