@@ -17,11 +17,18 @@ The driving camera's places come from three more keys, each by distance along th
 the other train's trigger, tunnel and other showcase), "nearfinish" (where the run-in to the target
 stop, stop number `count`, begins: 150 to 250 m before it) and "tunnels" (a list, may be empty or
 missing: each {"at": its first mouth, "length": metres, "height": of the bore, 9.5 m or more, the
-default, "colour": of its hill}, on one straight, 150 m or more from stops, junctions, tutorials and
+default, "colour": of its hill, the ground's grass when left out}, on one straight, 150 m or more from stops, junctions, tutorials and
 other tunnels; it gets an enter volume 10 m before its mouth and an exit volume 35 m past its far
 one, and trees on its hill stand on the slope). Every level also gets its opening shots, three
 camera points ("Campoint1" to 3) around the standing train on the side its sun lights, kept clear of
 trees and refused to houses, and a platform view ("Camerachange") at every station.
+
+The level stands on terrain (tools/level_terrain.py): "terrain" sets its relief ({"roll": metres
+of rolling ground, "roll_size": their breadth, "valley": how far the ground climbs from the line
+to the hills, "hills": the distant hills' height, "hills_size": their breadth}), the scenery's
+"hills" are raised in it and its "fields" painted on it, and everything beside the line is set
+onto it. "look" sets the level's mood: the sun, sky, horizon, fog, ambient light and the ground's
+palette (see mood() below for each key).
 
 Run it after changing a description (python3 tools/make_levels.py); its output is committed. It
 refuses a description that would make an unplayable level (a stop zone off a straight, a junction
@@ -33,13 +40,14 @@ import os
 import random
 import sys
 
+import level_terrain
 import lineside as cargo
 from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, WALL, Pose, arc,
                                buffer_stop, house, junction, piece, signal, straight, tree)
 from make_trains_and_testtrack import (BODY_Y, BORDER_LEN, FRONT_LEN, PLATFORM_VIEW, PORTAL_HALF_WIDTH, ROOT,
                                        SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS, TUNNEL_H, VOLUME_H, camera_volume,
                                        hill_surface, look_rotation, mesh, r3, stop_zone, train_length, train_sounds,
-                                       tunnel, write)
+                                       tunnel)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LONGEST = max(train_length(n) for n in TRAINS)
@@ -291,7 +299,7 @@ def camera_places(desc, route, junctions, path):
         ends += [(span[0], "tunnel %d" % k), (span[1], "tunnel %d" % k)]
         mouth = route.pose_at(a)
         bores.append({"name": "Tunnel%d" % k, "position": mouth.pos(), "rotation": heading(mouth),
-                      "children": tunnel("Tunnel%d" % k, length, height, t.get("colour", (0.36, 0.5, 0.28, 1)))})
+                      "children": tunnel("Tunnel%d" % k, length, height, t.get("colour", ground_colour(desc, "grass")))})
         for name, tag, at in (("Subwayenter%d" % k, "Subwayenter", span[0]), ("Subwayexit%d" % k, "Subwayexit", span[1])):
             p = route.pose_at(at)
             volumes.append(camera_volume(name, tag, p.pos(), heading(p)))
@@ -321,9 +329,16 @@ def camera_places(desc, route, junctions, path):
     return [{"name": "Cameravolumes", "children": volumes}] + bores, tunnels
 
 
+def ground_colour(desc, key):
+    """A colour of the level's ground palette, so that what stands for ground (a tunnel's hill)
+    matches the terrain."""
+    return desc.get("look", {}).get("palette", {}).get(key, level_terrain.DEFAULT_PALETTE[key])
+
+
 def sun_side(desc, pose):
     """1 when the level's sun lights the right side of a train at `pose`, -1 when the left."""
-    pitch, yaw = (math.radians(a) for a in desc.get("look", {}).get("sun", [50, 30, 0])[:2])
+    sun = dict(DEFAULT_SUN, **desc.get("look", {}).get("sun", {}))
+    pitch, yaw = math.radians(sun["elevation"]), math.radians(sun["heading"])
     going = (math.sin(yaw) * math.cos(pitch), math.cos(yaw) * math.cos(pitch))  # the light's way, x and z
     right = (math.cos(pose.h), -math.sin(pose.h))
     return 1 if going[0] * right[0] + going[1] * right[1] < 0 else -1
@@ -336,11 +351,6 @@ def opening_shots(desc, start):
     points = [(start.along(a, side * r), y) for a, r, y in CAMPOINTS]
     loco = start.along(-min(TRAINS[n][2] for n in TRAINS) / 2)
     return points, loco.pos(BODY_Y)
-
-
-def field_patch(name, p, w, d, colour):
-    return {"name": name, "position": p.pos(0.03), "rotation": heading(p), "scale": [w, 0.05, d],
-            "components": [mesh("box", colour)]}
 
 
 def on_tunnel_hill(route, tunnels, x, z):
@@ -365,9 +375,8 @@ def near_segment(x, z, a, b, r):
 
 
 def clear_views_and_hills(trees, route, tunnels, views, look_at):
-    """The trees that neither stand in an opening shot nor in a tunnel's portal, those on a tunnel's
-    hill set on its slope. Done after they are all placed, so that the other trees of a level stay
-    where its seed puts them."""
+    """The trees that neither stand in an opening shot nor in a tunnel's portal. Done after they are
+    all placed, so that the other trees of a level stay where its seed puts them."""
     kept = []
     for t in trees:
         x, _, z = t["position"]
@@ -375,18 +384,19 @@ def clear_views_and_hills(trees, route, tunnels, views, look_at):
             continue
         hill = on_tunnel_hill(route, tunnels, x, z)
         if hill:
-            y, aside, from_mouth = hill
+            _, aside, from_mouth = hill
             # Beside a portal's face the slope is too steep to stand on.
             if aside < PORTAL_HALF_WIDTH + 4 and from_mouth < 12:
                 continue
-            t["position"] = r3([x, y - 0.4, z])
         kept.append(t)
     return kept
 
 
 def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels):
-    """Trees, woods, houses, fields, hills and water, each kept clear of every rail and station, of
-    the opening shots and of the tunnels' portals."""
+    """Trees, woods, houses, hedges and water, each kept clear of every rail and station, of the
+    opening shots and of the tunnels' portals, all at y 0 until they are stood on the ground; and
+    what the ground must make room for: the houses' and ponds' pads, the fields to paint and the
+    hills to raise."""
     s = desc.get("scenery", {})
     rails = [route.pose_at(d) for d in range(0, int(route.length) + 1, 4)]
     rails += [p for line in sidelines for p in line]
@@ -400,6 +410,7 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
         return all(math.hypot(x - tx, z - tz) > tr + r for tx, tz, tr in taken)
 
     out = []
+    ground = {"houses": [], "ponds": [], "fields": [], "hills": [], "hedges": []}
     leaves = [c for c in s.get("leaves", [])] or [LEAF, LEAF2]
     n = 0
 
@@ -421,28 +432,31 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
             fail(path, "the house at %g m, %g m aside, stands on a tunnel's hill" % (h["at"], h["side"]))
         if any(near_segment(p.x, p.z, (v.x, v.z), (look_at[0], look_at[2]), VIEW_CLEAR + max(w, d) / 2) for v, _ in views):
             fail(path, "the house at %g m, %g m aside, stands in an opening shot" % (h["at"], h["side"]))
-        out.append(house("House%d" % (len(taken) + 1), p.x, p.z, round(math.degrees(p.h) + h.get("turn", 0), 4),
+        turn = round(math.degrees(p.h) + h.get("turn", 0), 4)
+        out.append(house("House%d" % (len(taken) + 1), p.x, p.z, turn,
                          w=w, d=d, h=h.get("h", 4), wall=h.get("wall", WALL), roof=h.get("roof", ROOF)))
+        ground["houses"].append((Pose(p.x, p.z, math.radians(turn)), w, d))
         taken.append((p.x, p.z, max(w, d) / 2 + 1))
     for k, f in enumerate(s.get("fields", []), start=1):
         p = route.pose_at(f["at"]).along(0, f["side"])
-        out.append(field_patch("Field%d" % k, p, f["size"][0], f["size"][1], f["colour"]))
-        # A hedge along the field's near edge.
+        ground["fields"].append((p, f["size"][0], f["size"][1], f["colour"]))
+        # A hedge along the field's near edge, in lengths that each stand on the ground.
         edge = p.along(0, -math.copysign(f["size"][0] / 2, f["side"]))
-        out.append({"name": "Hedge%d" % k, "position": edge.pos(0.6), "rotation": heading(edge),
-                    "scale": [1.2, 1.2, f["size"][1]], "components": [mesh("box", [0.2, 0.36, 0.15, 1])]})
+        hedge = {"name": "Hedge%d" % k, "position": edge.pos(), "rotation": heading(edge), "children": []}
+        out.append(hedge)
+        ground["hedges"].append((hedge, edge, f["size"][1]))
         taken.append((p.x, p.z, min(f["size"]) / 2))
     for k, w in enumerate(s.get("water", []), start=1):
         p = route.pose_at(w["at"]).along(0, w["side"])
-        out.append({"name": "Pond%d" % k, "position": p.pos(0.04), "scale": [w["size"][0], 0.05, w["size"][1]],
-                    "components": [mesh("cylinder", [0.25, 0.45, 0.65, 1])]})
+        pond = {"name": "Pond%d" % k, "position": p.pos(), "scale": [w["size"][0], 0.05, w["size"][1]],
+                "components": [mesh("cylinder", [0.25, 0.45, 0.65, 1])]}
+        out.append(pond)
+        ground["ponds"].append((pond, p.x, p.z, w["size"][0], w["size"][1]))
         taken.append((p.x, p.z, max(w["size"]) / 2))
     for k, hl in enumerate(s.get("hills", []), start=1):
         p = route.pose_at(hl["at"]).along(0, hl["side"])
-        r = hl["size"]
-        out.append({"name": "Hill%d" % k, "position": p.pos(-r * 0.2), "scale": [r * 2, r * 0.8, r * 1.6],
-                    "components": [mesh("sphere", hl.get("colour", [0.33, 0.5, 0.27, 1]))]})
-        taken.append((p.x, p.z, r))
+        ground["hills"].append((p.x, p.z, hl["size"]))
+        taken.append((p.x, p.z, hl["size"]))
     for wood in s.get("woods", []):
         a, b = wood["from"], wood["to"]
         for _ in range(int((b - a) * wood.get("density", 0.3))):
@@ -459,7 +473,113 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
     trees = [o for o in out if o["name"].startswith("Tree")]
     kept = clear_views_and_hills(trees, route, tunnels, views, look_at)
     out = [o for o in out if not o["name"].startswith("Tree") or o in kept]
-    return [{"name": "Scenery", "children": out}]
+    return [{"name": "Scenery", "children": out}], ground
+
+
+# The level's mood, from its description's "look": each key and what it sets.
+#   sun: {"elevation": degrees above the horizon, "heading": degrees from +z towards +x, the way the
+#        light travels, "colour", "intensity"}: the time of day
+#   sky: the colour overhead; horizon: the colour at the horizon
+#   fog: {"colour" (the horizon's when left out), "start", "end": metres}
+#   ambient: {"sky": the light from above, "ground": the light thrown up from the ground}
+#   palette: the ground's colours (level_terrain.py: grass, dry, soil, gravel, woods, rock, yard)
+#   about: words for the reader: the time of day and the weather it stands for
+DEFAULT_SUN = {"elevation": 50, "heading": 30, "colour": [1, 0.97, 0.9, 1], "intensity": 0.9}
+LOOK_KEYS = ("about", "sun", "sky", "horizon", "fog", "ambient", "palette")
+# The scene reader does not know the camera's "horizon" nor the light's "ground_ambient" yet, and
+# refuses a field it does not know. Once the engine has them, set this and mood() writes them.
+ENGINE_HAS_HORIZON_AND_GROUND_AMBIENT = False
+
+
+def mood(desc, path):
+    """The main camera's sky, the sun and the haze of the level's "look": the camera's fields and
+    the "Sun" and "Haze" objects."""
+    look = desc.get("look", {})
+    for key in look:
+        if key not in LOOK_KEYS:
+            fail(path, "look: no key \"%s\" (there are %s)" % (key, ", ".join(LOOK_KEYS)))
+    for key in look.get("palette", {}):
+        if key not in level_terrain.DEFAULT_PALETTE:
+            fail(path, "look: the palette has no colour \"%s\" (there are %s)"
+                 % (key, ", ".join(level_terrain.DEFAULT_PALETTE)))
+    sun = dict(DEFAULT_SUN, **look.get("sun", {}))
+    sky = look.get("sky", [0.55, 0.72, 0.92, 1])
+    horizon = look.get("horizon", sky)
+    fog = dict({"colour": horizon, "start": 150, "end": 900}, **look.get("fog", {}))
+    ambient = dict({"sky": [0.42, 0.45, 0.5, 1], "ground": [0.3, 0.3, 0.26, 1]}, **look.get("ambient", {}))
+    camera = {"sky": sky}
+    light = {"class": "Light", "colour": sun["colour"], "intensity": sun["intensity"], "ambient": ambient["sky"]}
+    if ENGINE_HAS_HORIZON_AND_GROUND_AMBIENT:
+        camera["horizon"] = horizon
+        light["ground_ambient"] = ambient["ground"]
+    return (camera,
+            {"name": "Sun", "rotation": [sun["elevation"], sun["heading"], 0], "components": [light]},
+            {"name": "Haze", "components": [{"class": "Fog", "colour": fog["colour"], "start": fog["start"],
+                                             "end": fog["end"]}]})
+
+
+RAIL_STEP = 8   # metres between the points along the line that the ground's formation follows
+
+
+def lay_ground(desc, route, sidelines, tunnels, beside, path):
+    """The terrain for the level: its line, stops, tunnels and what stands beside the line."""
+    main = [route.pose_at(d) for d in range(0, int(route.length), RAIL_STEP)] + [route.pose_at(route.length)]
+    rails = [[(p.x, p.z) for p in line] for line in [main] + sidelines]
+    stops = [(route.pose_at(st["at"]), bool(st.get("goods"))) for st in desc["stops"]]
+    bores = [(route.pose_at(at), length, height) for at, length, height in tunnels]
+    try:
+        land = level_terrain.Ground(level_terrain.Level(
+            desc, route, rails, stops, bores, beside["houses"],
+            [(x, z, sx, sz) for _, x, z, sx, sz in beside["ponds"]], beside["fields"], beside["hills"]))
+    except level_terrain.TerrainError as e:
+        fail(path, str(e))
+    broken = land.ballast_breaks()
+    if broken:
+        fail(path, "the ground comes up through the ballast at x %.1f, z %.1f (%.2f m)" % broken)
+    return land
+
+
+TREE_SINK = 0.3   # a trunk goes this far into the ground, so that it never floats on a slope
+HEDGE_LENGTH = 8  # a hedge is laid in lengths of about this
+HEDGE_HEIGHT = 1.5
+
+
+def stand_on_ground(land, route, tunnels, beside, objects):
+    """Sets what stands beside the line onto the ground: trees (on a tunnel's hill, on whichever is
+    higher), houses and signals on the lowest ground under them, the hedges' lengths each on its
+    own, the ponds in their hollows."""
+    def set_y(o, y):
+        o["position"] = r3([o["position"][0], y, o["position"][2]])
+
+    for o in objects:
+        name = o["name"]
+        x, _, z = o.get("position", [0, 0, 0])
+        if name.startswith("Tree"):
+            y = land.height(x, z)
+            hill = on_tunnel_hill(route, tunnels, x, z)
+            if hill:
+                y = max(y, hill[0])
+            set_y(o, y - TREE_SINK)
+        elif name.startswith("House") or name.startswith("Pointsbox"):
+            walls = o["children"][0]["scale"]
+            pose = Pose(x, z, math.radians(o["rotation"][1]))
+            set_y(o, land.lowest(pose, (-walls[0] / 2, walls[0] / 2), (-walls[2] / 2, walls[2] / 2)))
+        elif name.startswith("Homesignal") or name.startswith("Signal"):
+            set_y(o, land.height(x, z))
+    for pond, x, z, _, _ in beside["ponds"]:
+        set_y(pond, land.height(x, z) + 0.1)
+    for hedge, edge, length in beside["hedges"]:
+        n = max(1, int(round(length / HEDGE_LENGTH)))
+        part = length / n
+        for k in range(n):
+            a, b = -length / 2 + k * part, -length / 2 + (k + 1) * part
+            ya, yb = land.height(*edge.along(a).pos()[::2]), land.height(*edge.along(b).pos()[::2])
+            # Each length leans with the ground under it and sinks into it a little.
+            hedge["children"].append({"name": "%s_%d" % (hedge["name"], k + 1),
+                                      "position": r3([0, (ya + yb) / 2 + HEDGE_HEIGHT / 2 - TREE_SINK, (a + b) / 2]),
+                                      "rotation": [round(-math.degrees(math.atan2(yb - ya, part)), 3), 0, 0],
+                                      "scale": r3([1.2, HEDGE_HEIGHT, math.hypot(part, yb - ya) + 0.2]),
+                                      "components": [mesh("box", [0.2, 0.36, 0.15, 1])]})
 
 
 def level(path):
@@ -479,7 +599,6 @@ def level(path):
     route, track, line_objects, sidelines, junctions = lay(desc, path)
     if desc["stops"][-1]["at"] + FRONT_LEN + BORDER_LEN + 30 > route.length:
         fail(path, "the line must run on at least 30 m past the last stop's border")
-    look = desc.get("look", {})
     start = route.pose_at(desc["start"])
     views, look_at = opening_shots(desc, start)
     eye = views[0][0].pos(views[0][1])
@@ -487,20 +606,18 @@ def level(path):
     zs = [route.pose_at(d).z for d in range(0, int(route.length) + 1, 20)]
     ground_centre = [(min(xs) + max(xs)) / 2, -0.5, (min(zs) + max(zs)) / 2]
     ground_size = [max(xs) - min(xs) + 900, 1, max(zs) - min(zs) + 900]
+    camera, sun, haze = mood(desc, path)
     objects = [
         # The driving camera, which the opening shots hand the view to; it starts at the first shot.
         {"name": "Main Camera", "tag": "MainCamera", "position": eye, "rotation": look_rotation(eye, look_at),
-         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": look.get("sky", [0.55, 0.72, 0.92, 1])},
+         "components": [dict({"class": "Camera", "field_of_view": 60, "far": 1500}, **camera),
                         {"class": "camfollow", "enabled": False}, {"class": "Intro"}]},
         {"name": "Campoints", "children": [{"name": "Campoint%d" % k, "position": p.pos(y)}
                                            for k, (p, y) in enumerate(views, start=1)]},
-        {"name": "Sun", "rotation": look.get("sun", [50, 30, 0]), "components": [{"class": "Light", "intensity": look.get("light", 0.9)}]},
-        {"name": "Haze", "components": [{"class": "Fog", "colour": look.get("haze", [0.7, 0.78, 0.88, 1]),
-                                         "start": 150, "end": look.get("haze_end", 900)}]},
-        {"name": "Ground", "position": r3(ground_centre), "scale": r3(ground_size), "components": [
-            {"class": "BoxCollider"},
-            mesh("box", look.get("ground", [0.3, 0.55, 0.25, 1]),
-                 tiling=[round(ground_size[0] / 10), round(ground_size[2] / 10)])]},
+        sun,
+        haze,
+        # The floor that rocks and derailed cars land on; the terrain only draws.
+        {"name": "Ground", "position": r3(ground_centre), "scale": r3(ground_size), "components": [{"class": "BoxCollider"}]},
         {"name": "Hud", "template": "Hud/Driving"},
     ] + train_sounds() + [
         {"name": "Leveltarget", "components": [
@@ -514,19 +631,56 @@ def level(path):
     objects.append({"name": "Start", "position": start.pos(), "rotation": heading(start),
                     "components": [{"class": "Traininstantiation"}]})
     objects += line_objects
-    objects += stops(desc, route, path)
+    station_objects = stops(desc, route, path)
+    objects += station_objects
     objects += tutorials(desc, route, path)
     train_objects, _ = other_train(desc, route, junctions, path)
     objects += train_objects
     camera_objects, tunnels = camera_places(desc, route, junctions, path)
     objects += camera_objects
     stop_poses = [route.pose_at(st["at"]) for st in desc["stops"]]
-    objects += scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels)
+    scenery_objects, beside = scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels)
+    objects += scenery_objects
+    land = lay_ground(desc, route, sidelines, tunnels, beside, path)
+    stand_on_ground(land, route, tunnels, beside, line_objects + station_objects + scenery_objects[0]["children"])
+    objects += land.objects()
     zones = [st["at"] for st in desc["stops"]]
     summary = "%s: %d m of line, stops at %s m (fronts at %s), count %d, %d s, score %d" % (
         name, route.length, zones, [route.pose_at(z).pos()[::2] for z in zones], desc["count"],
         desc["Timeseconds"], desc["Levelscore"])
     return name, {"objects": objects}, summary
+
+
+def grid_text(values, columns, indent):
+    """A grid of numbers as JSON, one row to a line."""
+    def number(v):
+        text = ("%.2f" % v).rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
+        return "0" if text == "-0" else text
+    rows = [", ".join(number(v) for v in values[r:r + columns]) for r in range(0, len(values), columns)]
+    return "[\n" + ",\n".join(indent + " " + row for row in rows) + "\n" + indent + "]"
+
+
+def write_scene(path, scene):
+    """The scene as the other generators write theirs, but with each terrain's heights and paint
+    one grid row to a line rather than one number to a line."""
+    grids = []
+    pending = list(scene["objects"])
+    while pending:
+        o = pending.pop()
+        pending += o.get("children", [])
+        for c in o.get("components", []):
+            if c["class"] == "Terrain":
+                for key in ("heights", "paint"):
+                    grids.append((c[key], c["columns"]))
+                    c[key] = "@grid%d@" % (len(grids) - 1)
+    text = json.dumps(scene, indent=1)
+    for k, (values, columns) in enumerate(grids):
+        marker = '"@grid%d@"' % k
+        at = text.index(marker)
+        line = text[text.rindex("\n", 0, at) + 1:at]
+        text = text.replace(marker, grid_text(values, columns, " " * (len(line) - len(line.lstrip()))))
+    with open(path, "w") as f:
+        f.write(text + "\n")
 
 
 def main(argv):
@@ -538,7 +692,7 @@ def main(argv):
         print(e, file=sys.stderr)
         return 1
     for name, scene, summary in built:
-        write(os.path.join(ROOT, "scenes", name + ".json"), scene)
+        write_scene(os.path.join(ROOT, "scenes", name + ".json"), scene)
         print(summary)
     return 0
 

@@ -14,6 +14,7 @@
 #include "engine/screen/screen_text.hpp"
 #include "engine/render/model_view.hpp"
 #include "engine/render/static_batch.hpp"
+#include "engine/render/terrain.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {
@@ -23,6 +24,7 @@ void register_engine_classes() {
   c.add<MeshRenderer>("MeshRenderer");
   c.add<ModelView>("ModelView");
   c.add<StaticBatch>("StaticBatch");
+  c.add<Terrain>("Terrain");
   c.add<ScreenTexture>("ScreenTexture");
   c.add<ScreenText>("ScreenText");
   c.add<Text3D>("Text3D");

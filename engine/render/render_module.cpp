@@ -10,6 +10,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/static_batch.hpp"
+#include "engine/render/terrain.hpp"
 #include "engine/render/window.hpp"
 
 // Mesa's drivers, X and SDL keep allocations for the life of the process; the leak checker of
@@ -77,6 +78,7 @@ Renderer* RenderModule::renderer(std::string& error) {
 
 void RenderModule::draw(Renderer& r) {
   give_track_looks(runtime_.world, track_looks_seen_);
+  give_terrain_looks();
   // After the track's looks and every ready hook, so that what they built is there to merge.
   merge_static_batches();
   ScreenDrawList list;
