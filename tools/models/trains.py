@@ -270,7 +270,7 @@ def wheel(m, x, y, z, r, side, tyre, face, hub, segs=14, w=0.13, turning=True):
                  (xo + side * 0.002, cy + h, cz + h), (xo + side * 0.002, cy - h, cz + h)], mul(tyre, 1.2), (side, 0, 0))
 
 
-def axle(m, z, face, tyre=IRON, hub=STEEL, y=WHEEL_Y, r=WHEEL_R, segs=12, turning=False):
+def axle(m, z, face, tyre=IRON, hub=STEEL, y=WHEEL_Y, r=WHEEL_R, segs=10, turning=False):
     for s in (-1, 1):
         wheel(m, s * TREAD_X, y, z, r, s, tyre, face, hub, segs, turning=turning)
 
@@ -300,10 +300,9 @@ def buffers(m, z_face, dirn, housing=IRON, head=STEEL, xs=0.85, y=BUFFER_Y):
     zb = z_face - dirn * 0.37
     for s in (-1, 1):
         x = s * xs
-        r0, r1 = (0.13, 0.1) if dirn > 0 else (0.1, 0.13)
-        m.frustum((x, y, zb + dirn * 0.09), r0, r1, 0.18, housing, segments=10, axis="z", caps=(False, False))
-        cyl(m, "z", (x, y, zb + dirn * 0.25), 0.06, 0.14, head, 8, caps=(False, False))
-        cyl(m, "z", (x, y, z_face - dirn * 0.025), 0.19, 0.05, head, 12)
+        r0, r1 = (0.13, 0.08) if dirn > 0 else (0.08, 0.13)
+        m.frustum((x, y, zb + dirn * 0.16), r0, r1, 0.32, housing, segments=8, axis="z", caps=(False, False))
+        cyl(m, "z", (x, y, z_face - dirn * 0.025), 0.19, 0.05, head, 10)
     blk(m, -0.07, 0.07, y - 0.07, y + 0.07, zb, zb + dirn * 0.18, BLACK, faces="-z" if dirn > 0 else "+z")
     return zb
 
@@ -329,7 +328,7 @@ def handrail(m, x, y0, y1, z0, z1, posts, c=SAFETY, t=0.045):
 
 def grab(m, x, y0, y1, z, side, c=SAFETY):
     """An upright grab handle standing off a side wall facing `side`."""
-    blk(m, x + side * 0.06, x + side * 0.1, y0, y1, z - 0.02, z + 0.02, c, faces="-y,+y")
+    blk(m, x + side * 0.012, x + side * 0.045, y0, y1, z - 0.02, z + 0.02, c, faces="-y,+y")
 
 
 def grille_x(m, side, x, y0, y1, z0, z1, panel, slat, slats=7):
@@ -405,9 +404,9 @@ def desk(m, x0, x1, y0, y_back, y_front, z0, z1, c=DESK, gauges=()):
         def round_face(r, lift):
             return [add(add(add(centre, scale(slope, lift)), (r * math.cos(2 * math.pi * k / 10), 0, 0)),
                         scale(along, r * math.sin(2 * math.pi * k / 10))) for k in range(10)]
-        poly(m, round_face(0.05, 0), BLACK, slope)
-        poly(m, round_face(0.04, 0.003), (0.86, 0.86, 0.78), slope)
-        tip = add(add(centre, scale(slope, 0.006)), add((0.025, 0, 0), scale(along, 0.02)))
+        poly(m, round_face(0.038, 0), BLACK, slope)
+        poly(m, round_face(0.03, 0.003), (0.86, 0.86, 0.78), slope)
+        tip = add(add(centre, scale(slope, 0.006)), add((0.02, 0, 0), scale(along, 0.015)))
         poly(m, [add(centre, scale(slope, 0.006)), add(add(centre, scale(slope, 0.006)), (0.006, 0, 0)), tip],
              (0.8, 0.1, 0.05), slope)
 
@@ -540,7 +539,7 @@ def electric():
     for z in (-1.4, 1.9):
         cyl(m, "y", (0.55, 3.36, z), 0.1, 0.16, (0.86, 0.84, 0.78), 8, caps=(False, True))
     # The front cab from inside.
-    cab_inside(m, -1.18, 1.18, 1.25, 3.04, 4.0, 5.3, front=[(-1.1, 2.38, -0.08, 2.98), (0.08, 2.38, 1.1, 2.98)],
+    cab_inside(m, -1.18, 1.18, 1.25, 3.04, 4.0, 5.3, front=[(-1.1, 2.38, -0.08, 2.95), (0.08, 2.38, 1.1, 2.95)],
                left=[(4.4, 2.3, 5.25, 2.8)], right=[(4.4, 2.3, 5.25, 2.8)])
     desk(m, -1.15, 1.15, 1.25, 2.15, 2.32, 4.95, 5.3, gauges=[(-0.8, 0.8), (-0.5, 0.8), (0.35, 0.8)])
     return m
@@ -648,7 +647,7 @@ def steam():
     cab_z0, cab_z1, top = -1.9, 0.3, 3.22
     h = top - 1.36
     thick_wall(m, (-1.22, 1.36, cab_z1), (1, 0, 0), (0, 1, 0), (0, 0, 1), 2.44, h, 0.06,
-               [(0.14, 1.22, 0.84, 1.74), (1.6, 1.22, 2.3, 1.74)], red, BUFF, BLACK)
+               [(0.14, 1.22, 0.84, 1.71), (1.6, 1.22, 2.3, 1.71)], red, BUFF, BLACK)
     for s in (-1, 1):
         thick_wall(m, (s * 1.22, 1.36, cab_z0), (0, 0, 1), (0, 1, 0), (s, 0, 0), cab_z1 - cab_z0, h, 0.06,
                    [(1.55, 0.99, 2.05, 1.59), (0.0, 0.0, 0.55, 1.34)], red, BUFF, BLACK)
@@ -796,7 +795,7 @@ def hood_diesel(colours=HOOD, name="Hooddiesel", length=13.0):
     h = top - 1.28
     inside = CAB_INSIDE
     thick_wall(m, (-1.22, 1.28, cab_front), (1, 0, 0), (0, 1, 0), (0, 0, 1), 2.44, h, 0.06,
-               [(0.12, 1.22, 0.9, 1.77), (1.54, 1.22, 2.32, 1.77)], body, inside, mul(body, 0.7))
+               [(0.12, 1.22, 0.9, 1.75), (1.54, 1.22, 2.32, 1.75)], body, inside, mul(body, 0.7))
     thick_wall(m, (-1.22, 1.28, cab_back), (1, 0, 0), (0, 1, 0), (0, 0, -1), 2.44, h, 0.06,
                [(0.22, 1.12, 0.87, 1.67), (1.57, 1.12, 2.22, 1.67)], body, inside, mul(body, 0.7))
     for s in (-1, 1):
@@ -859,7 +858,7 @@ def stream_band(i, n_pts=28):
     return i if i <= n_pts // 2 - 1 else n_pts - 1 - i
 
 
-EYES["Streamliner"] = (-0.6, 2.68, 3.65)
+EYES["Streamliner"] = (-0.6, 2.68, 3.5)
 
 
 @model("Streamliner")
@@ -925,7 +924,7 @@ def streamliner():
     for s in (-1, 1):
         lamp(m, s * 0.42, 1.45, 5.9, 1, 0.1)
     lamp(m, 0, 2.02, 5.45, 1, 0.09)
-    bar(m, (0, 3.09, 4.46), (0, 2.32, 5.09), 0.08, 0.05, mul(yellow, 0.9), up=(0, 0, -1))
+    bar(m, (0, 3.09, 4.46), (0, 2.32, 5.09), 0.07, 0.05, (0.25, 0.26, 0.28), up=(0, 0, -1))
     grille_y(m, 3.15, -0.5, 0.5, -4.6, -2.6, (0.25, 0.26, 0.27), roof, slats=8)
     for s in (-1, 1):
         cyl(m, "z", (s * 0.15, 3.22, 3.9), 0.05, 0.35, BLACK, 6, caps=(False, True))
@@ -998,7 +997,7 @@ def freight_diesel():
     top = 3.25
     h = top - 1.28
     thick_wall(m, (-1.25, 1.28, nose0), (1, 0, 0), (0, 1, 0), (0, 0, 1), 2.5, h, 0.06,
-               [(0.1, 1.22, 1.19, 1.78), (1.31, 1.22, 2.4, 1.78)], grey, CAB_INSIDE, BLACK)
+               [(0.1, 1.22, 1.19, 1.77), (1.31, 1.22, 2.4, 1.77)], grey, CAB_INSIDE, BLACK)
     thick_wall(m, (-1.25, 1.28, cab0), (1, 0, 0), (0, 1, 0), (0, 0, -1), 2.5, h, 0.06, [], grey, CAB_INSIDE)
     for s in (-1, 1):
         thick_wall(m, (s * 1.25, 1.28, cab0), (0, 0, 1), (0, 1, 0), (s, 0, 0), nose0 - cab0, h, 0.06,
@@ -1127,12 +1126,11 @@ def coupling():
     m = Mesh("Coupling")
     y = BUFFER_Y
     bar(m, (0, y, -0.5), (0, y, 0.5), 0.05, 0.05, BLACK)
-    cyl(m, "z", (0, y, 0), 0.055, 0.32, IRON, 8)
+    cyl(m, "z", (0, y, 0), 0.055, 0.32, IRON, 6, caps=(False, False))
     for s in (-1, 1):
         x = s * 0.32
-        bar(m, (x, y - 0.05, -0.5), (x, y - 0.28, -0.08), 0.05, 0.05, (0.15, 0.15, 0.16), skip=())
-        bar(m, (x, y - 0.28, 0.08), (x, y - 0.05, 0.5), 0.05, 0.05, (0.15, 0.15, 0.16), skip=())
-        cyl(m, "z", (x, y - 0.3, 0), 0.04, 0.2, STEEL, 6)
+        bar(m, (x, y - 0.05, -0.48), (x, y - 0.3, 0.0), 0.05, 0.05, (0.15, 0.15, 0.16))
+        bar(m, (x, y - 0.3, 0.0), (x, y - 0.05, 0.48), 0.05, 0.05, (0.15, 0.15, 0.16))
     return m
 
 
@@ -1156,7 +1154,9 @@ def coach(name, length, lower, upper, roof, band=None, skirt=None, door=None):
     blk(m, -1.2, 1.2, 0.85, 1.15, -end, end, IRON, faces="-y,-z,+z")
     blk(m, -1.25, 1.25, 1.15, 2.05, -end, end, lower, faces="-y")
     blk(m, -1.25, 1.25, 2.05, 2.85, -end, end, upper, faces="-y,+y")
-    cross_profile(m, [(-1.25, 2.85), (1.25, 2.85), (1.12, 3.04), (0.6, 3.16), (-0.6, 3.16), (-1.12, 3.04)], -end, end, roof)
+    cross_profile(m, [(-1.25, 2.85), (1.25, 2.85), (1.12, 3.04), (0.6, 3.16), (-0.6, 3.16), (-1.12, 3.04)], -end, end,
+                  mul(upper, 0.92))
+    cross_profile(m, [(-0.95, 3.09), (0.95, 3.09), (0.6, 3.19), (-0.6, 3.19)], -end + 0.05, end - 0.05, roof)
     door = door or mul(lower, 0.85)
     for s in (-1, 1):
         xs = s * 1.25
@@ -1183,8 +1183,11 @@ def coach(name, length, lower, upper, roof, band=None, skirt=None, door=None):
         blk(m, -0.55, 0.55, 1.22, 2.9, e * end, e * (half - 0.03), (0.13, 0.13, 0.14), faces="-z" if e > 0 else "+z")
         zb = buffers(m, e * (half - 0.01), e)
         blk(m, -1.2, 1.2, 0.78, 1.15, zb, zb - e * 0.01, IRON, faces="-y")
-    for z in (-3.2, 0.0, 3.2):
-        blk(m, -0.3, 0.3, 3.16, 3.24, z - 0.25, z + 0.25, mul(roof, 0.8), faces="-y")
+    for z in (-4.8, -2.4, 0.0, 2.4, 4.8):
+        cyl(m, "y", (0, 3.22, z), 0.17, 0.08, mul(roof, 1.3), 8, caps=(False, True))
+    for z in (-3.6, -1.2, 1.2, 3.6):
+        poly(m, [(-0.6, 3.194, z - 0.03), (0.6, 3.194, z - 0.03), (0.6, 3.194, z + 0.03), (-0.6, 3.194, z + 0.03)],
+             mul(roof, 0.75), (0, 1, 0))
     blk(m, -0.9, 0.9, 0.55, 0.85, -2.6, -0.4, DARK, faces="+y")
     cyl(m, "z", (0.3, 0.66, 1.5), 0.22, 1.8, DARK, 10)
     for e in (-1, 1):
@@ -1196,13 +1199,13 @@ def coach(name, length, lower, upper, roof, band=None, skirt=None, door=None):
 @model("Coach1")
 def coach1():
     """Train 1's coach: blue below, white round the windows, a grey roof."""
-    return coach("Coach1", 14, (0.13, 0.3, 0.8), WHITE, (0.55, 0.57, 0.6), band=(2.85 - 0.06, 2.85, (0.13, 0.3, 0.8)))
+    return coach("Coach1", 14, (0.13, 0.3, 0.8), WHITE, (0.42, 0.44, 0.48), band=(2.85 - 0.06, 2.85, (0.13, 0.3, 0.8)))
 
 
 @model("Coach4")
 def coach4():
     """Train 4's coach: yellow with the engine's red stripe and silver skirt."""
-    return coach("Coach4", 14, STREAM_YELLOW, STREAM_YELLOW, (0.55, 0.56, 0.58), band=(1.62, 1.78, STREAM_RED),
+    return coach("Coach4", 14, STREAM_YELLOW, STREAM_YELLOW, (0.5, 0.51, 0.54), band=(1.62, 1.78, STREAM_RED),
                  skirt=SILVER, door=mul(STREAM_YELLOW, 0.88))
 
 
@@ -1293,8 +1296,8 @@ def log_flat(name, length, frame=(0.2, 0.3, 0.22)):
     for z in LOG_STAKES:
         blk(m, -1.2, 1.2, 1.3, 1.4, z - 0.1, z + 0.1, frame, faces="-y")
         for s in (-1, 1):
-            blk(m, s * 1.12, s * 1.22, 1.3, 2.75, z - 0.05, z + 0.05, frame, faces="-y")
-            blk(m, s * 1.1, s * 1.24, 2.72, 2.78, z - 0.07, z + 0.07, SAFETY, faces="-y")
+            blk(m, s * 1.12, s * 1.22, 1.3, 2.58, z - 0.05, z + 0.05, frame, faces="-y")
+            blk(m, s * 1.1, s * 1.24, 2.55, 2.61, z - 0.07, z + 0.07, SAFETY, faces="-y")
     return m
 
 
@@ -1302,7 +1305,7 @@ def log_load(name, length, seed):
     """The logs: three tiers between the stakes, their cut ends pale, two chains over the top."""
     m = Mesh(name)
     end = length / 2 - END_FACE - 0.15
-    r = 0.25
+    r = 0.26
     tiers = [(1.4 + r, (-0.78, -0.26, 0.26, 0.78)), (1.4 + r * 2.75, (-0.52, 0.0, 0.52)), (1.4 + r * 4.5, (-0.26, 0.26))]
     k = 0
     for y, xs in tiers:
@@ -1352,14 +1355,19 @@ def container(m, z0, z1, c, y0=1.32, h=2.4, w=1.2):
     """A ribbed container from z0 to z1 standing on y0: its doors at the z0 end."""
     y1 = y0 + h
     blk(m, -w, w, y0, y1, z0, z1, c, faces="-y")
-    dark, light = mul(c, 0.72), mul(c, 1.12)
-    n = max(3, int((z1 - z0 - 0.3) / 0.32))
+    # Few and soft ribs: fine, bright ones shimmer into patterns at a distance.
+    dark, light = mul(c, 0.72), mul(c, 1.05)
+    n = max(3, int((z1 - z0 - 0.3) / 0.55))
     for s in (-1, 1):
         for k in range(n):
             z = z0 + 0.2 + (k + 0.5) * (z1 - z0 - 0.4) / n
             blk(m, s * w, s * (w + 0.025), y0 + 0.12, y1 - 0.12, z - 0.05, z + 0.05, light, faces=("-x" if s > 0 else "+x") + ",-y,+y")
         poly(m, [(s * (w + 0.004), y1 - 0.12, z0), (s * (w + 0.004), y1 - 0.12, z1), (s * (w + 0.004), y1, z1),
                  (s * (w + 0.004), y1, z0)], dark, (s, 0, 0))
+    for k in range(1, int((z1 - z0) / 0.8)):
+        z = z0 + k * 0.8
+        poly(m, [(-w + 0.1, y1 + 0.003, z - 0.025), (w - 0.1, y1 + 0.003, z - 0.025), (w - 0.1, y1 + 0.003, z + 0.025),
+                 (-w + 0.1, y1 + 0.003, z + 0.025)], dark, (0, 1, 0))
     for x in (-0.7, -0.35, 0.35, 0.7):
         blk(m, x - 0.025, x + 0.025, y0 + 0.1, y1 - 0.1, z0 - 0.03, z0, STEEL, faces="+z")
     poly(m, [(-0.01, y0 + 0.05, z0 - 0.004), (0.01, y0 + 0.05, z0 - 0.004), (0.01, y1 - 0.05, z0 - 0.004),
@@ -1404,8 +1412,8 @@ def tank_wagon(name, length, tank=TANK, band=TANK_BAND):
     half = end - 0.38
     cyl(m, "z", (0, cy, 0), r, 2 * half, tank, 16, caps=(False, False))
     for e in (-1, 1):
-        m.sphere((0, cy, e * half), (r, 0.36, r), tank, rings=6, segments=16, lower=False,
-                 place=((0, 0, 0), quat_x(90 * e)))
+        m.sphere((0, 0, 0), (r, 0.36, r), tank, rings=6, segments=16, lower=False,
+                 place=((0, cy, e * half), quat_x(90 * e)))
         blk(m, -0.75, 0.75, 1.22, 1.55, e * 2.6 - 0.22, e * 2.6 + 0.22, IRON, faces="-y")
         cyl(m, "z", (0, cy, e * 2.6), r + 0.015, 0.08, IRON, 16, caps=(False, False))
     cyl(m, "z", (0, cy, 0), r + 0.008, 1.5, band, 16, caps=(False, False))
@@ -1453,12 +1461,12 @@ def box_van(name, length, body=VAN_BROWN, roof=(0.8, 0.8, 0.77)):
     m = Mesh(name)
     end = chassis(m, length)
     inside = (0.62, 0.5, 0.36)
-    blk(m, -1.25, 1.25, 1.15, 1.25, -end, end, inside, faces="-y")
+    blk(m, -1.2, 1.2, 1.15, 1.25, -end, end, inside, faces="-y")
     top = 2.9
     for s in (-1, 1):
-        thick_wall(m, (s * 1.25, 1.25, -end), (0, 0, 1), (0, 1, 0), (s, 0, 0), 2 * end, top - 1.25, 0.05,
+        thick_wall(m, (s * 1.2, 1.25, -end), (0, 0, 1), (0, 1, 0), (s, 0, 0), 2 * end, top - 1.25, 0.05,
                    [(end - 1.0, 0.0, end + 1.0, 1.5)], body, inside, mul(body, 0.6))
-        xs = s * 1.253
+        xs = s * 1.203
         for z in (-end + 0.06, -end / 2 - 0.5, end / 2 + 0.5, end - 0.06):
             blk(m, xs - s * 0.003, xs + s * 0.03, 1.25, top, z - 0.05, z + 0.05, BLACK, faces=("-x" if s > 0 else "+x") + ",-y")
         for z0, z1 in ((-end + 0.06, -end / 2 - 0.5), (end / 2 + 0.5, end - 0.06)):
@@ -1466,10 +1474,10 @@ def box_van(name, length, body=VAN_BROWN, roof=(0.8, 0.8, 0.77)):
         for y in (1.2, top - 0.05):
             bar(m, (xs + s * 0.02, y, -1.1), (xs + s * 0.02, y, 3.3), 0.05, 0.04, IRON)
     for e in (-1, 1):
-        blk(m, -1.2, 1.2, 1.25, top, e * (end - 0.06), e * end, body, faces="-y")
+        blk(m, -1.15, 1.15, 1.25, top, e * (end - 0.06), e * end, body, faces="-y")
         for x in (-0.8, 0.0, 0.8):
             blk(m, x - 0.05, x + 0.05, 1.25, top, e * end, e * (end + 0.03), BLACK, faces="-y")
-    cross_profile(m, [(-1.32, top), (1.32, top), (1.22, 3.02), (0.6, 3.13), (-0.6, 3.13), (-1.22, 3.02)], -end - 0.06, end + 0.06, roof)
+    cross_profile(m, [(-1.28, top), (1.28, top), (1.18, 3.02), (0.6, 3.13), (-0.6, 3.13), (-1.18, 3.02)], -end - 0.06, end + 0.06, roof)
     return m
 
 
@@ -1479,12 +1487,12 @@ def van_doors(name, open_, body=VAN_BROWN):
     z0 = 1.12 if open_ else -1.05
     z1 = z0 + 2.1
     for s in (-1, 1):
-        blk(m, s * 1.26, s * 1.3, 1.22, 2.8, z0, z1, mul(body, 0.92), faces="-x" if s > 0 else "+x")
-        xs = s * 1.303
+        blk(m, s * 1.21, s * 1.25, 1.22, 2.8, z0, z1, mul(body, 0.92), faces="-x" if s > 0 else "+x")
+        xs = s * 1.253
         for y in (1.3, 2.72):
             poly(m, [(xs, y - 0.04, z0), (xs, y - 0.04, z1), (xs, y + 0.04, z1), (xs, y + 0.04, z0)], BLACK, (s, 0, 0))
         bar(m, (xs + s * 0.01, 1.34, z0 + 0.05), (xs + s * 0.01, 2.68, z1 - 0.05), 0.08, 0.02, BLACK, up=(s, 0, 0))
-        blk(m, xs, xs + s * 0.06, 1.9, 2.1, z1 - 0.2, z1 - 0.15, STEEL, faces="-x" if s > 0 else "+x")
+        blk(m, xs, xs + s * 0.04, 1.9, 2.1, z1 - 0.2, z1 - 0.15, STEEL, faces="-x" if s > 0 else "+x")
     return m
 
 
