@@ -398,6 +398,10 @@ def desk(m, x0, x1, y0, y_back, y_front, z0, z1, c=DESK, gauges=()):
         poly(m, [(x, y_back, z0), (x, y_back, z1), (x, y_front, z1)], c, (side, 0, 0))
     slope = norm((0, z1 - z0, -(y_front - y_back)))
     along = norm((0, y_front - y_back, z1 - z0))
+    # The power handle, right of the gauges.
+    base = (x0 + (x1 - x0) * 0.8, y_back + (y_front - y_back) * 0.4, z0 + (z1 - z0) * 0.4)
+    bar(m, base, add(base, (0, 0.12, -0.04)), 0.022, 0.022, STEEL, skip=("-z",))
+    blk(m, base[0] - 0.035, base[0] + 0.035, base[1] + 0.11, base[1] + 0.145, base[2] - 0.06, base[2] - 0.025, BLACK)
     for gx, t in gauges:
         centre = add((gx, y_back + (y_front - y_back) * t, z0 + (z1 - z0) * t), scale(slope, 0.006))
 
@@ -1152,7 +1156,7 @@ def coach(name, length, lower, upper, roof, band=None, skirt=None, door=None):
     half = length / 2
     end = half - END_FACE
     blk(m, -1.2, 1.2, 0.85, 1.15, -end, end, IRON, faces="-y,-z,+z")
-    blk(m, -1.25, 1.25, 1.15, 2.05, -end, end, lower, faces="-y")
+    blk(m, -1.25, 1.25, 1.15, 2.05, -end, end, lower, faces="-y,+y")
     blk(m, -1.25, 1.25, 2.05, 2.85, -end, end, upper, faces="-y,+y")
     cross_profile(m, [(-1.25, 2.85), (1.25, 2.85), (1.12, 3.04), (0.6, 3.16), (-0.6, 3.16), (-1.12, 3.04)], -end, end,
                   mul(upper, 0.92))
