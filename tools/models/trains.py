@@ -53,6 +53,9 @@ LAMP = Material("lamp", colour=(1.0, 0.96, 0.8, 1), emissive=(1.0, 0.9, 0.62))
 TAIL = Material("tail", colour=(1.0, 0.16, 0.1, 1), emissive=(0.9, 0.08, 0.04))
 MATERIALS = {"lamp": LAMP, "tail": TAIL}
 
+# The track draws its rails' heads 0.2 m over the line the tyres roll on; every wheel is drawn round
+# an axle as high as the tyres' all the same, so that a wheel turning on a tyre and the one standing
+# beside it in the same bogie sit alike.
 WHEEL_R = 0.33      # the wheels of bogies and wagons (the tyres' own roll on 0.35 m)
 WHEEL_Y = 0.35      # their axles' height, as the tyres'
 TREAD_X = 0.72      # the wheels' middle across, over the rails
@@ -244,6 +247,12 @@ def ring_cap(m, z, pts, c, sign):
     poly(m, [(x, y, z) for x, y in pts], c, (0, 0, sign))
 
 
+def quat_x(degrees):
+    """A turn of `degrees` about x: a shape built along y laid along z (+90) or -z (-90)."""
+    h = math.radians(degrees) / 2
+    return (math.cos(h), math.sin(h), 0.0, 0.0)
+
+
 def hash3(p, seed):
     """Three numbers in -1..1 from a point and a seed: the same point always moves the same way."""
     key = struct.pack("<3i", *(int(round(c * 1000)) for c in p)) + seed.encode()
@@ -287,8 +296,7 @@ def bogie(m, zc, axles, frame, box, spring, face, tyres=()):
             cyl(m, "y", (s * 0.89, 0.71, a), 0.075, 0.18, spring, 8, caps=(False, False))
         # The bolster's springs, where the body rests on the bogie.
         for dz in (-0.22, 0.22):
-            if len(axles) == 2 or abs(dz) < 1:
-                cyl(m, "y", (s * 0.89, 0.72, zc + dz), 0.09, 0.2, spring, 8, caps=(False, False))
+            cyl(m, "y", (s * 0.89, 0.72, zc + dz), 0.09, 0.2, spring, 8, caps=(False, False))
     for a in axles:
         if all(abs(a - t) > 0.01 for t in tyres):
             axle(m, a, face)
@@ -366,13 +374,6 @@ def glass_x(m, side, x, y0, y1, z0, z1, c=GLASS):
     yh = y0 + (y1 - y0) * 0.7
     poly(m, [(xo, y0, z0), (xo, y0, z1), (xo, yh, z1), (xo, yh, z0)], c, (side, 0, 0))
     poly(m, [(xo, yh, z0), (xo, yh, z1), (xo, y1, z1), (xo, y1, z0)], mix(c, (0.55, 0.68, 0.8), 0.45), (side, 0, 0))
-
-
-def glass_z(m, sign, z, x0, x1, y0, y1, c=GLASS):
-    zo = z + sign * 0.004
-    yh = y0 + (y1 - y0) * 0.7
-    poly(m, [(x0, y0, zo), (x1, y0, zo), (x1, yh, zo), (x0, yh, zo)], c, (0, 0, sign))
-    poly(m, [(x0, yh, zo), (x1, yh, zo), (x1, y1, zo), (x0, y1, zo)], mix(c, (0.55, 0.68, 0.8), 0.45), (0, 0, sign))
 
 
 def cab_inside(m, x0, x1, y0, y1, z0, z1, front=(), left=(), right=(), back=(), wall=CAB_INSIDE, ceiling=CAB_CEILING):
@@ -460,9 +461,10 @@ def model(name):
 # --- the locomotives --------------------------------------------------------------------------------
 
 # Where each locomotive's driver sits (x, y, z in the model's frame): the train generator puts the
-# camera's "Driverposition" here. The cab around it is made so that, looking ahead, the window's top
-# edge is some 24 degrees up (the roof's edge along the top of the picture, sky below it) and its
-# sill some 15 degrees down (the desk below, the line ahead).
+# camera's "Driverposition" here, tilted 3 degrees down. The cab around it is made so that, looking
+# ahead, the window's top edge is some 22 degrees up (the roof's edge along the top of the picture,
+# whose top edge is 27 degrees up, and sky below it) and its sill 13 to 20 degrees down (the desk
+# or the boiler's back below, the line ahead).
 EYES = {}
 
 
@@ -955,8 +957,7 @@ def chevrons(m, x0, x1, y0, y1, z, sign, c, w=0.16):
     xm = (x0 + x1) / 2
     for xe in (x0, x1):
         d = 1 if xe > xm else -1
-        poly(m, [(xm - d * w / 2, y0, zf), (xm + d * w / 2, y0, zf), (xe, y1 - w * 0.3, zf) if False else (xe, y1, zf),
-                 (xe - d * w, y1, zf)], c, (0, 0, sign))
+        poly(m, [(xm - d * w / 2, y0, zf), (xm + d * w / 2, y0, zf), (xe, y1, zf), (xe - d * w, y1, zf)], c, (0, 0, sign))
 
 
 FREIGHT_GREY = (0.31, 0.32, 0.35)
@@ -1039,12 +1040,10 @@ def freight_diesel():
         fan(m, 0, 2.95, z, 0.3, (0.18, 0.18, 0.2), (0.4, 0.41, 0.43))
     for z in (1.5, 2.0):
         blk(m, -0.12, 0.12, 2.75, 2.98, z - 0.18, z + 0.18, BLACK, faces="-y")
-    zr = rad0 - 0.004
     chevrons(m, -1.1, 1.1, 1.3, 2.1, rad0, -1, orange)
     for s in (-1, 1):
         lamp(m, s * 0.5, 2.45, rad0, -1, 0.09, lit=False)
         lamp(m, s * 0.85, 1.45, rad0, -1, 0.07, TAIL)
-    del zr
     # Railings, the fuel tank and the bogies.
     for s in (-1, 1):
         handrail(m, s * 1.24, 1.3, 2.3, -deck_end + 0.03, cab0 - 0.05,
@@ -1311,7 +1310,6 @@ def log_load(name, length, seed):
     end = length / 2 - END_FACE - 0.15
     r = 0.26
     tiers = [(1.4 + r, (-0.78, -0.26, 0.26, 0.78)), (1.4 + r * 2.75, (-0.52, 0.0, 0.52)), (1.4 + r * 4.5, (-0.26, 0.26))]
-    k = 0
     for y, xs in tiers:
         for x in xs:
             j = hash3((x, y, 0), seed)
@@ -1322,7 +1320,6 @@ def log_load(name, length, seed):
             for z, sign in ((z0, -1), (z1, 1)):
                 disc(m, (x, y, z), rr, "z", sign, (0.86, 0.72, 0.5), 8)
                 disc(m, (x, y, z + sign * 0.003), rr * 0.45, "z", sign, (0.74, 0.58, 0.36), 6)
-            k += 1
     top = tiers[-1][0] + r
     for z in (-2.1, 2.1):
         pts = [(-1.14, 1.4), (-1.06, 2.2), (-0.55, top - 0.02), (0.55, top - 0.02), (1.06, 2.2), (1.14, 1.4)]
@@ -1424,11 +1421,11 @@ def tank_wagon(name, length, tank=TANK, band=TANK_BAND):
     cyl(m, "y", (0, 3.22, 0), 0.36, 0.24, tank, 12, caps=(False, False))
     blk(m, -0.75, 0.75, 3.1, 3.14, -0.75, 0.75, (0.3, 0.3, 0.32))
     for s in (-1, 1):
-        for x0 in (0.72,):
-            bar(m, (s * x0, 3.14, -0.7), (s * x0, 3.14, 0.7), 0.03, 0.03, SAFETY)
-            bar(m, (s * x0, 3.55, -0.7), (s * x0, 3.55, 0.7), 0.035, 0.035, SAFETY)
-            for z in (-0.7, 0.7):
-                bar(m, (s * x0, 3.14, z), (s * x0, 3.57, z), 0.035, 0.035, SAFETY)
+        x = s * 0.72
+        bar(m, (x, 3.14, -0.7), (x, 3.14, 0.7), 0.03, 0.03, SAFETY)
+        bar(m, (x, 3.55, -0.7), (x, 3.55, 0.7), 0.035, 0.035, SAFETY)
+        for z in (-0.7, 0.7):
+            bar(m, (x, 3.14, z), (x, 3.57, z), 0.035, 0.035, SAFETY)
         for z in (0.9, 1.3):
             bar(m, (s * 1.0, 1.2, z), (s * 0.78, 3.12, z), 0.035, 0.035, SAFETY, skip=())
         for k in range(6):
@@ -1436,11 +1433,6 @@ def tank_wagon(name, length, tank=TANK, band=TANK_BAND):
             x, y = s * (1.0 - 0.22 * t), 1.2 + 1.92 * t
             bar(m, (x, y, 0.9), (x, y, 1.3), 0.03, 0.03, SAFETY)
     return m
-
-
-def quat_x(degrees):
-    h = math.radians(degrees) / 2
-    return (math.cos(h), math.sin(h), 0.0, 0.0)
 
 
 def tank_lid(name, open_):
