@@ -670,12 +670,16 @@ def steam():
              (-1.16, top - 0.005, cab_z1 - 0.06)], BUFF, (0, -1, 0))
     blk(m, -1.16, 1.16, 1.3, 1.38, cab_z0, cab_z1 - 0.06, DARK_WOOD, faces="-y")
     # The backhead: the firebox's end inside the cab, its fire door, gauges and regulator.
-    blk(m, -0.62, 0.62, 1.38, 2.3, 0.06, cab_z1 - 0.06, BLACK, faces="+z,-y")
+    blk(m, -0.62, 0.62, 1.38, 2.42, 0.06, cab_z1 - 0.06, BLACK, faces="+z,-y")
     blk(m, -0.22, 0.22, 1.55, 1.85, 0.02, 0.06, BRASS, faces="+z")
-    for x in (-0.3, 0.3):
-        disc(m, (x, 2.16, 0.055), 0.08, "z", -1, (0.9, 0.88, 0.8), 10)
-        cyl(m, "y", (x * 1.5, 2.0, 0.04), 0.022, 0.3, BRASS, 6)
-    bar(m, (0.05, 2.1, 0.05), (0.42, 1.95, -0.08), 0.05, 0.05, STEEL, skip=())
+    for x in (-0.2, 0.2):
+        # The pressure gauges high on the plate, where the driver sees them past the boiler.
+        disc(m, (x, 2.56, cab_z1 - 0.064), 0.065, "z", -1, BRASS, 10)
+        disc(m, (x, 2.56, cab_z1 - 0.068), 0.052, "z", -1, (0.92, 0.9, 0.82), 10)
+        poly(m, [(x - 0.004, 2.56, cab_z1 - 0.071), (x + 0.004, 2.56, cab_z1 - 0.071), (x + 0.03, 2.59, cab_z1 - 0.071)],
+             BLACK, (0, 0, -1))
+        cyl(m, "y", (x * 2.2, 2.2, 0.04), 0.022, 0.3, BRASS, 6)
+    bar(m, (0.05, 2.3, 0.05), (0.42, 2.15, -0.08), 0.05, 0.05, STEEL, skip=())
     # The tender: its tank, the coal heaped at the front, frames and wheels, buffers at the back.
     t0, t1 = -5.62, -2.15
     blk(m, -1.18, 1.18, 1.15, 2.5, t0 + 0.16, t1, red, faces="-y")
