@@ -232,7 +232,7 @@ class Mesh:
             base = len(verts)
             verts += [((u0, v0, -h), n, (0, 0)), ((u1, v1, -h), n, (1, 0)), ((u1, v1, h), n, (1, 1)),
                       ((u0, v0, h), n, (0, 1))]
-            tris += [(base, base + 2, base + 1), (base, base + 3, base + 2)]
+            tris += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
         self._placed(verts, tris, centre, axis, colour, material, place, outline_axes=True)
 
     def _placed(self, verts, tris, centre, axis, colour, material, place, outline_axes=False):

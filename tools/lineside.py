@@ -171,12 +171,19 @@ def other_train(x, at, path, trigger_at, rails):
     """Another train on a line of its own at `x`, standing at z `at` until the player's train
     passes the trigger on the line at `trigger_at`; it then runs through the waypoints at `path`
     once and stands. `rails` is the (centre z, length) of its line."""
-    body = [part("Otherloco", [0, 1.8, 0], [2.6, 2.8, 12], [0.2, 0.25, 0.6, 1]),
-            part("Othercab", [0, 3.6, -4], [2.7, 1.2, 3.2], [0.15, 0.18, 0.45, 1]),
-            part("Othercoach1", [0, 1.8, -13], [2.6, 2.8, 13], [0.75, 0.75, 0.7, 1]),
-            part("Othercoach2", [0, 1.8, -27], [2.6, 2.8, 13], [0.75, 0.75, 0.7, 1])]
-    for k, z in enumerate([4, -4, -9, -17, -23, -31]):
-        body.append(part("Otherwheel%d" % k, [0, 0.35, z], [0.7, 2.7, 0.7], trains.BLACK, "cylinder", [0, 0, 90]))
+    def model(name, file, z, children=()):
+        o = {"name": name, "position": [0, 0, z], "components": [{"class": "ModelView", "model": "Models/Trains/" + file}]}
+        if children:
+            o["children"] = list(children)
+        return o
+    # An orange hood diesel with a goods train of box vans and a tank wagon, each 1 m behind the
+    # one ahead (the models are drawn from the rails up, round each vehicle's middle).
+    body = [model("Otherloco", "Otherloco", 0)]
+    z = -6.0
+    for k, (wagon, load) in enumerate([("Boxvan", "Vandoorsshut"), ("Tankwagon", "Tankshut"), ("Boxvan", "Vandoorsshut")], 1):
+        body.append(model("Othercoupling%d" % k, "Coupling", z - 0.5))
+        body.append(model("Otherwagon%d" % k, wagon, z - 5.5, [model("Otherload%d" % k, load, 0)]))
+        z -= 10.0
     names = ["Path%d" % (i + 1) for i in range(len(path))]
     return [
         rails_stub("Parallelline", x, *rails),

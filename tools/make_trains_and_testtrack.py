@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the five player trains (content/resources/Trainupgrade/Train1..5.json) and the test
-track scene (content/scenes/Testtrack.json) from the figures below, so that train lengths, sensor
-places and the stop zones laid out for each train stay consistent. It also holds the pieces the
-level generator lays for the driving camera: its volumes beside the line and the tunnel. Run it
-after changing a figure; its output is committed."""
+"""Writes the five player trains (content/resources/Trainupgrade/Train1..5.json), the wagons they
+leave at stations (content/resources/Bogies/Bogie1..5.json) and the test track scene
+(content/scenes/Testtrack.json) from the figures below, so that train lengths, sensor places and
+the stop zones laid out for each train stay consistent. What the trains look like is the models of
+tools/models/trains.py, placed here on the bodies, tyres and cargo groups the game drives. It also
+holds the pieces the level generator lays for the driving camera: its volumes beside the line and
+the tunnel. Run it after changing a figure; its output is committed."""
+import importlib.util
 import json
 import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# The trains' models and the facts about them the trains are laid out by (where each cab's driver
+# sits, how far a car's body stands in from its ends).
+_MODELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "trains.py")
+_spec = importlib.util.spec_from_file_location("train_models", _MODELS)
+train_models = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(train_models)
 
 TYRE_RADIUS = 0.35   # speed cap = 50 rad/s x radius = 17.5 m/s (speed figure 153)
 BODY_Y = 1.8         # centre of a car body above the rail
@@ -34,26 +44,23 @@ def mesh(kind, colour, **extra):
     return d
 
 
-def shell(size, colour):
-    """The look of a car body (a child, so that its scale does not scale the body's collider)."""
-    return {"name": "Shell", "scale": size, "components": [mesh("box", colour)]}
+def look(model, name="Look", z=0.0):
+    """A vehicle's model as a child of its body (whose centre stands BODY_Y above the rails; the
+    models are drawn from the rails up), so that the body's collider keeps its own size."""
+    return {"name": name, "position": [0, -BODY_Y, round(z, 4)],
+            "components": [{"class": "ModelView", "model": "Models/Trains/" + model}]}
 
 
-def wheel_visual(name, z, y=-BODY_Y + TYRE_RADIUS):
-    return {"name": name, "position": [0, y, z], "rotation": [0, 0, 90], "scale": [0.7, 1.6, 0.7],
-            "components": [mesh("cylinder", BLACK)]}
-
-
-def tyre(name, z, driven):
+def tyre(name, z, driven, wheels):
     comps = [
         {"class": "RailVehicle", "radius": TYRE_RADIUS},
         {"class": "RigidBody", "mass": 0.5},
         {"class": "CylinderCollider", "radius": TYRE_RADIUS, "height": 1.6, "axis": 0},
     ]
     comps.append({"class": "Move", "start": True} if driven else {"class": "Tyrecheck"})
+    # The wheels turn with the tyre: their model is drawn round its axle.
     obj = {"name": name, "layer": 8, "position": [0, TYRE_RADIUS, z], "components": comps,
-           "children": [{"name": name + "Wheel", "rotation": [0, 0, 90], "scale": [0.7, 1.6, 0.7],
-                         "components": [mesh("cylinder", BLACK)]}]}
+           "children": [{"name": name + "Wheel", "components": [{"class": "ModelView", "model": "Models/Trains/" + wheels}]}]}
     if driven:
         obj["tag"] = "Maintyre"
     return obj
@@ -64,52 +71,34 @@ def train_length(n):
     return ll + cars * (GAP + cl)
 
 
-# The cab stands on the locomotive's roof at its back end, open in front: thin walls, pillars and a
-# roof that the driver's eye sits among, so that the cab view shows them from inside (a box seen
-# from inside is not drawn at all) and looks out over the long roof ahead.
-CAB_LENGTH, CAB_BACK_INSET = 3.5, 0.25
-ROOF_Y = 1.4          # the body's top above its centre (half the shell's 2.8 m)
-CAB_ROOF_Y = 2.6      # the underside of the cab's roof above the body's centre
-CAB_SILL_Y = 1.75     # the top of the cab's front sheet, below the driver's eye
-# The driver's eye, above the body's centre: left of the middle, where the driver sits, and far
-# enough behind the open front that the roof's edge stays at the top of the picture.
-EYE = (-0.65, 2.05, 0.75)  # x, y and z from the cab's middle
-EYE_TILT = 3          # degrees down, to show more of the line than of the sky
+# Each train's models (tools/models/trains.py): the locomotive, the wheels on its tyres, what fills
+# the gap behind each vehicle, and every car's body with its loaded and empty looks (none for
+# coaches). The goods trains' first three cars are the ones their stops empty.
+def _goods(body, loaded, empty):
+    return [(body, loaded % k, empty) for k in (1, 2, 3)]
+
+
+CONSISTS = {
+    1: ("Electric", "Wheelset", "Coupling", "Gangway", [("Coach1", None, None)] * 2),
+    2: ("Steam", "Steamwheelset", "Coupling", "Coupling", _goods("Coalwagon", "Coalload%d", "Coalempty")),
+    3: ("Hooddiesel", "Wheelset", "Coupling", "Coupling",
+        _goods("Logflat", "Logload%d", "Logempty") + [("Boxvan", "Vandoorsshut", "Vandoorsopen")]),
+    4: ("Streamliner", "Wheelset", "Gangway", "Gangway", [("Coach4", None, None)] * 3),
+    5: ("Freightdiesel", "Wheelset", "Coupling", "Coupling",
+        _goods("Containerflat", "Containerload%d", "Containerempty") + [("Tankwagon", "Tankshut", "Tankopen")] * 2),
+}
+# The wagon a goods train leaves at a station: its first car loaded. Passenger trains leave none,
+# but have a template all the same (a box van), as every train number does.
+STATION_WAGONS = {1: ("Boxvan", "Vandoorsshut"), 2: ("Coalwagon", "Coalload1"), 3: ("Logflat", "Logload1"),
+                  4: ("Boxvan", "Vandoorsshut"), 5: ("Containerflat", "Containerload1")}
+
+
+# The driver's eye tilts down a little, to show more of the line than of the sky.
+EYE_TILT = 3
 # The showcase spot that rides with the train: out to the left (the side the default sun lights),
 # 3 m above the rails and ahead of the locomotive's middle. Showcases are met far from stations,
 # so the platforms on that side are never in its way.
 SHOWCASE = (-8, 3.0, 12)
-
-
-def cab(ll, colour):
-    """The cab: a group at the back of the locomotive's roof whose parts are thin boxes."""
-    c = [v * 0.8 for v in colour[:3]] + [1]
-    half = CAB_LENGTH / 2
-
-    def wall(name, x, y0, y1, z, sx, sz):
-        return {"name": name, "position": [x, round((y0 + y1) / 2, 4), z], "scale": [sx, round(y1 - y0, 4), sz],
-                "components": [mesh("box", c)]}
-
-    parts = [
-        # The sides reach down over the shell's sides, so the cab reads as one piece with the body.
-        wall("Cabside1", -1.34, 0.2, 2.0, 0, 0.08, CAB_LENGTH),
-        wall("Cabside2", 1.34, 0.2, 2.0, 0, 0.08, CAB_LENGTH),
-        wall("Cabback", 0, ROOF_Y, CAB_ROOF_Y, -half + 0.03, 2.76, 0.06),
-        wall("Cabfront", 0, ROOF_Y, CAB_SILL_Y, half - 0.03, 2.76, 0.06),
-        wall("Cabpillar1", -1.31, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.08, 0.06),
-        wall("Cabpillar2", 1.31, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.08, 0.06),
-        wall("Cabpillar3", 0, CAB_SILL_Y, CAB_ROOF_Y, half - 0.04, 0.06, 0.06),
-        wall("Cabpost1", -1.3, 2.0, CAB_ROOF_Y, -half + 0.1, 0.12, 0.12),
-        wall("Cabpost2", 1.3, 2.0, CAB_ROOF_Y, -half + 0.1, 0.12, 0.12),
-        {"name": "Cabroof", "position": [0, CAB_ROOF_Y + 0.05, 0.1], "scale": [2.9, 0.1, CAB_LENGTH + 0.3],
-         "components": [mesh("box", c)]},
-    ]
-    return {"name": "Cab", "position": [0, 0, cab_z(ll)], "children": parts}
-
-
-def cab_z(ll):
-    """The cab's middle along the locomotive, from the body's centre."""
-    return -ll / 2 + CAB_BACK_INSET + CAB_LENGTH / 2
 
 
 # The camera sensor rides above the line's other volumes and obstacles (4 m high at most), so that
@@ -117,11 +106,14 @@ def cab_z(ll):
 CAMERA_SENSOR_Y = 4.3      # above the rails
 
 
-def camera_points(ll):
-    """What the driving camera finds on the train: the driver's eye, the point it looks at, the
-    showcase spot, and the sensor that meets the camera volumes beside the line."""
+def camera_points(n):
+    """What the driving camera finds on the train: the driver's eye in the locomotive's cab, the
+    point it looks at, the showcase spot, and the sensor that meets the camera volumes beside the
+    line."""
+    ll = TRAINS[n][2]
+    x, y, z = train_models.EYES[CONSISTS[n][0]]
     return [
-        {"name": "Driverposition", "position": r3([EYE[0], EYE[1], cab_z(ll) + EYE[2]]), "rotation": [EYE_TILT, 0, 0]},
+        {"name": "Driverposition", "position": r3([x, y - BODY_Y, z]), "rotation": [EYE_TILT, 0, 0]},
         {"name": "Body_Main02", "position": [0, 0.4, 0]},
         {"name": "Camview4", "position": r3([SHOWCASE[0], SHOWCASE[1] - BODY_Y, SHOWCASE[2]])},
         {"name": "Camchecker", "position": [0, CAMERA_SENSOR_Y - BODY_Y, ll / 2 - SENSOR_INSET],
@@ -132,54 +124,51 @@ def camera_points(ll):
 
 def train(n):
     kind, colour, ll, lm, cl, cm, cars = TRAINS[n]
+    loco, wheels, loco_gap, car_gap, consist = CONSISTS[n]
+    assert len(consist) == cars, "train %d: %d cars drawn for %d" % (n, len(consist), cars)
     loco_children = [
-        cab(ll, colour),
+        look(loco),
+        look(loco_gap, "Gap", -ll / 2 - GAP / 2),
         {"name": "Frontsensor", "position": [0, 0, ll / 2 - SENSOR_INSET],
          "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
                         {"class": "frontcheck"}]},
-        wheel_visual("Wheelfront", ll / 2 - 2.5), wheel_visual("Wheelback", -ll / 2 + 2.5),
         # Meets the junction volumes beside the line and throws the points.
         {"name": "Pointssensor", "position": [0, 0, ll / 2 - SENSOR_INSET],
          "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
                         {"class": "Triggercheck"}]},
     ]
-    if kind == "goods":
-        loco_children.append({"name": "Chimney", "position": [0, 1.8, ll / 2 - 2], "scale": [0.6, 1.2, 0.6],
-                              "components": [mesh("cylinder", BLACK)]})
     body = {"name": "Body", "tag": "Playerbody", "position": [0, BODY_Y, -ll / 2],
             "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": lm},
                            {"class": "BoxCollider", "size": [2.6, 2.8, ll]}, {"class": "crashcheck"}],
-            "children": [shell([2.6, 2.8, ll], colour)] + loco_children + camera_points(ll)}
-    # A car's own look: coaches have windows (a lighter band), wagons carry a load.
+            "children": loco_children + camera_points(n)}
     car_objects = []
     z = -ll
-    for i in range(1, cars + 1):
+    for i, (car_model, loaded, empty) in enumerate(consist, start=1):
         z -= GAP
         centre = z - cl / 2
-        children = [wheel_visual("Wheel%da" % i, cl / 2 - 1.5), wheel_visual("Wheel%db" % i, -cl / 2 + 1.5)]
+        children = [look(car_model)]
         if kind == "passenger":
-            children.append({"name": "Windows%d" % i, "position": [0, 0.5, 0], "scale": [2.65, 0.6, cl - 1],
-                             "components": [mesh("box", [0.85, 0.9, 0.95, 1])]})
             size = [2.6, 2.8, cl]
-            car_colour = colour
         else:
-            children += goods_car_looks(n, i, cl)
+            children += goods_car_looks(i, loaded, empty)
             size = [2.6, 2.0, cl]
-            car_colour = [c * 0.7 for c in colour[:3]] + [1]
-        if i == cars:
+        if i < cars:
+            children.append(look(car_gap, "Gap%d" % i, -cl / 2 - GAP / 2))
+        else:
+            children.append(look("Taillamp", "Taillamp", -cl / 2 + train_models.END_FACE))
             children.append({"name": "Backsensor", "position": [0, 0, -cl / 2 + SENSOR_INSET],
                              "components": [{"class": "BoxCollider", "trigger": True, "size": [0.5, 0.5, 0.5]},
                                             {"class": "Backcheck"}]})
         car_objects.append({"name": "Car%d" % i, "position": [0, BODY_Y, centre],
                             "components": [{"class": "RailVehicle"}, {"class": "RigidBody", "mass": cm},
                                            {"class": "BoxCollider", "size": size}],
-                            "children": [shell(size, car_colour)] + children})
+                            "children": children})
         z -= cl
     wagons = {"name": "Bogie%d" % n, "children": car_objects}
     root = {"name": "Train%d" % n,
             "components": [{"class": "RailSet"}, {"class": "Bogiechange", "Bogies": ["Bogie%d" % n]}]
             + cargo_components(n, cars),
-            "children": [body, tyre("Tyre1", -2.5, True), tyre("Tyre2", -(ll - 2.5), False), wagons]}
+            "children": [body, tyre("Tyre1", -2.5, True, wheels), tyre("Tyre2", -(ll - 2.5), False, wheels), wagons]}
     return {"object": root}
 
 
@@ -187,56 +176,17 @@ def train(n):
 # empty look it changes to at a station, and the loaded wagon placed at a station's transfer point.
 WOOD = [0.55, 0.38, 0.2, 1]
 DARK_WOOD = [0.3, 0.2, 0.1, 1]
-COAL = [0.1, 0.1, 0.11, 1]
-LOGS = [0.5, 0.33, 0.18, 1]
-STEEL = [0.6, 0.62, 0.66, 1]
-# Train number: the kind of load its wagons carry (passenger trains' wagons only stand at stations).
-LOADS = {1: "crates", 2: "crates", 3: "logs", 4: "crates", 5: "coal"}
 
 
-def load_pieces(n, i, cl):
-    """The load of wagon i of train n, as children of the car (car centre at its body's height)."""
-    kind = LOADS[n]
-    length = cl - 1.5
-    pieces = []
-    if kind == "crates":
-        count = max(2, int(length // 1.6))
-        step = length / count
-        for k in range(count):
-            z = -length / 2 + step * (k + 0.5)
-            tall = 0.9 if (k + i) % 2 else 0.7
-            pieces.append({"name": "Crate%d_%d" % (i, k), "position": [0, 1.0 + tall / 2, round(z, 3)],
-                           "scale": [1.9, tall, round(step * 0.85, 3)], "components": [mesh("box", WOOD)]})
-            pieces.append({"name": "Crateband%d_%d" % (i, k), "position": [0, 1.0 + tall / 2, round(z, 3)],
-                           "scale": [1.95, tall * 0.25, round(step * 0.87, 3)], "components": [mesh("box", DARK_WOOD)]})
-    elif kind == "logs":
-        for k, (x, y) in enumerate([(-0.55, 1.3), (0, 1.3), (0.55, 1.3), (-0.28, 1.75), (0.28, 1.75)]):
-            pieces.append({"name": "Log%d_%d" % (i, k), "position": [x, y, 0], "rotation": [90, 0, 0],
-                           "scale": [0.5, length, 0.5], "components": [mesh("cylinder", LOGS)]})
-        for end in (-1, 1):
-            pieces.append({"name": "Stake%d_%d" % (i, end + 1), "position": [1.15, 1.5, end * length / 2],
-                           "scale": [0.12, 1.2, 0.12], "components": [mesh("box", DARK_WOOD)]})
-    else:
-        pieces.append({"name": "Coal%d" % i, "position": [0, 1.05, 0], "scale": [2.2, 0.3, length],
-                       "components": [mesh("box", COAL)]})
-        for k in range(3):
-            z = -length / 3 + k * length / 3
-            pieces.append({"name": "Heap%d_%d" % (i, k), "position": [0, 1.2, round(z, 3)],
-                           "scale": [2.0, 0.9, round(length / 3, 3)], "components": [mesh("sphere", COAL)]})
-    return pieces
-
-
-def goods_car_looks(n, i, cl):
-    """The loaded look of goods car i ("Wagon" + i) and its empty look ("Emptywagon" + i): the open
-    top shows the load above the sides or, once emptied, the bare floor and ribs inside."""
-    length = cl - 1.5
-    empty = [{"name": "Floor%d" % i, "position": [0, 1.01, 0], "scale": [2.3, 0.04, cl - 0.3],
-              "components": [mesh("box", [0.22, 0.16, 0.1, 1])]}]
-    for k in range(3):
-        empty.append({"name": "Rib%d_%d" % (i, k), "position": [0, 1.04, round(-length / 3 + k * length / 3, 3)],
-                      "scale": [2.3, 0.05, 0.12], "components": [mesh("box", [0.4, 0.4, 0.42, 1])]})
-    return [{"name": "Wagon%d" % i, "children": load_pieces(n, i, cl)},
-            {"name": "Emptywagon%d" % i, "children": empty}]
+def goods_car_looks(i, loaded, empty):
+    """The loaded look of goods car i ("Wagon" + i) and its empty look ("Emptywagon" + i). Only
+    the first three are swapped by the stops; a car further back keeps its load, so its empty look
+    starts hidden."""
+    wagon = {"name": "Wagon%d" % i, "children": [look(loaded, "Load%d" % i)]}
+    emptied = {"name": "Emptywagon%d" % i, "children": [look(empty, "Empty%d" % i)]}
+    if i > 3:
+        emptied["active"] = False
+    return [wagon, emptied]
 
 
 def cargo_components(n, cars):
@@ -251,12 +201,8 @@ def cargo_components(n, cars):
 def station_wagon(n):
     """"Bogies/Bogie" + n: one loaded wagon of train n, standing on its own rails at a transfer
     point (the template's root sits at rail level). No body: it is scenery."""
-    _, colour, _, _, cl, _, _ = TRAINS[n]
-    colour = [c * 0.7 for c in colour[:3]] + [1]
-    size = [2.6, 2.0, cl]
-    car = {"name": "Wagonbody", "position": [0, BODY_Y, 0],
-           "children": [shell(size, colour), wheel_visual("Wheela", cl / 2 - 1.5), wheel_visual("Wheelb", -cl / 2 + 1.5)]
-           + load_pieces(n, 1, cl)}
+    body, loaded = STATION_WAGONS[n]
+    car = {"name": "Wagonbody", "position": [0, BODY_Y, 0], "children": [look(body), look(loaded, "Load")]}
     return {"object": {"name": "Stationwagon%d" % n, "children": [car]}}
 
 
