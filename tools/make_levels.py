@@ -229,8 +229,9 @@ def other_train(desc, route, junctions, path):
     if not j:
         fail(path, "the other train's junction %s does not exist" % o["junction"])
     line = j["point"].along(SPUR_GAP)
-    looks = [("Otherloco", 12, [0.55, 0.12, 0.1, 1]), ("Othercoach1", 14, [0.8, 0.78, 0.7, 1]),
-             ("Othercoach2", 14, [0.8, 0.78, 0.7, 1])]
+    # The orange hood diesel of the other lines and two coaches, each drawn from the rails up round
+    # its middle; the cars' boxes (what a crash meets) are as long as the models.
+    looks = [("Otherloco", 12, "Otherloco"), ("Othercoach1", 14, "Coach1"), ("Othercoach2", 14, "Coach1")]
     length = sum(car[1] + 1 for car in looks)
     if not (0 < o["stops"] < o["from"] and o["from"] + length + 2 <= j["spur"]):
         fail(path, "the other train (%d m) runs from the far end of its line towards the junction" % length)
@@ -239,19 +240,10 @@ def other_train(desc, route, junctions, path):
         fail(path, "the other train must stop 45 m or more past the junction, clear of the branch")
     facing = [0, round(math.degrees(line.h) + 180, 4), 0]
     cars, z = [], 0.0
-    for name, length, colour in looks:
+    for name, length, model in looks:
         centre = z - length / 2
-        children = [{"name": name + "Shell", "scale": [2.6, 2.8, length], "components": [mesh("box", colour)]},
-                    {"name": name + "Roof", "position": [0, 1.5, 0], "scale": [2.4, 0.2, length - 0.4],
-                     "components": [mesh("box", [0.3, 0.3, 0.32, 1])]}]
-        for w, wz in enumerate((length / 2 - 2, -length / 2 + 2)):
-            children.append({"name": name + "Wheels%d" % w, "position": [0, -1.45, wz], "rotation": [0, 0, 90],
-                             "scale": [0.7, 2.7, 0.7], "components": [mesh("cylinder", [0.08, 0.08, 0.08, 1])]})
-        if name == "Otherloco":
-            children.append({"name": "Othercab", "position": [0, 0.9, length / 2 - 2.5], "scale": [2.7, 1.3, 3],
-                             "components": [mesh("box", [0.35, 0.08, 0.06, 1])]})
-            children.append({"name": "Otherlamp", "position": [0, 0.2, length / 2 + 0.05], "scale": [0.5, 0.5, 0.1],
-                             "components": [mesh("sphere", [1, 0.95, 0.7, 1])]})
+        children = [{"name": name + "Look", "position": [0, -1.8, 0],
+                     "components": [{"class": "ModelView", "model": "Models/Trains/" + model}]}]
         cars.append({"name": name, "tag": "Traincrash", "position": [0, 1.8, round(centre, 3)],
                      "components": [{"class": "BoxCollider", "size": [2.6, 2.8, length]}], "children": children})
         z -= length + 1
