@@ -84,7 +84,7 @@ std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
   for (float v : {k.colour.r, k.colour.g, k.colour.b, k.colour.a, k.emissive.r, k.emissive.g, k.emissive.b, k.tiling.x,
                   k.tiling.y, k.offset.x, k.offset.y})
     h = h * 1000003u ^ std::hash<float>()(v);
-  return h ^ (k.two_sided ? 0x9e3779b9u : 0u);
+  return h ^ (k.two_sided ? 0x9e3779b9u : 0u) ^ (k.shadowed ? 0x7f4a7c15u : 0u);
 }
 
 Renderer::Renderer() {
@@ -134,7 +134,7 @@ Renderer::Renderer() {
   glGenBuffers(1, &screen_vbo_);
   glBindVertexArray(screen_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 24, nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 36, nullptr, GL_DYNAMIC_DRAW);  // a quad, or the sky's fan
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -337,22 +337,25 @@ void Renderer::gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view,
       // A mesh with more parts than materials draws the rest with the last material.
       const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
       const bool see_through = mat.colour.a < 1;
-      if (casts && !see_through && (full_detail || !outside_view(*sun, centre, half))) {
-        const BatchKey key{m, &sub, 0, {}, {}, {}, {}, mat.two_sided};
+      // In the sun's box a part may cast and take shadows; wholly outside it, it does neither and
+      // is spared the shadow map's lookups, which are most of what shadows cost.
+      const bool in_sun_box = sun && !outside_view(*sun, centre, half);
+      if (casts && !see_through && (full_detail || in_sun_box)) {
+        const BatchKey key{m, &sub, 0, {}, {}, {}, {}, mat.two_sided, false};
         add(casters_, caster_of_, caster_copies_, key, {m, &sub, &mat, 0, 0}, model);
       }
       if (!full_detail && (outside_view(view, centre, half) || (!see_through && nearest >= fogged_out))) continue;
       const unsigned t = texture(mat.texture.path, true);
       const unsigned tex = t && t != white_ ? t : 0;
       if (see_through) {
-        clear_.push_back({m, &sub, &mat, tex, object_distance, clear_copies.size(), 1});
+        clear_.push_back({m, &sub, &mat, tex, object_distance, in_sun_box, clear_copies.size(), 1});
         clear_copies.push_back({0, object_distance, model});
         continue;
       }
       // A plain colour's tiling and offset change nothing, so they do not part batches.
       const BatchKey key{m,  &sub, tex, mat.colour, Colour(Vec3(mat.emissive), 0), tex ? mat.texture_tiling : Vec2(0),
-                         tex ? mat.texture_offset : Vec2(0), mat.two_sided};
-      add(opaque_, batch_of_, copies_, key, {m, &sub, &mat, tex, glm::distance(cam_pos, centre)}, model);
+                         tex ? mat.texture_offset : Vec2(0), mat.two_sided, in_sun_box};
+      add(opaque_, batch_of_, copies_, key, {m, &sub, &mat, tex, glm::distance(cam_pos, centre), in_sun_box}, model);
     }
   }
 
@@ -425,10 +428,30 @@ void Renderer::draw_shadow_map(const Mat4& light_vp) {
 }
 
 void Renderer::draw_sky(const Mat4& view, const Mat4& projection, const Camera& cam, const Light* light) {
-  // The view's turn alone: the rays start at the camera wherever it is.
+  // The view's turn alone: the rays start at the camera wherever it is. A ray's height is linear
+  // across the screen, so the horizon is a straight line on it; below the line the sky is the
+  // horizon's colour, which the frame is cleared to, and only the part above is drawn.
   Mat4 turn = view;
   turn[3] = glm::vec4(0, 0, 0, 1);
   const Mat4 rays = glm::inverse(projection * turn);
+  auto height = [&](Vec2 p) { return (rays * glm::vec4(p, 1, 1)).y; };
+  const Vec2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::vector<Vec2> above;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = screen[i], b = screen[(i + 1) % 4];
+    const float ha = height(a), hb = height(b);
+    if (ha >= 0) above.push_back(a);
+    if ((ha >= 0) != (hb >= 0)) above.push_back(a + (b - a) * (ha / (ha - hb)));
+  }
+  if (above.size() < 3) return;
+  float corners[9 * 4] = {};  // a fan of at most three triangles over the part above the line
+  std::size_t n = 0;
+  for (std::size_t i = 1; i + 1 < above.size(); ++i)
+    for (const Vec2& p : {above[0], above[i], above[i + 1]}) {
+      corners[n++] = p.x;
+      corners[n++] = p.y;
+      n += 2;
+    }
   const Colour sky = cam.sky, horizon = cam.horizon_colour();
   const Vec3 sun = light ? -glm::normalize(light->object()->forward()) : Vec3(0, 1, 0);
   const Vec3 sun_colour = light ? Vec3(light->colour) * std::max(light->intensity, 0.0f) : Vec3(0);
@@ -441,12 +464,10 @@ void Renderer::draw_sky(const Mat4& view, const Mat4& projection, const Camera& 
   glUniform3f(loc(sky_program_, "u_horizon"), horizon.r, horizon.g, horizon.b);
   glUniform3fv(loc(sky_program_, "u_sun_direction"), 1, glm::value_ptr(sun));
   glUniform3fv(loc(sky_program_, "u_sun_colour"), 1, glm::value_ptr(sun_colour));
-  // One triangle over the whole screen, its corners beyond it.
-  const float corners[12] = {-1, -1, 0, 0, 3, -1, 0, 0, -1, 3, 0, 0};
   glBindVertexArray(screen_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof corners, corners);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(float)), corners);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n / 4));
   glEnable(GL_CULL_FACE);
 }
 
@@ -501,7 +522,9 @@ void Renderer::draw_world(int w, int h) {
   if (shadowed) draw_shadow_map(box.view_projection);
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  const Colour horizon = cam->horizon_colour();
+  glClearColor(horizon.r, horizon.g, horizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   draw_sky(view, projection, *cam, light);
 
   glEnable(GL_DEPTH_TEST);
@@ -511,8 +534,7 @@ void Renderer::draw_world(int w, int h) {
   // The shadow map's clip space to its texture's: 0..1 on every axis.
   const Mat4 to_texture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   const Mat4 shadow_matrix = to_texture * box.view_projection;
-  const MeshProgram(&programs)[2] = programs_[shadowed];
-  for (const MeshProgram* p : {&programs[0], &programs[1]}) {
+  for (const MeshProgram* p : {&programs_[0][0], &programs_[0][1], &programs_[1][0], &programs_[1][1]}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(loc(p->id, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(loc(p->id, "u_light_direction"), 1, glm::value_ptr(light_dir));
@@ -535,7 +557,7 @@ void Renderer::draw_world(int w, int h) {
 
   const MeshProgram* program = nullptr;
   auto draw_batch = [&](const Batch& b, bool blend) {
-    const MeshProgram* want = &programs[b.texture ? 1 : 0];
+    const MeshProgram* want = &programs_[shadowed && b.shadowed][b.texture ? 1 : 0];
     if (want != program) {
       program = want;
       glUseProgram(program->id);

@@ -87,6 +87,7 @@ class Renderer {
     const Material* material;  // the first copy's; the others' have equal values
     unsigned texture;          // 0: a plain colour
     float distance;            // the order batches are drawn in
+    bool shadowed = false;     // inside the shadow box: looks the shadow map up
     std::size_t first = 0, count = 0;
   };
   struct Copy {
@@ -101,7 +102,7 @@ class Renderer {
     unsigned texture;
     Colour colour, emissive;
     Vec2 tiling, offset;
-    bool two_sided;
+    bool two_sided, shadowed;
     bool operator==(const BatchKey&) const = default;
   };
   struct BatchKeyHash {

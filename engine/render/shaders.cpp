@@ -125,10 +125,10 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind the world: one triangle over the whole screen whose corners carry their view
+// The sky behind the world, above the horizon: a few big triangles whose corners carry their view
 // rays (a ray's direction is linear across the screen, so interpolating it is exact); each pixel
-// takes its colour from its ray's height above the horizon, the horizon's colour at and below it
-// and the zenith's straight up, with a soft glow around the sun.
+// takes its colour from its ray's height above the horizon, the horizon's colour there and the
+// zenith's straight up, with a soft glow around the sun.
 const char* const kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 uniform mat4 u_inverse_view_rotation;

@@ -133,6 +133,29 @@ TEST_F(LightingTest, TheBlockShadowsTheGroundOnTheSideAwayFromTheSun) {
   }
 }
 
+// A flat board 2 m up casts from the face it turns to the sun; turned over, only a two-sided one
+// does (a one-sided face is not there from behind, to the camera or to the sun).
+TEST_F(LightingTest, ABoardCastsFromItsFaceAndATwoSidedOneFromEitherSide) {
+  const float lit = 0.8f * (0.3f + 0.7071f) * 255, shadowed = 0.8f * (0.3f + 0.7071f * 0.35f) * 255;
+  struct Case {
+    const char* what;
+    bool upside_down, two_sided;
+    float want;
+  };
+  for (const Case& c : {Case{"face up", false, false, shadowed}, Case{"face down", true, false, lit},
+                        Case{"face down, two-sided", true, true, shadowed}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load("Sunlit"));
+    obj("Block")->get<MeshRenderer>()->visible = false;
+    MeshRenderer* board = thing("Board", "plane", {0, 2, 0}, Vec3(0.3f), Colour(1, 1, 1, 1));
+    if (c.upside_down) board->object()->set_rotation(Quat(glm::radians(Vec3(0, 0, 180))));
+    board->material(0).two_sided = c.two_sided;
+    frames(1);
+    // The sun shines down at 45 degrees towards +x: the board's shadow lies 2 m to its right.
+    EXPECT_NEAR(mean_around(shot(), screen({2, 0, 0})).r, c.want, 5);
+  }
+}
+
 // Shadows fall only near the camera: the same block far ahead of a camera that has moved on casts
 // none, and casts again when the camera comes back.
 TEST_F(LightingTest, TheShadowBoxFollowsTheCamera) {
