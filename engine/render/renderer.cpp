@@ -543,7 +543,7 @@ void Renderer::draw_world(int w, int h) {
     glUniform3fv(loc(p->id, "u_ground_ambient"), 1, glm::value_ptr(ground));
     glUniform3fv(loc(p->id, "u_camera"), 1, glm::value_ptr(cam_pos));
     glUniformMatrix4fv(loc(p->id, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
-    glUniform1f(loc(p->id, "u_shadow_strength"), shadowed ? light->shadow_strength : 0.0f);
+    glUniform1f(loc(p->id, "u_shadow_strength"), shadowed ? std::min(light->shadow_strength, 1.0f) : 0.0f);
     glUniform1f(loc(p->id, "u_shadow_offset"), box.texel * 1.5f);
     glUniform1f(loc(p->id, "u_fog_on"), fog ? 1.0f : 0.0f);
     if (fog) {
