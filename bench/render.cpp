@@ -155,10 +155,9 @@ class BareLoop {
     // The triangles are in world space already.
     const GLuint prog = r.plain_program();
     glUseProgram(prog);
+    // The program takes each copy's matrix as vertex attributes 4 to 7; one constant identity.
     const engine::Mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(glGetUniformLocation(prog, "u_model"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(glGetUniformLocation(prog, "u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(identity3));
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(4 + c, glm::value_ptr(identity[static_cast<int>(c)]));
     glUniform4f(glGetUniformLocation(prog, "u_colour"), 0.5f, 0.5f, 0.5f, 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

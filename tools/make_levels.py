@@ -478,9 +478,6 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
 #   about: words for the reader: the time of day and the weather it stands for
 DEFAULT_SUN = {"elevation": 50, "heading": 30, "colour": [1, 0.97, 0.9, 1], "intensity": 0.9}
 LOOK_KEYS = ("about", "sun", "sky", "horizon", "fog", "ambient", "palette")
-# The scene reader does not know the camera's "horizon" nor the light's "ground_ambient" yet, and
-# refuses a field it does not know. Once the engine has them, set this and mood() writes them.
-ENGINE_HAS_HORIZON_AND_GROUND_AMBIENT = False
 
 
 def mood(desc, path):
@@ -499,11 +496,9 @@ def mood(desc, path):
     horizon = look.get("horizon", sky)
     fog = dict({"colour": horizon, "start": 150, "end": 900}, **look.get("fog", {}))
     ambient = dict({"sky": [0.42, 0.45, 0.5, 1], "ground": [0.3, 0.3, 0.26, 1]}, **look.get("ambient", {}))
-    camera = {"sky": sky}
-    light = {"class": "Light", "colour": sun["colour"], "intensity": sun["intensity"], "ambient": ambient["sky"]}
-    if ENGINE_HAS_HORIZON_AND_GROUND_AMBIENT:
-        camera["horizon"] = horizon
-        light["ground_ambient"] = ambient["ground"]
+    camera = {"sky": sky, "horizon": horizon}
+    light = {"class": "Light", "colour": sun["colour"], "intensity": sun["intensity"], "ambient": ambient["sky"],
+             "ground_ambient": ambient["ground"]}
     return (camera,
             {"name": "Sun", "rotation": [sun["elevation"], sun["heading"], 0], "components": [light]},
             {"name": "Haze", "components": [{"class": "Fog", "colour": fog["colour"], "start": fog["start"],

@@ -14,7 +14,8 @@ void Camera::describe(ClassBuilder<Camera>& c) {
   c.field("field_of_view", &Camera::field_of_view)
       .field("near", &Camera::near_plane)
       .field("far", &Camera::far_plane)
-      .field("sky", &Camera::sky);
+      .field("sky", &Camera::sky)
+      .field("horizon", &Camera::horizon);
 }
 
 void Camera::ready() { join_live(this); }

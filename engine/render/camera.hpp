@@ -15,7 +15,11 @@ class Camera : public Component {
   float field_of_view = 60;  // vertical, degrees
   float near_plane = 0.3f;
   float far_plane = 1000;
-  Colour sky{0.55f, 0.72f, 0.92f, 1};  // what the frame is cleared to
+  // The sky's colour straight up, and at the horizon and below it. Left as it is (alpha below 0),
+  // the horizon is the sky's colour and the sky is flat.
+  Colour sky{0.55f, 0.72f, 0.92f, 1};
+  Colour horizon{0, 0, 0, -1};
+  Colour horizon_colour() const { return horizon.a >= 0 ? horizon : sky; }
 
   static Camera* main();
 

@@ -22,12 +22,16 @@ Material& MeshRenderer::material(std::size_t index) {
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
   c.field("mesh", &MeshRenderer::mesh)
       .field("visible", &MeshRenderer::visible)
+      .field("casts_shadows", &MeshRenderer::casts_shadows)
       .field("colour", &MeshRenderer::colour_field_)
       .field("texture", &MeshRenderer::texture_field_)
       .field("tiling", &MeshRenderer::tiling_field_)
       .field("offset", &MeshRenderer::offset_field_)
       .field("colours", &MeshRenderer::colours_field_)
-      .field("textures", &MeshRenderer::textures_field_);
+      .field("textures", &MeshRenderer::textures_field_)
+      .field("emissive", &MeshRenderer::emissive_field_)
+      .field("two_sided", &MeshRenderer::two_sided_field_)
+      .field("emissives", &MeshRenderer::emissives_field_);
 }
 
 void MeshRenderer::ready() {
@@ -37,8 +41,11 @@ void MeshRenderer::ready() {
   first.texture = texture_field_;
   first.texture_tiling = tiling_field_;
   first.texture_offset = offset_field_;
+  first.emissive = emissive_field_;
+  first.two_sided = two_sided_field_;
   for (std::size_t i = 0; i < colours_field_.size(); ++i) material(i + 1).colour = colours_field_[i];
   for (std::size_t i = 0; i < textures_field_.size(); ++i) material(i + 1).texture = textures_field_[i];
+  for (std::size_t i = 0; i < emissives_field_.size(); ++i) material(i + 1).emissive = emissives_field_[i];
   join_live(this);
 }
 

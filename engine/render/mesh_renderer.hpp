@@ -1,5 +1,6 @@
 // What a 3D object looks like: a mesh and its materials, one per material index (colour, texture,
-// texture offset and tiling), and whether it is shown; each one alive is in live<MeshRenderer>()
+// texture offset and tiling, the light it gives off, whether both sides of its faces show), whether
+// it is shown and whether it casts a shadow in the sun; each one alive is in live<MeshRenderer>()
 // (render_lists.hpp). Plain data that behaviours change (a
 // scrolling texture offset, a fading colour) and the renderer reads each frame; the renderer
 // owns everything on the GPU and this never touches it. Registers the materials' alpha with core's
@@ -20,6 +21,11 @@ struct Material {
   ResourceRef texture;  // a PNG under content/resources; none: plain colour
   Vec2 texture_offset{0, 0};
   Vec2 texture_tiling{1, 1};
+  // Light of its own, added to what the scene's light gives it (a lamp, a lit window); the fog
+  // dims it less than it dims lit colours, so a lamp in the haze is seen farther than its post.
+  Colour emissive{0, 0, 0, 1};
+  // Faces seen from behind are drawn too, lit as if they faced the camera (a leaf, a sign board).
+  bool two_sided = false;
 };
 
 class MeshRenderer : public Component {
@@ -27,6 +33,8 @@ class MeshRenderer : public Component {
   // "box", "cylinder", "sphere", "plane", or a mesh that another component builds (track).
   std::string mesh = "box";
   bool visible = true;
+  // Off for what only takes shadows (the ground): it would fill the whole shadow map for nothing.
+  bool casts_shadows = true;
   std::vector<Material> materials{Material{}};
 
   // More than any mesh has; an index from content beyond it is a fault, not a reason to grow.
@@ -36,13 +44,17 @@ class MeshRenderer : public Component {
   // that nothing draws.
   Material& material(std::size_t index);
 
-  // Scene files set the first material directly ("colour", "texture", "tiling", "offset") and
-  // further ones as lists ("colours", "textures").
+  // Scene files set the first material directly ("colour", "texture", "tiling", "offset",
+  // "emissive", "two_sided") and further ones as lists ("colours", "textures", "emissives"); the
+  // field registry has no lists of flags, so only the first material is made two-sided there
+  // (a model's materials say it for themselves).
   static void describe(ClassBuilder<MeshRenderer>& c);
 
  private:
   Colour colour_field_{1, 1, 1, 1};
-  std::vector<Colour> colours_field_;
+  Colour emissive_field_{0, 0, 0, 1};
+  bool two_sided_field_ = false;
+  std::vector<Colour> colours_field_, emissives_field_;
   std::vector<ResourceRef> textures_field_;
   ResourceRef texture_field_;
   Vec2 tiling_field_{1, 1}, offset_field_{0, 0};

@@ -156,6 +156,8 @@ void ModelView::ready() {
       const ModelMaterial& src = m.materials[prims[k].material];
       mat.colour = src.base_colour;
       if (src.base_texture >= 0) mat.texture.path = image_name(key, src.base_texture);
+      mat.emissive = Colour(src.emissive, 1);
+      mat.two_sided = src.double_sided;
     }
   }
 }

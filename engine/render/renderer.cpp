@@ -64,22 +64,56 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 
 }  // namespace
 
-Renderer::MeshProgram Renderer::make_mesh_program(bool textured) {
-  const std::string fragment =
-      std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kMeshFragment;
+Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) {
+  const std::string head =
+      std::string("#version 330 core\n") + (shadowed ? "#define SHADOWED\n" : "") + (textured ? "#define TEXTURED\n" : "");
   MeshProgram p;
-  p.id = link_program(kMeshVertex, fragment.c_str());
-  p.model = loc(p.id, "u_model");
-  p.normal = loc(p.id, "u_normal_matrix");
+  p.id = link_program((head + kMeshVertex).c_str(), (head + kMeshFragment).c_str());
   p.colour = loc(p.id, "u_colour");
+  p.emissive = loc(p.id, "u_emissive");
   p.tiling = loc(p.id, "u_tiling");
   p.offset = loc(p.id, "u_offset");
+  glUseProgram(p.id);
+  glUniform1i(loc(p.id, "u_texture"), 0);
+  glUniform1i(loc(p.id, "u_shadow_map"), 1);
   return p;
 }
 
+std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.sub) * 31) ^ (k.texture * 131u);
+  for (float v : {k.colour.r, k.colour.g, k.colour.b, k.colour.a, k.emissive.r, k.emissive.g, k.emissive.b, k.tiling.x,
+                  k.tiling.y, k.offset.x, k.offset.y})
+    h = h * 1000003u ^ std::hash<float>()(v);
+  return h ^ (k.two_sided ? 0x9e3779b9u : 0u) ^ (k.shadowed ? 0x7f4a7c15u : 0u);
+}
+
 Renderer::Renderer() {
-  plain_program_ = make_mesh_program(false);
-  textured_program_ = make_mesh_program(true);
+  for (int shadowed = 0; shadowed < 2; ++shadowed)
+    for (int textured = 0; textured < 2; ++textured) programs_[shadowed][textured] = make_mesh_program(shadowed, textured);
+  shadow_program_ = link_program(kShadowVertex, kShadowFragment);
+  sky_program_ = link_program(kSkyVertex, kSkyFragment);
+  glGenBuffers(1, &instance_vbo_);
+  // The shadow map answers "lit" (1) outside itself, and its lookups compare in the sampler.
+  glGenTextures(1, &shadow_map_);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float lit[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the shadow map cannot be set up");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   screen_program_ = link_program(kQuadVertex, kScreenFragment);
   particle_program_ = link_program(kParticleVertex, kParticleFragment);
   glGenVertexArrays(1, &particle_vao_);
@@ -100,7 +134,7 @@ Renderer::Renderer() {
   glGenBuffers(1, &screen_vbo_);
   glBindVertexArray(screen_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 24, nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 36, nullptr, GL_DYNAMIC_DRAW);  // a quad, or the sky's fan
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -123,8 +157,13 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &particle_vbo_);
   glDeleteVertexArrays(1, &particle_vao_);
   glDeleteProgram(particle_program_);
-  glDeleteProgram(plain_program_.id);
-  glDeleteProgram(textured_program_.id);
+  for (auto& row : programs_)
+    for (MeshProgram& p : row) glDeleteProgram(p.id);
+  glDeleteProgram(shadow_program_);
+  glDeleteProgram(sky_program_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteTextures(1, &shadow_map_);
+  glDeleteBuffers(1, &instance_vbo_);
   glDeleteProgram(screen_program_);
   if (fbo_) {
     glDeleteFramebuffers(1, &fbo_);
@@ -183,6 +222,13 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+  // The copies' matrices, one per instance; each batch points them at its run (bind_copies).
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(c * sizeof(glm::vec4)));
+    glVertexAttribDivisor(4 + c, 1);
+  }
   glBindVertexArray(0);
   m.version = data->version;
   m.source = data.get();
@@ -246,13 +292,193 @@ void Renderer::draw(int w, int h, const ScreenDrawList& screen) {
   glBindVertexArray(0);
 }
 
+void Renderer::bind_copies(const GpuMesh& mesh, std::size_t first) const {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(first * sizeof(Mat4) + c * sizeof(glm::vec4)));
+}
+
+void Renderer::gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view, const std::array<glm::vec4, 6>* sun,
+                      float fogged_out) {
+  opaque_.clear();
+  clear_.clear();
+  casters_.clear();
+  copies_.clear();
+  caster_copies_.clear();
+  batch_of_.clear();
+  caster_of_.clear();
+  instances_.clear();
+  std::vector<Copy> clear_copies;
+  auto add = [](std::vector<Batch>& batches, std::unordered_map<BatchKey, std::size_t, BatchKeyHash>& of,
+                std::vector<Copy>& copies, const BatchKey& key, const Batch& batch, const Mat4& model) {
+    auto [it, made] = of.try_emplace(key, batches.size());
+    if (made) batches.push_back(batch);
+    Batch& b = batches[it->second];
+    b.distance = std::min(b.distance, batch.distance);
+    copies.push_back({it->second, batch.distance, model});
+  };
+  for (const MeshRenderer* mr : live<MeshRenderer>()) {
+    const SceneObject* o = mr->object();
+    if (!o || !o->active() || o->destroy_pending() || !mr->visible || mr->materials.empty()) continue;
+    const GpuMesh* m = mesh(mr->mesh);
+    if (!m) continue;
+    const Mat4 model = o->shown_world_matrix();
+    const float object_distance = glm::distance(cam_pos, Vec3(model[3]));
+    const bool casts = sun && mr->casts_shadows;
+    for (const MeshData::Submesh& sub : m->parts) {
+      Vec3 centre, half;
+      world_box(model, sub.min, sub.max, centre, half);
+      // The detail shown is the one the camera's distance picks, in the shadow map too, so a
+      // shadow is cast by what is seen.
+      const float nearest = glm::length(glm::max(glm::abs(cam_pos - centre) - half, Vec3(0)));
+      if (full_detail ? sub.shown_from > 0 : nearest < sub.shown_from || nearest >= sub.shown_to) continue;
+      // A mesh with more parts than materials draws the rest with the last material.
+      const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
+      const bool see_through = mat.colour.a < 1;
+      // In the sun's box a part may cast and take shadows; wholly outside it, it does neither and
+      // is spared the shadow map's lookups, which are most of what shadows cost.
+      const bool in_sun_box = sun && !outside_view(*sun, centre, half);
+      if (casts && !see_through && (full_detail || in_sun_box)) {
+        const BatchKey key{m, &sub, 0, {}, {}, {}, {}, mat.two_sided, false};
+        add(casters_, caster_of_, caster_copies_, key, {m, &sub, &mat, 0, 0}, model);
+      }
+      if (!full_detail && (outside_view(view, centre, half) || (!see_through && nearest >= fogged_out))) continue;
+      const unsigned t = texture(mat.texture.path, true);
+      const unsigned tex = t && t != white_ ? t : 0;
+      if (see_through) {
+        clear_.push_back({m, &sub, &mat, tex, object_distance, in_sun_box, clear_copies.size(), 1});
+        clear_copies.push_back({0, object_distance, model});
+        continue;
+      }
+      // A plain colour's tiling and offset change nothing, so they do not part batches.
+      const BatchKey key{m,  &sub, tex, mat.colour, Colour(Vec3(mat.emissive), 0), tex ? mat.texture_tiling : Vec2(0),
+                         tex ? mat.texture_offset : Vec2(0), mat.two_sided, in_sun_box};
+      add(opaque_, batch_of_, copies_, key, {m, &sub, &mat, tex, glm::distance(cam_pos, centre), in_sun_box}, model);
+    }
+  }
+
+  // Opaque batches from near to far by their nearest copy, and each batch's copies near to far,
+  // so that depth testing spares the shading of what they hide.
+  std::vector<std::size_t> order(opaque_.size()), rank(opaque_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return opaque_[a].distance < opaque_[b].distance; });
+  std::vector<Batch> sorted;
+  sorted.reserve(opaque_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    rank[order[i]] = i;
+    sorted.push_back(opaque_[order[i]]);
+  }
+  opaque_ = std::move(sorted);
+  for (Copy& c : copies_) c.batch = rank[c.batch];
+  std::stable_sort(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
+    return a.batch != b.batch ? a.batch < b.batch : a.distance < b.distance;
+  });
+  auto lay_out = [&](std::vector<Batch>& batches, const std::vector<Copy>& copies) {
+    for (Batch& b : batches) b.count = 0;
+    for (const Copy& c : copies) {
+      Batch& b = batches[c.batch];
+      if (b.count++ == 0) b.first = instances_.size();
+      instances_.push_back(c.model);
+    }
+  };
+  lay_out(opaque_, copies_);
+  // The see-through ones one by one from far to near, so nearer glass covers farther glass.
+  std::stable_sort(clear_.begin(), clear_.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  for (Batch& b : clear_) {
+    instances_.push_back(clear_copies[b.first].model);
+    b.first = instances_.size() - 1;
+  }
+  std::stable_sort(caster_copies_.begin(), caster_copies_.end(),
+                   [](const Copy& a, const Copy& b) { return a.batch < b.batch; });
+  lay_out(casters_, caster_copies_);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Mat4)), instances_.data(),
+               GL_STREAM_DRAW);
+}
+
+void Renderer::draw_shadow_map(const Mat4& light_vp) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Pushed away from the sun by the slope of each triangle as the light sees it: a face turned
+  // nearly edge-on to the light would otherwise shadow itself in stripes.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(shadow_program_);
+  glUniformMatrix4fv(loc(shadow_program_, "u_light_view_projection"), 1, GL_FALSE, glm::value_ptr(light_vp));
+  for (const Batch& b : casters_) {
+    if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    bind_copies(*b.mesh, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.sub->count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.sub->first) * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(b.count));
+    ++counts_.shadow_draws;
+    counts_.shadow_triangles += b.sub->count / 3 * b.count;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void Renderer::draw_sky(const Mat4& view, const Mat4& projection, const Camera& cam, const Light* light) {
+  // The view's turn alone: the rays start at the camera wherever it is. A ray's height is linear
+  // across the screen, so the horizon is a straight line on it; below the line the sky is the
+  // horizon's colour, which the frame is cleared to, and only the part above is drawn.
+  Mat4 turn = view;
+  turn[3] = glm::vec4(0, 0, 0, 1);
+  const Mat4 rays = glm::inverse(projection * turn);
+  auto height = [&](Vec2 p) { return (rays * glm::vec4(p, 1, 1)).y; };
+  const Vec2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::vector<Vec2> above;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = screen[i], b = screen[(i + 1) % 4];
+    const float ha = height(a), hb = height(b);
+    if (ha >= 0) above.push_back(a);
+    if ((ha >= 0) != (hb >= 0)) above.push_back(a + (b - a) * (ha / (ha - hb)));
+  }
+  if (above.size() < 3) return;
+  float corners[9 * 4] = {};  // a fan of at most three triangles over the part above the line
+  std::size_t n = 0;
+  for (std::size_t i = 1; i + 1 < above.size(); ++i)
+    for (const Vec2& p : {above[0], above[i], above[i + 1]}) {
+      corners[n++] = p.x;
+      corners[n++] = p.y;
+      n += 2;
+    }
+  const Colour sky = cam.sky, horizon = cam.horizon_colour();
+  const Vec3 sun = light ? -glm::normalize(light->object()->forward()) : Vec3(0, 1, 0);
+  const Vec3 sun_colour = light ? Vec3(light->colour) * std::max(light->intensity, 0.0f) : Vec3(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_program_);
+  glUniformMatrix4fv(loc(sky_program_, "u_inverse_view_rotation"), 1, GL_FALSE, glm::value_ptr(rays));
+  glUniform3f(loc(sky_program_, "u_sky"), sky.r, sky.g, sky.b);
+  glUniform3f(loc(sky_program_, "u_horizon"), horizon.r, horizon.g, horizon.b);
+  glUniform3fv(loc(sky_program_, "u_sun_direction"), 1, glm::value_ptr(sun));
+  glUniform3fv(loc(sky_program_, "u_sun_colour"), 1, glm::value_ptr(sun_colour));
+  glBindVertexArray(screen_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(float)), corners);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n / 4));
+  glEnable(GL_CULL_FACE);
+}
+
 void Renderer::draw_world(int w, int h) {
   Camera* cam = Camera::main();
-  const Colour sky = cam ? cam->sky : Colour(0, 0, 0, 1);
-  glClearColor(sky.r, sky.g, sky.b, 1);
   glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam) return;
+  if (!cam) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
 
   // The first active light and fog in the order their objects were made.
   auto first_active = [](const auto& list) {
@@ -268,105 +494,99 @@ void Renderer::draw_world(int w, int h) {
   Vec3 light_dir = light ? glm::normalize(light->object()->forward()) : glm::normalize(Vec3(-0.3f, -1, -0.4f));
   Vec3 light_colour = light ? Vec3(light->colour) * light->intensity : Vec3(0.75f);
   Vec3 ambient = light ? Vec3(light->ambient) : Vec3(0.45f);
+  Vec3 ground = light ? Vec3(light->ground_colour()) : ambient * Light::kGroundShare;
+
+  const Mat4 view = cam->view();
+  const Mat4 projection = cam->projection(static_cast<float>(w) / static_cast<float>(h));
+  const Mat4 vp = projection * view;
+  const Vec3 cam_pos = cam->object()->shown_position();
+  // An opaque part wholly beyond this distance comes out in the fog's colour alone, like the ground
+  // behind it; a see-through one would still tint what it covers.
+  const float fogged_out =
+      fog ? std::max(fog->end, fog->start + 0.001f) : std::numeric_limits<float>::infinity();
+
+  // The sun casts only when it shines; its box's six sides cull the casters as the camera's cull
+  // what it sees.
+  const bool sun_casts = light && light->shadows && light->shadow_strength > 0 && light->shadow_distance > 0 &&
+                         glm::length(light_colour) > 0;
+  ShadowBox box;
+  std::array<glm::vec4, 6> sun_planes{};
+  if (sun_casts) {
+    box = shadow_box(light_dir, cam_pos, cam->object()->shown_forward(), light->shadow_distance, kShadowMapSize);
+    sun_planes = view_planes(box.view_projection);
+  }
+  gather(cam_pos, view_planes(vp), sun_casts ? &sun_planes : nullptr, fogged_out);
+  const bool shadowed = sun_casts && !casters_.empty();
+  last_shadowed_ = shadowed;
+  glFrontFace(GL_CW);  // the camera's view, and the sun's, are mirrored (camera.hpp, light.hpp)
+  if (shadowed) draw_shadow_map(box.view_projection);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  const Colour horizon = cam->horizon_colour();
+  glClearColor(horizon.r, horizon.g, horizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_sky(view, projection, *cam, light);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);  // the camera's view is mirrored (camera.hpp)
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const Mat4 vp = cam->projection(static_cast<float>(w) / static_cast<float>(h)) * cam->view();
-  const Vec3 cam_pos = cam->object()->shown_position();
-  for (const MeshProgram* p : {&plain_program_, &textured_program_}) {
+  // The shadow map's clip space to its texture's: 0..1 on every axis.
+  const Mat4 to_texture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  const Mat4 shadow_matrix = to_texture * box.view_projection;
+  for (const MeshProgram* p : {&programs_[0][0], &programs_[0][1], &programs_[1][0], &programs_[1][1]}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(loc(p->id, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(loc(p->id, "u_light_direction"), 1, glm::value_ptr(light_dir));
     glUniform3fv(loc(p->id, "u_light_colour"), 1, glm::value_ptr(light_colour));
     glUniform3fv(loc(p->id, "u_ambient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(loc(p->id, "u_ground_ambient"), 1, glm::value_ptr(ground));
     glUniform3fv(loc(p->id, "u_camera"), 1, glm::value_ptr(cam_pos));
+    glUniformMatrix4fv(loc(p->id, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+    glUniform1f(loc(p->id, "u_shadow_strength"), shadowed ? std::min(light->shadow_strength, 1.0f) : 0.0f);
+    glUniform1f(loc(p->id, "u_shadow_offset"), box.texel * 1.5f);
     glUniform1f(loc(p->id, "u_fog_on"), fog ? 1.0f : 0.0f);
     if (fog) {
       glUniform3f(loc(p->id, "u_fog_colour"), fog->colour.r, fog->colour.g, fog->colour.b);
       glUniform2f(loc(p->id, "u_fog_range"), fog->start, fog->end);
     }
-    glUniform1i(loc(p->id, "u_texture"), 0);
   }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
   glActiveTexture(GL_TEXTURE0);
-  // An opaque part wholly beyond this distance comes out in the fog's colour alone, like the ground
-  // behind it; a see-through one would still tint what it covers.
-  const float fogged_out =
-      fog ? std::max(fog->end, fog->start + 0.001f) : std::numeric_limits<float>::infinity();
-  const std::array<glm::vec4, 6> planes = view_planes(vp);
-
-  // Opaque parts from near to far, so that depth testing spares the shading of what they hide;
-  // then the see-through ones from far to near, without writing depth, so a faded object never
-  // cuts a hole through what stands behind it.
-  drawn_.clear();
-  opaque_.clear();
-  clear_.clear();
-  for (const MeshRenderer* mr : live<MeshRenderer>()) {
-    const SceneObject* o = mr->object();
-    if (!o || !o->active() || o->destroy_pending() || !mr->visible || mr->materials.empty()) continue;
-    const GpuMesh* m = mesh(mr->mesh);
-    if (!m) continue;
-    const Mat4 model = o->shown_world_matrix();
-    bool any = false;
-    const float object_distance = glm::distance(cam_pos, Vec3(model[3]));
-    for (const MeshData::Submesh& sub : m->parts) {
-      Vec3 centre, half;
-      world_box(model, sub.min, sub.max, centre, half);
-      const float nearest = glm::length(glm::max(glm::abs(cam_pos - centre) - half, Vec3(0)));
-      if (full_detail ? sub.shown_from > 0
-                      : nearest < sub.shown_from || nearest >= sub.shown_to || outside_view(planes, centre, half))
-        continue;
-      // A mesh with more parts than materials draws the rest with the last material.
-      const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
-      const bool see_through = mat.colour.a < 1;
-      if (!see_through && nearest >= fogged_out && !full_detail) continue;
-      if (!any) drawn_.push_back({m, model, glm::transpose(glm::inverse(glm::mat3(model)))});
-      any = true;
-      const unsigned tex = texture(mat.texture.path, true);
-      Part part{drawn_.size() - 1, &sub, &mat, tex && tex != white_ ? tex : 0,
-                see_through ? object_distance : glm::distance(cam_pos, centre)};
-      (see_through ? clear_ : opaque_).push_back(part);
-    }
-  }
-  auto nearer = [](const Part& a, const Part& b) { return a.distance < b.distance; };
-  std::stable_sort(opaque_.begin(), opaque_.end(), nearer);
-  std::stable_sort(clear_.begin(), clear_.end(), [](const Part& a, const Part& b) { return a.distance > b.distance; });
 
   const MeshProgram* program = nullptr;
-  std::size_t object = std::numeric_limits<std::size_t>::max();
-  auto draw_part = [&](const Part& p, bool blend) {
-    const MeshProgram* want = p.texture ? &textured_program_ : &plain_program_;
+  auto draw_batch = [&](const Batch& b, bool blend) {
+    const MeshProgram* want = &programs_[shadowed && b.shadowed][b.texture ? 1 : 0];
     if (want != program) {
       program = want;
       glUseProgram(program->id);
-      object = std::numeric_limits<std::size_t>::max();
     }
-    const Drawn& d = drawn_[p.object];
-    if (p.object != object) {
-      object = p.object;
-      glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(program->normal, 1, GL_FALSE, glm::value_ptr(d.normal));
-      glBindVertexArray(d.mesh->vao);
-    }
+    bind_copies(*b.mesh, b.first);
     // A plain colour drawn opaque has alpha 1, so blending would change nothing but its cost.
-    if (blend || p.texture) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-    glUniform4fv(program->colour, 1, glm::value_ptr(p.material->colour));
-    if (p.texture) {
-      glUniform2fv(program->tiling, 1, glm::value_ptr(p.material->texture_tiling));
-      glUniform2fv(program->offset, 1, glm::value_ptr(p.material->texture_offset));
-      glBindTexture(GL_TEXTURE_2D, p.texture);
+    if (blend || b.texture) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    glUniform4fv(program->colour, 1, glm::value_ptr(b.material->colour));
+    glUniform3fv(program->emissive, 1, glm::value_ptr(b.material->emissive));
+    if (b.texture) {
+      glUniform2fv(program->tiling, 1, glm::value_ptr(b.material->texture_tiling));
+      glUniform2fv(program->offset, 1, glm::value_ptr(b.material->texture_offset));
+      glBindTexture(GL_TEXTURE_2D, b.texture);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.sub->count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.sub->first) * sizeof(std::uint32_t)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.sub->count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.sub->first) * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(b.count));
     ++counts_.draws;
-    counts_.triangles += p.sub->count / 3;
+    counts_.triangles += b.sub->count / 3 * b.count;
+    counts_.instances += b.count;
   };
-  for (const Part& p : opaque_) draw_part(p, false);
+  for (const Batch& b : opaque_) draw_batch(b, false);
+  // The see-through ones without writing depth, so a faded object never cuts a hole through what
+  // stands behind it.
   glDepthMask(GL_FALSE);
-  for (const Part& p : clear_) draw_part(p, true);
-  draw_particles(vp, cam->view(), cam_pos, fog);
+  for (const Batch& b : clear_) draw_batch(b, true);
+  glEnable(GL_CULL_FACE);
+  draw_particles(vp, view, cam_pos, fog);
   glDepthMask(GL_TRUE);
   glEnable(GL_BLEND);
 }
@@ -453,7 +673,8 @@ void Renderer::draw_particles(const Mat4& vp, const Mat4& view, const Vec3& cam_
 void Renderer::visit_last_parts(
     const std::function<void(const MeshData&, const MeshData::Submesh&, const Mat4&)>& fn) const {
   for (const auto* list : {&opaque_, &clear_})
-    for (const Part& p : *list) fn(*drawn_[p.object].mesh->source, *p.sub, drawn_[p.object].model);
+    for (const Batch& b : *list)
+      for (std::size_t i = 0; i < b.count; ++i) fn(*b.mesh->source, *b.sub, instances_[b.first + i]);
 }
 
 void Renderer::screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,

@@ -1,16 +1,22 @@
-// The OpenGL renderer: draws the live mesh renderers (render_lists.hpp) through the main camera
-// with one directional light, fog and the sky colour, leaving out the parts that are out of view,
-// beyond the fog or outside the distances they are shown at; then the particles (particles.hpp)
-// as camera-facing sprites over the see-through parts; then the screen layer's quads and texts on top with
-// alpha blending, into its own framebuffer of the screen's size. A window shows that framebuffer;
-// a screenshot reads it back, so both show the same picture. Owns every GL object; needs a current
-// GL 3.3 context for its whole life and must be destroyed before that context.
+// The OpenGL renderer: draws the live mesh renderers (render_lists.hpp) through the main camera,
+// in this order: the sun's shadow map (the depth of the opaque casters inside the shadow box that
+// follows the camera, light.hpp); the sky, a gradient by each pixel's height above the horizon;
+// the opaque parts, lit by one directional light, a hemisphere of ambient light and the shadow
+// map, in fog; the see-through parts; the particles (particles.hpp) as camera-facing sprites; then
+// the screen layer's quads and texts on top with alpha blending, into its own framebuffer of the
+// screen's size. Parts that are out of view, beyond the fog or outside the distances they are shown
+// at are left out. Copies of one part with equal material values are drawn together, instanced,
+// their matrices in one buffer filled once a frame. A window shows the framebuffer; a screenshot
+// reads it back, so both show the same picture. Owns every GL object; needs a current GL 3.3
+// context for its whole life and must be destroyed before that context.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/image_loader.hpp"
@@ -20,7 +26,9 @@
 
 namespace engine {
 
+class Camera;
 class Fog;
+class Light;
 
 class Renderer {
  public:
@@ -31,20 +39,30 @@ class Renderer {
 
   // Draws one frame of w x h pixels into the framebuffer.
   void draw(int w, int h, const ScreenDrawList& screen);
-  // What the last frame drew of the world's meshes: draw calls and triangles.
+  // What the last frame drew of the world's meshes: draw calls, triangles and copies of parts
+  // (instances) through the camera, and draw calls and triangles into the shadow map.
   struct Counts {
     int draws = 0;
     std::size_t triangles = 0;
+    std::size_t instances = 0;
+    int shadow_draws = 0;
+    std::size_t shadow_triangles = 0;
   };
   const Counts& last_counts() const { return counts_; }
-  // For benchmarks that draw the same triangles in a bare loop: the parts the last frame drew, in
-  // the order it drew them, each with its object's matrix; valid until the next frame. And the
-  // program it draws plain colours with, which keeps that frame's light, fog and view.
+  // For benchmarks that draw the same triangles in a bare loop: the parts the last frame drew
+  // through the camera, in the order it drew them, each copy with its object's matrix; valid until
+  // the next frame. And the program it draws plain colours with, which keeps that frame's light,
+  // fog, shadows and view; it takes the model matrix as vertex attributes 4-7 (set them with
+  // glVertexAttrib4f when no buffer feeds them).
   void visit_last_parts(const std::function<void(const MeshData&, const MeshData::Submesh&, const Mat4&)>& fn) const;
-  unsigned plain_program() const { return plain_program_.id; }
-  // Draws every part at its nearest detail and leaves nothing out: the picture that culling and
-  // stand-ins must not change to the eye, for tests to compare with.
+  unsigned plain_program() const { return programs_[last_shadowed_][0].id; }
+  // Draws every part at its nearest detail and leaves nothing out (casting shadows too): the
+  // picture that culling and stand-ins must not change to the eye, for tests to compare with.
   bool full_detail = false;
+  // Texels across the sun's shadow map: 7.8 cm each over the default 120 m. On the software
+  // renderer 2048 cost 2 to 6 ms more a frame (filling and clearing the map, and lookups that
+  // miss the cache) for edges hardly finer; 1024 was no cheaper on two threads and showed steps.
+  static constexpr int kShadowMapSize = 1536;
   // Reads the framebuffer back.
   Image read_pixels() const;
   // Copies the framebuffer to the window's (framebuffer 0) of w x h pixels.
@@ -61,22 +79,38 @@ class Renderer {
   };
   struct MeshProgram {
     unsigned id = 0;
-    int model = -1, normal = -1, colour = -1, tiling = -1, offset = -1;
+    int colour = -1, emissive = -1, tiling = -1, offset = -1;
   };
-  // This frame's objects with something to draw, and their parts to draw.
-  struct Drawn {
+  // One draw: copies of one part of a mesh with the same look, their matrices a run of the
+  // frame's instance buffer.
+  struct Batch {
     const GpuMesh* mesh;
-    Mat4 model;
-    glm::mat3 normal;
-  };
-  struct Part {
-    std::size_t object;  // in drawn_
     const MeshData::Submesh* sub;
-    const Material* material;
-    unsigned texture;  // 0: a plain colour
-    float distance;    // the order they are drawn in
+    const Material* material;  // the first copy's; the others' have equal values
+    unsigned texture;          // 0: a plain colour
+    float distance;            // the order batches are drawn in
+    bool shadowed = false;     // inside the shadow box: looks the shadow map up
+    std::size_t first = 0, count = 0;
   };
-  static MeshProgram make_mesh_program(bool textured);
+  struct Copy {
+    std::size_t batch;
+    float distance;
+    Mat4 model;
+  };
+  // What makes two parts one batch: the same part of the same mesh and equal material values.
+  struct BatchKey {
+    const GpuMesh* mesh;
+    const MeshData::Submesh* sub;
+    unsigned texture;
+    Colour colour, emissive;
+    Vec2 tiling, offset;
+    bool two_sided, shadowed;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const;
+  };
+  static MeshProgram make_mesh_program(bool shadowed, bool textured);
   const GpuMesh* mesh(const std::string& name);
   // 0 when a named texture cannot be had; the empty path is plain white.
   unsigned texture(const std::string& path, bool repeat);
@@ -85,13 +119,24 @@ class Renderer {
   unsigned atlas_texture(std::uint64_t id, int w, int h, const std::uint8_t* coverage);
   void ensure_target(int w, int h);
   void draw_world(int w, int h);
+  // Gathers this frame's batches and copies, and fills the instance buffer.
+  void gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view, const std::array<glm::vec4, 6>* sun,
+              float fogged_out);
+  void draw_shadow_map(const Mat4& light_vp);
+  void draw_sky(const Mat4& view, const Mat4& projection, const Camera& cam, const Light* light);
+  // Points the mesh's instance attributes at `first` in the instance buffer.
+  void bind_copies(const GpuMesh& mesh, std::size_t first) const;
   void draw_particles(const Mat4& vp, const Mat4& view, const Vec3& cam_pos, const Fog* fog);
   void draw_screen(const ScreenDrawList& list, int w, int h);
   void draw_world_texts(const ScreenDrawList& list, int w, int h);
   void screen_quad(unsigned program, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Colour& c, unsigned tex,
                    bool coverage);
 
-  MeshProgram plain_program_, textured_program_;
+  MeshProgram programs_[2][2];  // [with shadows][with a texture]
+  bool last_shadowed_ = false;
+  unsigned shadow_program_ = 0, sky_program_ = 0;
+  unsigned shadow_fbo_ = 0, shadow_map_ = 0;
+  unsigned instance_vbo_ = 0;
   unsigned screen_program_ = 0;
   unsigned screen_vao_ = 0, screen_vbo_ = 0;
   struct ParticleVertex {
@@ -107,8 +152,12 @@ class Renderer {
   std::map<std::string, GpuMesh> meshes_;
   std::map<std::pair<std::string, bool>, unsigned> textures_;  // by path and whether it repeats
   std::map<std::uint64_t, unsigned> atlases_;
-  std::vector<Drawn> drawn_;
-  std::vector<Part> opaque_, clear_;
+  // This frame's batches: opaque ones near to far, see-through ones (a copy each) far to near,
+  // and the shadow casters'; their copies' matrices, in that order, fill the instance buffer.
+  std::vector<Batch> opaque_, clear_, casters_;
+  std::vector<Copy> copies_, caster_copies_;
+  std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batch_of_, caster_of_;
+  std::vector<Mat4> instances_;
   Counts counts_;
 };
 

@@ -7,46 +7,83 @@
 
 namespace engine {
 
-const char* const kMeshVertex = R"(#version 330 core
+// Every mesh is drawn instanced: each copy's model matrix comes as attributes 4-7, one per copy.
+// Its normals turn by the matrix's cofactors, which are its inverse transpose times the
+// determinant: right for any scale once normalised, with the determinant's sign kept so a mirrored
+// object's normals still point out. With SHADOWED the shadow map is looked up a little off the
+// surface, on the side that faces the sun, so a face does not shadow itself.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_colour;
-uniform mat4 u_model;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
 uniform mat4 u_view_projection;
-uniform mat3 u_normal_matrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
+#ifdef SHADOWED
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
+uniform vec3 u_light_direction;
+out vec3 v_shadow;
+#endif
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
+  vec3 c0 = cross(m[1], m[2]);
+  vec3 n = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * a_normal;
+  n *= dot(m[0], c0) < 0.0 ? -1.0 : 1.0;
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  v_normal = n;
   v_uv = a_uv;
   v_colour = a_colour;
+#ifdef SHADOWED
+  vec3 towards_sun = n * inversesqrt(max(dot(n, n), 1e-20));
+  towards_sun *= dot(towards_sun, u_light_direction) > 0.0 ? -1.0 : 1.0;
+  v_shadow = (u_shadow_matrix * vec4(world.xyz + towards_sun * u_shadow_offset, 1.0)).xyz;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
-// Compiled twice: with TEXTURED for materials with a texture, and without, so that plain colours
-// skip the texture fetch (which dominates shading on a software renderer).
+// Compiled four ways: with TEXTURED for materials with a texture, and with SHADOWED while the sun
+// casts shadows, so that plain colours skip the texture fetch and a frame without shadows skips
+// the shadow map's (a software renderer runs both sides of a branch, so a switch in a uniform
+// would save nothing). The ambient light is a hemisphere, the sky's colour from above and the
+// ground's from below; the sun is dimmed by the shadow map (one hardware-compared bilinear lookup:
+// 2 x 2 texels for the price of one), fading out towards the edges of the box it covers. A
+// two-sided face seen from behind turns its normal to the camera (one-sided ones are culled, so
+// never come here from behind). Emitted light goes on after the lighting and thins in the fog more
+// slowly than lit colours, gone only where they are.
 const char* const kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
 uniform vec4 u_colour;
+uniform vec3 u_emissive;
 uniform sampler2D u_texture;
 uniform vec2 u_tiling;
 uniform vec2 u_offset;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
 uniform vec3 u_ambient;
+uniform vec3 u_ground_ambient;
 uniform vec3 u_camera;
 uniform vec3 u_fog_colour;
 uniform vec2 u_fog_range;
 uniform float u_fog_on;
+#ifdef SHADOWED
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;
+#endif
 out vec4 frag;
 void main() {
 #ifdef TEXTURED
@@ -55,11 +92,71 @@ void main() {
   vec4 base = u_colour * v_colour;
 #endif
   vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_light_direction), 0.0);
-  vec3 rgb = base.rgb * (u_ambient + u_light_colour * diffuse);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -u_light_direction), 0.0);
+#ifdef SHADOWED
+  float lit = textureLod(u_shadow_map, v_shadow, 0.0);
+  vec2 edge = abs(v_shadow.xy * 2.0 - 1.0);
+  float inside = clamp((1.0 - max(edge.x, edge.y)) * 8.0, 0.0, 1.0);
+  sun *= 1.0 - u_shadow_strength * inside * (1.0 - lit);
+#endif
+  vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
+  vec3 rgb = base.rgb * (ambient + u_light_colour * sun);
   float d = length(v_world - u_camera);
   float f = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  frag = vec4(mix(rgb, u_fog_colour, f), base.a);
+  frag = vec4(mix(rgb, u_fog_colour, f) + u_emissive * (1.0 - f * f), base.a);
+}
+)";
+
+// The sun's shadow map: the depth of the casters as the light sees them, nothing else.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_light_view_projection;
+void main() {
+  gl_Position = u_light_view_projection * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind the world, above the horizon: a few big triangles whose corners carry their view
+// rays (a ray's direction is linear across the screen, so interpolating it is exact); each pixel
+// takes its colour from its ray's height above the horizon, the horizon's colour there and the
+// zenith's straight up, with a soft glow around the sun.
+const char* const kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+uniform mat4 u_inverse_view_rotation;
+out vec3 v_ray;
+void main() {
+  vec4 far = u_inverse_view_rotation * vec4(a_position, 1.0, 1.0);
+  v_ray = far.xyz / far.w;
+  gl_Position = vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 v_ray;
+uniform vec3 u_sky;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+out vec4 frag;
+void main() {
+  vec3 d = normalize(v_ray);
+  float below = 1.0 - max(d.y, 0.0);
+  vec3 c = mix(u_sky, u_horizon, below * below * below);
+  float s = max(dot(d, u_sun_direction), 0.0);
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  frag = vec4(c + u_sun_colour * (s * s * 0.6 + s * 0.15), 1.0);
 }
 )";
 

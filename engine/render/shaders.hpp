@@ -5,10 +5,16 @@
 
 namespace engine {
 
-// Lit meshes: the vertex stage, and the fragment stage's text, which the renderer completes with
-// or without its texture fetch.
+// Lit meshes, drawn instanced: both stages' text without the version line, which the renderer
+// completes with or without the texture fetch and the shadow map.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The depth of shadow casters as the sun sees them.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// The sky: a gradient by each pixel's height above the horizon, drawn behind the world.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 // Screen quads and the glyphs of 3D texts, placed by a matrix.
 extern const char* const kQuadVertex;
 extern const char* const kScreenFragment;

@@ -450,6 +450,8 @@ void give_terrain_looks() {
     register_mesh(t->mesh_name_, build_terrain_mesh(*t));
     auto* r = o->add<MeshRenderer>();
     r->mesh = t->mesh_name_;
+    // The ground only receives: what stands on it casts, and its own slopes are shaded by the sun.
+    r->casts_shadows = false;
     // Far away the texture's grain is finer than a pixel: its mean, which is what is divided out.
     r->material(kTerrainFar).colour = Colour(1, 1, 1, 1);
     Material& near = r->material(kTerrainNear);

@@ -45,9 +45,12 @@ TEST_F(ScreenshotTest, RendertestShowsSkyAndObjectsWhereTheyStand) {
   ASSERT_EQ(img.height, 180);
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
-  // The top rows are the camera's sky colour.
-  const Colour sky = cam->sky;
-  expect_near_colour(img, 160, 175, {int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3, "sky");
+  // The top rows, 18 degrees above the horizon, are the sky's: nearer its colour straight up than
+  // its horizon's (lighting_test.cpp checks the gradient itself).
+  const Vec3 top(img.pixel(160, 175)[0], img.pixel(160, 175)[1], img.pixel(160, 175)[2]);
+  const float to_zenith = glm::distance(top, Vec3(cam->sky) * 255.0f),
+              to_horizon = glm::distance(top, Vec3(cam->horizon_colour()) * 255.0f);
+  EXPECT_LT(to_zenith, to_horizon) << top.r << " " << top.g << " " << top.b;
   // Each object's own colour where the camera says its centre is.
   struct Case {
     const char* object;
