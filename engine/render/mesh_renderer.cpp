@@ -23,6 +23,7 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
   c.field("mesh", &MeshRenderer::mesh)
       .field("visible", &MeshRenderer::visible)
       .field("casts_shadows", &MeshRenderer::casts_shadows)
+      .field("shown_to", &MeshRenderer::shown_to)
       .field("colour", &MeshRenderer::colour_field_)
       .field("texture", &MeshRenderer::texture_field_)
       .field("tiling", &MeshRenderer::tiling_field_)

@@ -7,6 +7,7 @@
 // alpha parts (register_mesh_alpha), so that fades reach 3D objects without the screen layer
 // knowing them.
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class MeshRenderer : public Component {
   bool visible = true;
   // Off for what only takes shadows (the ground): it would fill the whole shadow map for nothing.
   bool casts_shadows = true;
+  // Not drawn once the camera is this far from a part (metres): small props that the fog would
+  // only half hide are left out there, the cheapest triangles being those never drawn.
+  float shown_to = std::numeric_limits<float>::infinity();
   std::vector<Material> materials{Material{}};
 
   // More than any mesh has; an index from content beyond it is a fault, not a reason to grow.

@@ -119,7 +119,9 @@ std::shared_ptr<const Model> find_model(const std::string& path, std::string& er
   return c.model;
 }
 
-void ModelView::describe(ClassBuilder<ModelView>& c) { c.field("model", &ModelView::model); }
+void ModelView::describe(ClassBuilder<ModelView>& c) {
+  c.field("model", &ModelView::model).field("shown_to", &ModelView::shown_to);
+}
 
 void ModelView::ready() {
   if (model.path.empty() || !object()) return;
@@ -149,6 +151,7 @@ void ModelView::ready() {
     if (n.mesh < 0) continue;
     auto* r = o->add<MeshRenderer>();
     r->mesh = mesh_name(key, static_cast<std::size_t>(n.mesh));
+    r->shown_to = shown_to;
     const auto& prims = m.meshes[n.mesh].primitives;
     for (std::size_t k = 0; k < prims.size() && k < MeshRenderer::kMaxMaterials; ++k) {
       Material& mat = r->material(k);

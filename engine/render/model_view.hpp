@@ -6,6 +6,7 @@
 // the object, and nothing is built. The model's clips are the clip player's under the model's path
 // and the clip's name ("Trains/Steam/Wheelspin"), their tracks naming the node objects built here.
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace engine {
 class ModelView : public Component {
  public:
   ResourceRef model;
+  // Given to every mesh renderer built (MeshRenderer::shown_to): how far away the model is drawn.
+  float shown_to = std::numeric_limits<float>::infinity();
 
   // The model built, null when none was.
   const std::shared_ptr<const Model>& loaded() const { return loaded_; }

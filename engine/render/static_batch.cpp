@@ -1,6 +1,7 @@
 #include "engine/render/static_batch.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -28,19 +29,25 @@ namespace {
 // renderer is made).
 struct GroupKey {
   struct Holder {
+    bool casts_shadows = true;
     auto operator<=>(const Holder&) const = default;
   } holder;
   std::string texture;
+  std::array<float, 4> emissive{};  // glm's vectors have no order
+  bool two_sided = false;
   float shown_from = 0;
   float shown_to = std::numeric_limits<float>::infinity();
   auto operator<=>(const GroupKey&) const = default;
 };
 
-GroupKey key_of(const MeshRenderer&, const Material& m, const MeshData::Submesh& sub) {
+GroupKey key_of(const MeshRenderer& r, const Material& m, const MeshData::Submesh& sub) {
   GroupKey k;
+  k.holder.casts_shadows = r.casts_shadows;
   k.texture = m.texture.path;
+  k.emissive = {m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a};
+  k.two_sided = m.two_sided;
   k.shown_from = sub.shown_from;
-  k.shown_to = sub.shown_to;
+  k.shown_to = std::min(sub.shown_to, r.shown_to);
   return k;
 }
 
@@ -48,6 +55,8 @@ GroupKey key_of(const MeshRenderer&, const Material& m, const MeshData::Submesh&
 Material holder_material(const GroupKey& key) {
   Material m;
   m.texture.path = key.texture;
+  m.emissive = Colour(key.emissive[0], key.emissive[1], key.emissive[2], key.emissive[3]);
+  m.two_sided = key.two_sided;
   return m;
 }
 
@@ -267,6 +276,7 @@ void StaticBatch::merge() {
     holder->layer = root.layer;
     auto* r = holder->add<MeshRenderer>();
     r->mesh = name;
+    r->casts_shadows = keys[first].holder.casts_shadows;
     for (std::size_t i = 0; i < count; ++i) r->material(i) = holder_material(keys[first + i]);
   }
 }
