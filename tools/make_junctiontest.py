@@ -176,7 +176,8 @@ def house(name, x, z, turn, w=6, d=8, h=4, wall=WALL, roof=ROOF):
     if kind in ("Cottage", "Townhouse"):
         for k, (sx, sz) in enumerate(((-1, 1), (1, -1))):
             children.append({"name": name + "Bush%d" % (k + 1), "position": r3([sx * (w / 2 + 0.7), 0, sz * (d / 2 - 1.0)]),
-                             "components": [{"class": "ModelView", "model": MODELS + "Bush%d" % (k + 1)}]})
+                             "components": [{"class": "ModelView", "model": MODELS + "Bush%d" % (k + 1),
+                                             "shown_to": BUSH_SHOWN_TO}]})
     return {"name": name, "position": r3([x, 0, z]), "rotation": [0, turn, 0], "children": children}
 
 
@@ -187,7 +188,7 @@ class CrownLook(dict):
     the nearest green instead."""
 
     def __init__(self, kind, green):
-        super().__init__({"class": "ModelView"})
+        super().__init__({"class": "ModelView", "shown_to": TREE_SHOWN_TO})
         self.kind = kind
         self["model"] = MODELS + kind + green
 
@@ -196,6 +197,12 @@ class CrownLook(dict):
             key, value = "model", MODELS + self.kind + nearest(kit.GREENS, value)
         super().__setitem__(key, value)
 
+
+# How far away the small props are drawn, metres: beyond it a tree is a few pixels deep in the
+# haze, and leaving it out is most of what a level's frame saves on a software renderer.
+TREE_SHOWN_TO = 450
+BUSH_SHOWN_TO = 180
+FENCE_SHOWN_TO = 160
 
 # Tree kinds by the share of trees they make, and the greens a tree of the test scenes takes
 # (those nearest to LEAF and LEAF2, the leaves a level has when it names none).
@@ -228,7 +235,7 @@ def tree(name, x, z, rng, leaf=None):
         crown_look["colour"] = leaf
     return {"name": name, "position": r3([x, 0, z]), "children": [
         {"name": name + "Trunk", "scale": r3(trunk_scale),
-         "components": [{"class": "ModelView", "model": MODELS + kind + "trunk"}]},
+         "components": [{"class": "ModelView", "model": MODELS + kind + "trunk", "shown_to": TREE_SHOWN_TO}]},
         {"name": name + "Crown", "position": [0, round(top, 4), 0], "scale": r3(crown_scale), "components": [crown_look]},
     ]}
 
@@ -249,7 +256,7 @@ def paddock_fence(name, x0, x1, z0, z1):
             sections.append(([x0 + k * step_x, 0, z], 90, step_x))
     return {"name": name, "children": [
         {"name": "%sFence%d" % (name, i + 1), "position": r3(at), "rotation": [0, turn, 0],
-         "scale": [1, 1, round(length / kit.FENCE_LENGTH, 4)], "components": [{"class": "ModelView", "model": MODELS + "Fence"}]}
+         "scale": [1, 1, round(length / kit.FENCE_LENGTH, 4)], "components": [{"class": "ModelView", "model": MODELS + "Fence", "shown_to": FENCE_SHOWN_TO}]}
         for i, (at, turn, length) in enumerate(sections)]}
 
 
