@@ -1,8 +1,9 @@
 // The OpenGL renderer: draws the live mesh renderers (render_lists.hpp) through the main camera,
 // in this order: the sun's shadow map (the depth of the opaque casters inside the shadow box that
-// follows the camera, light.hpp); the sky, a gradient by each pixel's height above the horizon;
-// the opaque parts, lit by one directional light, a hemisphere of ambient light and the shadow
-// map, in fog; the see-through parts; the particles (particles.hpp) as camera-facing sprites; then
+// follows the camera, light.hpp); the sky, a gradient by each pixel's height above the horizon
+// and the horizon's colour below it; the opaque parts, lit by one directional light, a hemisphere
+// of ambient light and the shadow map (only parts inside the box look it up), in fog; the
+// see-through parts; the particles (particles.hpp) as camera-facing sprites; then
 // the screen layer's quads and texts on top with alpha blending, into its own framebuffer of the
 // screen's size. Parts that are out of view, beyond the fog or outside the distances they are shown
 // at are left out. Copies of one part with equal material values are drawn together, instanced,
