@@ -477,6 +477,7 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
 #   palette: the ground's colours (level_terrain.py: grass, dry, soil, gravel, woods, rock, yard)
 #   about: words for the reader: the time of day and the weather it stands for
 DEFAULT_SUN = {"elevation": 50, "heading": 30, "colour": [1, 0.97, 0.9, 1], "intensity": 0.9}
+SHADOW_DISTANCE = 80
 LOOK_KEYS = ("about", "sun", "sky", "horizon", "fog", "ambient", "palette")
 
 
@@ -497,8 +498,10 @@ def mood(desc, path):
     fog = dict({"colour": horizon, "start": 150, "end": 900}, **look.get("fog", {}))
     ambient = dict({"sky": [0.42, 0.45, 0.5, 1], "ground": [0.3, 0.3, 0.26, 1]}, **look.get("ambient", {}))
     camera = {"sky": sky, "horizon": horizon}
+    # The sun's shadows cover the 80 m round the view that the driving camera looks at closely;
+    # farther on the ground is spared the shadow map's lookups, the dearest part of its shading.
     light = {"class": "Light", "colour": sun["colour"], "intensity": sun["intensity"], "ambient": ambient["sky"],
-             "ground_ambient": ambient["ground"]}
+             "ground_ambient": ambient["ground"], "shadow_distance": SHADOW_DISTANCE}
     return (camera,
             {"name": "Sun", "rotation": [sun["elevation"], sun["heading"], 0], "components": [light]},
             {"name": "Haze", "components": [{"class": "Fog", "colour": fog["colour"], "start": fog["start"],

@@ -391,7 +391,7 @@ def outdoors(camera_z, ground_z, ground_length):
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
         {"name": "Ground", "position": [0, -0.5, ground_z], "scale": [1600, 1, ground_length], "components": [
-            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, ground_length // 10])]},
+            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, ground_length // 10], casts_shadows=False)]},
     ]
 
 
