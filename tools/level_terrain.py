@@ -26,7 +26,7 @@ import random
 FINE_CELL = 4
 FINE_FAR_STEP = 4          # the fine ground's stand-in: cells of 16 m
 FINE_DETAIL = 70           # from here on a fine chunk draws its stand-in
-FINE_MARGIN = 72           # the fine ground reaches this far past every rail: beyond its cuttings
+FINE_MARGIN = 60           # the fine ground reaches this far past every rail: beyond its cuttings
 FEATURE_MARGIN = 45        # and this far past every pond and field
 SECTION = 256              # it is laid in lengths of this along z, each as wide as its line needs
 COARSE_CELL = 32

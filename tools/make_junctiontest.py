@@ -200,7 +200,7 @@ class CrownLook(dict):
 
 # How far away the small props are drawn, metres: beyond it a tree is a few pixels deep in the
 # haze, and leaving it out is most of what a level's frame saves on a software renderer.
-TREE_SHOWN_TO = 450
+TREE_SHOWN_TO = 380
 BUSH_SHOWN_TO = 180
 FENCE_SHOWN_TO = 160
 

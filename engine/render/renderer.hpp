@@ -60,10 +60,11 @@ class Renderer {
   // Draws every part at its nearest detail and leaves nothing out (casting shadows too): the
   // picture that culling and stand-ins must not change to the eye, for tests to compare with.
   bool full_detail = false;
-  // Texels across the sun's shadow map: 7.8 cm each over the default 120 m. On the software
-  // renderer 2048 cost 2 to 6 ms more a frame (filling and clearing the map, and lookups that
-  // miss the cache) for edges hardly finer; 1024 was no cheaper on two threads and showed steps.
-  static constexpr int kShadowMapSize = 1536;
+  // Texels across the sun's shadow map: 7.8 cm each over the 80 m the levels cover (11.7 cm over
+  // the default 120 m). On the software renderer 2048 cost 2 to 6 ms more a frame (filling and
+  // clearing the map, and lookups that miss the cache) for edges hardly finer; 1536 over 120 m
+  // looked as 1024 over 80 m does, for 2.6 MB more of a level's memory, which is what limits it.
+  static constexpr int kShadowMapSize = 1024;
   // Reads the framebuffer back.
   Image read_pixels() const;
   // Copies the framebuffer to the window's (framebuffer 0) of w x h pixels.

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Takes the pictures the README shows (docs/screenshots/, 1280 x 720): each level a few seconds
+# into its run in the chase view, the cab view of level 1, the test track, the menu, the showroom
+# and the level complete screen. Every picture comes from the real program driven by its
+# on-screen controls, headless, with a fresh store. Run it after changing how the game looks:
+#   make && scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=$root/docs/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+game() { "$build/stopline" --headless --data-dir "$data/store" "$@"; }
+
+# The lever pushed to full speed by a finger, once the level hands over its controls.
+drive='until time > 3.5 within 10
+touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+'
+# Level 1 shows its lever hint on the way; touching it lets time run on.
+for level in Level1 Level2 Level3; do
+  hint=""
+  [[ $level == Level1 ]] && hint=$'until timescale < 0.2 within 30\ntap Speedlever\n'
+  game --scene "$level" --script - <<EOF
+$drive$hint
+seconds 7
+screenshot $out/$level.png
+EOF
+done
+game --scene Level1 --script - <<EOF
+$drive
+until timescale < 0.2 within 30
+tap Speedlever
+seconds 2
+key down c
+frames 1
+key up c
+seconds 3
+screenshot $out/Level1-cab.png
+EOF
+game --scene Testtrack --script - <<EOF
+$drive
+seconds 8
+screenshot $out/Testtrack.png
+EOF
+game --scene Menu --script - <<EOF
+seconds 3.5
+screenshot $out/Menu.png
+tap Play
+seconds 2.6
+tap Level1
+frames 1
+tap 640 360
+seconds 2.6
+screenshot $out/Showroom.png
+EOF
+# Level 1 driven to its target stop as the level tests drive it; the result screen then shows.
+source "$root/tests/cli/support/level_runs.sh"
+game --scene Level1 --script - <<EOF
+$(drive_level Level1 1)
+seconds 0.2
+tap 640 360
+seconds 2
+screenshot $out/Levelcomplete.png
+EOF
+ls -la "$out"
