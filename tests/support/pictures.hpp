@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "engine/assets/image_loader.hpp"
 #include "engine/core/values.hpp"
 #include "engine/render/render_module.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace testing_support {
 
@@ -19,6 +21,14 @@ inline engine::Image shot(engine::RenderModule& render) {
   auto img = render.render_image(error);
   if (!img) ADD_FAILURE() << error;
   return img ? *img : engine::Image{};
+}
+
+// The module's renderer (made on first use); a test cannot go on without one.
+inline engine::Renderer& renderer_of(engine::RenderModule& render) {
+  std::string error;
+  engine::Renderer* r = render.renderer(error);
+  if (!r) throw std::runtime_error(error);
+  return *r;
 }
 
 // True where the pixel's hue is dominated by channel `c` (0 red, 1 green, 2 blue).

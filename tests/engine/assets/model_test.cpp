@@ -14,42 +14,16 @@
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_view.hpp"
+#include "tests/support/glb_bytes.hpp"
 #include "engine/render/render_module.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put_u32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-template <class T>
-void put(Bytes& b, const std::vector<T>& values) {
-  const std::size_t at = b.size();
-  b.resize(at + values.size() * sizeof(T));
-  std::memcpy(b.data() + at, values.data(), values.size() * sizeof(T));
-}
-
-// A .glb of `json` and the binary chunk `bin` (both padded to four bytes, as the format asks).
-Bytes glb(std::string json, Bytes bin) {
-  while (json.size() % 4) json += ' ';
-  while (bin.size() % 4) bin.push_back(0);
-  Bytes out;
-  put_u32(out, 0x46546C67);  // "glTF"
-  put_u32(out, 2);
-  put_u32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
-  put_u32(out, static_cast<std::uint32_t>(json.size()));
-  put_u32(out, 0x4E4F534A);  // "JSON"
-  out.insert(out.end(), json.begin(), json.end());
-  if (!bin.empty()) {
-    put_u32(out, static_cast<std::uint32_t>(bin.size()));
-    put_u32(out, 0x004E4942);  // "BIN"
-    out.insert(out.end(), bin.begin(), bin.end());
-  }
-  return out;
-}
+using testing_support::Bytes;
+using testing_support::glb;
+using testing_support::put;
 
 // The binary chunk of the good model: one triangle (positions, normals, uvs at 0, 36, 72),
 // RGBA byte colours at 96, three short indices at 108, two key times at 116, two translations

@@ -41,12 +41,7 @@ class InstancingTest : public testing_support::SceneTest {
     sun->ambient = sun->ground_ambient = Colour(1, 1, 1, 1);
   }
   Image shot() { return testing_support::shot(*render_); }
-  Renderer& renderer() {
-    std::string error;
-    Renderer* r = render_->renderer(error);
-    if (!r) throw std::runtime_error(error);
-    return *r;
-  }
+  Renderer& renderer() { return testing_support::renderer_of(*render_); }
   SceneObject* box(const std::string& name, Vec3 at, Colour c, const std::string& mesh = "box") {
     SceneObject* o = rt_->world.create(name);
     o->set_position(at);

@@ -55,12 +55,7 @@ class LightingTest : public testing_support::SceneTest {
     ASSERT_NE(render_, nullptr);
   }
   Image shot() { return testing_support::shot(*render_); }
-  Renderer& renderer() {
-    std::string error;
-    Renderer* r = render_->renderer(error);
-    if (!r) throw std::runtime_error(error);
-    return *r;
-  }
+  Renderer& renderer() { return testing_support::renderer_of(*render_); }
   Vec3 screen(Vec3 world) { return Camera::main()->world_to_screen(world, kW, kH); }
   // An empty world with a camera at `at` looking at `target`, over a black sky.
   SceneObject* camera(Vec3 at, Vec3 target, Vec3 up = Vec3(0, 1, 0)) {

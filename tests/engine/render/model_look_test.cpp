@@ -9,15 +9,12 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_view.hpp"
+#include "tests/support/glb_bytes.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put_u32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
+using testing_support::Bytes;
 
 // A .glb of one mesh of two triangles, each its own material: "Lamp" (lit from within, seen from
 // both sides) and "Paint" (neither).
@@ -39,18 +36,7 @@ Bytes two_material_model() {
     "accessors": [{"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 3, "type": "VEC3",
                    "min": [0, 0, 0], "max": [1, 1, 0]},
                   {"bufferView": 0, "byteOffset": 36, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
-  while (json.size() % 4) json += ' ';
-  Bytes out;
-  put_u32(out, 0x46546C67);  // "glTF"
-  put_u32(out, 2);
-  put_u32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-  put_u32(out, static_cast<std::uint32_t>(json.size()));
-  put_u32(out, 0x4E4F534A);  // "JSON"
-  out.insert(out.end(), json.begin(), json.end());
-  put_u32(out, static_cast<std::uint32_t>(bin.size()));
-  put_u32(out, 0x004E4942);  // "BIN"
-  out.insert(out.end(), bin.begin(), bin.end());
-  return out;
+  return testing_support::glb(json, bin);
 }
 
 class ModelLookTest : public testing_support::SceneTest {

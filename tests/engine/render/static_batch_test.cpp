@@ -25,23 +25,15 @@
 #include "engine/render/render_module.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/static_batch.hpp"
+#include "tests/support/glb_bytes.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
 using namespace engine;
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
-
-void put_u32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-template <class T>
-void put(Bytes& b, const std::vector<T>& values) {
-  const std::size_t at = b.size();
-  b.resize(at + values.size() * sizeof(T));
-  std::memcpy(b.data() + at, values.data(), values.size() * sizeof(T));
-}
+using testing_support::Bytes;
+using testing_support::put;
 
 // A binary glTF of one node ("Panel", raised and scaled) whose mesh is a green square of 2 x 2
 // facing -z, wound both ways so that it shows from either side.
@@ -60,18 +52,7 @@ Bytes panel_model() {
       {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
       {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 4, "type": "VEC3"},
       {"bufferView": 0, "byteOffset": 96, "componentType": 5123, "count": 12, "type": "SCALAR"}]})";
-  while (json.size() % 4) json += ' ';
-  Bytes out;
-  put_u32(out, 0x46546C67);  // "glTF"
-  put_u32(out, 2);
-  put_u32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-  put_u32(out, static_cast<std::uint32_t>(json.size()));
-  put_u32(out, 0x4E4F534A);  // "JSON"
-  out.insert(out.end(), json.begin(), json.end());
-  put_u32(out, static_cast<std::uint32_t>(bin.size()));
-  put_u32(out, 0x004E4942);  // "BIN"
-  out.insert(out.end(), bin.begin(), bin.end());
-  return out;
+  return testing_support::glb(json, bin);
 }
 
 // A texture of 8 x 8 pixels: stripes of two colours, or a chequer.
@@ -157,12 +138,7 @@ class StaticBatchTest : public testing_support::SceneTest {
   }
 
   Image shot() { return testing_support::shot(*render_); }
-  Renderer& renderer() {
-    std::string error;
-    Renderer* r = render_->renderer(error);
-    if (!r) throw std::runtime_error(error);
-    return *r;
-  }
+  Renderer& renderer() { return testing_support::renderer_of(*render_); }
   int draws() { return renderer().last_counts().draws; }
   StaticBatch& batch(const std::string& name) {
     auto* b = obj(name)->get<StaticBatch>();

@@ -40,12 +40,7 @@ class TerrainTest : public testing_support::SceneTest {
     c->sky = Colour(0, 0, 0, 1);
     return c;
   }
-  Renderer& renderer() {
-    std::string error;
-    Renderer* r = rt_->module<RenderModule>()->renderer(error);
-    if (!r) throw std::runtime_error(error);
-    return *r;
-  }
+  Renderer& renderer() { return testing_support::renderer_of(*rt_->module<RenderModule>()); }
 };
 
 // Where a triangle of the mesh covers (x, z), seen from above: its height there.
