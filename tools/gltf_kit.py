@@ -135,10 +135,10 @@ class Mesh:
         hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
         cx, cy, cz = centre
         skip = set() if faces == "all" else set(faces.split(","))
-        spec = [("+z", (0, 0, hz), (hx, 0, 0), (0, hy, 0)), ("-z", (0, 0, -hz), (-hx, 0, 0), (0, hy, 0)),
-                ("+x", (hx, 0, 0), (0, 0, -hz), (0, hy, 0)), ("-x", (-hx, 0, 0), (0, 0, hz), (0, hy, 0)),
-                ("+y", (0, hy, 0), (hx, 0, 0), (0, 0, -hz)), ("-y", (0, -hy, 0), (hx, 0, 0), (0, 0, hz))]
-        for key, c, u, v in spec:
+        sides = [("+z", (0, 0, hz), (hx, 0, 0), (0, hy, 0)), ("-z", (0, 0, -hz), (-hx, 0, 0), (0, hy, 0)),
+                 ("+x", (hx, 0, 0), (0, 0, -hz), (0, hy, 0)), ("-x", (-hx, 0, 0), (0, 0, hz), (0, hy, 0)),
+                 ("+y", (0, hy, 0), (hx, 0, 0), (0, 0, -hz)), ("-y", (0, -hy, 0), (hx, 0, 0), (0, 0, hz))]
+        for key, c, u, v in sides:
             if key in skip:
                 continue
             c = (c[0] + cx, c[1] + cy, c[2] + cz)
