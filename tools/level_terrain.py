@@ -23,8 +23,8 @@ what is drawn."""
 import math
 import random
 
-FINE_CELL = 4
-FINE_FAR_STEP = 4          # the fine ground's stand-in: cells of 16 m
+FINE_CELL = 6              # metres: the formation's edges still read, and its triangles are the frame's dearest
+FINE_FAR_STEP = 4          # the fine ground's stand-in: cells of 24 m
 FINE_DETAIL = 70           # from here on a fine chunk draws its stand-in
 FINE_MARGIN = 60           # the fine ground reaches this far past every rail: beyond its cuttings
 FEATURE_MARGIN = 45        # and this far past every pond and field
