@@ -190,17 +190,23 @@ class CrownLook(dict):
     def __init__(self, kind, green):
         super().__init__({"class": "ModelView", "shown_to": TREE_SHOWN_TO})
         self.kind = kind
-        self["model"] = MODELS + kind + green
+        self.green(green)
+
+    def green(self, green):
+        super().__setitem__("model", MODELS + self.kind + green)
+        super().__setitem__("far_model", MODELS + self.kind + green + "far")
+        super().__setitem__("far_from", TREE_FAR_FROM)
 
     def __setitem__(self, key, value):
         if key == "colour":
-            key, value = "model", MODELS + self.kind + nearest(kit.GREENS, value)
+            return self.green(nearest(kit.GREENS, value))
         super().__setitem__(key, value)
 
 
 # How far away the small props are drawn, metres: beyond it a tree is a few pixels deep in the
 # haze, and leaving it out is most of what a level's frame saves on a software renderer.
 TREE_SHOWN_TO = 380
+TREE_FAR_FROM = 120       # and from here on as its stand-in of a few facets
 BUSH_SHOWN_TO = 180
 FENCE_SHOWN_TO = 160
 
@@ -235,7 +241,8 @@ def tree(name, x, z, rng, leaf=None):
         crown_look["colour"] = leaf
     return {"name": name, "position": r3([x, 0, z]), "children": [
         {"name": name + "Trunk", "scale": r3(trunk_scale),
-         "components": [{"class": "ModelView", "model": MODELS + kind + "trunk", "shown_to": TREE_SHOWN_TO}]},
+         "components": [{"class": "ModelView", "model": MODELS + kind + "trunk", "shown_to": TREE_SHOWN_TO,
+                         "far_model": MODELS + kind + "trunkfar", "far_from": TREE_FAR_FROM}]},
         {"name": name + "Crown", "position": [0, round(top, 4), 0], "scale": r3(crown_scale), "components": [crown_look]},
     ]}
 

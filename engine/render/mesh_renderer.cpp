@@ -24,6 +24,7 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
       .field("visible", &MeshRenderer::visible)
       .field("casts_shadows", &MeshRenderer::casts_shadows)
       .field("shown_to", &MeshRenderer::shown_to)
+      .field("shown_from", &MeshRenderer::shown_from)
       .field("colour", &MeshRenderer::colour_field_)
       .field("texture", &MeshRenderer::texture_field_)
       .field("tiling", &MeshRenderer::tiling_field_)

@@ -39,6 +39,8 @@ class MeshRenderer : public Component {
   // Not drawn once the camera is this far from a part (metres): small props that the fog would
   // only half hide are left out there, the cheapest triangles being those never drawn.
   float shown_to = std::numeric_limits<float>::infinity();
+  // And drawn only from this distance on (a model's far stand-in).
+  float shown_from = 0;
   std::vector<Material> materials{Material{}};
 
   // More than any mesh has; an index from content beyond it is a fault, not a reason to grow.

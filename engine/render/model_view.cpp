@@ -120,7 +120,10 @@ std::shared_ptr<const Model> find_model(const std::string& path, std::string& er
 }
 
 void ModelView::describe(ClassBuilder<ModelView>& c) {
-  c.field("model", &ModelView::model).field("shown_to", &ModelView::shown_to);
+  c.field("model", &ModelView::model)
+      .field("shown_to", &ModelView::shown_to)
+      .field("far_model", &ModelView::far_model)
+      .field("far_from", &ModelView::far_from);
 }
 
 void ModelView::ready() {
@@ -132,9 +135,21 @@ void ModelView::ready() {
     warn_once("model for \"" + object()->name + "\": " + error);
     return;
   }
+  const bool stand_in = !far_model.path.empty() && far_from < shown_to;
+  build(*loaded_, key, object(), 0, stand_in ? far_from : shown_to);
+  if (!stand_in) return;
+  std::string far_key;
+  auto far = find_model(far_model.path, error, &far_key);
+  if (!far) {
+    warn_once("far model for \"" + object()->name + "\": " + error);
+    return;
+  }
+  if (World* world = World::current()) build(*far, far_key, world->create("Far", object()), far_from, shown_to);
+}
+
+void ModelView::build(const Model& m, const std::string& key, SceneObject* root, float from, float to) {
   World* world = World::current();
   if (!world) return;
-  const Model& m = *loaded_;
   // Nodes come parents first from the roots down, so each child finds its parent made.
   std::vector<SceneObject*> made(m.nodes.size(), nullptr);
   std::vector<int> order(m.roots.begin(), m.roots.end());
@@ -142,7 +157,7 @@ void ModelView::ready() {
     for (int c : m.nodes[order[k]].children) order.push_back(c);
   for (int i : order) {
     const ModelNode& n = m.nodes[i];
-    SceneObject* parent = n.parent >= 0 ? made[n.parent] : object();
+    SceneObject* parent = n.parent >= 0 ? made[n.parent] : root;
     SceneObject* o = world->create(n.name.empty() ? "Node" + std::to_string(i) : n.name, parent);
     o->set_local_position(n.translation);
     o->set_local_rotation(n.rotation);
@@ -151,7 +166,8 @@ void ModelView::ready() {
     if (n.mesh < 0) continue;
     auto* r = o->add<MeshRenderer>();
     r->mesh = mesh_name(key, static_cast<std::size_t>(n.mesh));
-    r->shown_to = shown_to;
+    r->shown_from = from;
+    r->shown_to = to;
     const auto& prims = m.meshes[n.mesh].primitives;
     for (std::size_t k = 0; k < prims.size() && k < MeshRenderer::kMaxMaterials; ++k) {
       Material& mat = r->material(k);

@@ -22,6 +22,11 @@ class ModelView : public Component {
   ResourceRef model;
   // Given to every mesh renderer built (MeshRenderer::shown_to): how far away the model is drawn.
   float shown_to = std::numeric_limits<float>::infinity();
+  // A cheaper stand-in drawn instead of the model from `far_from` metres on (to `shown_to`),
+  // built below a child "Far": a tree's crown as a few facets far away, where its shape is a few
+  // pixels and its triangles would cost as much as near.
+  ResourceRef far_model;
+  float far_from = std::numeric_limits<float>::infinity();
 
   // The model built, null when none was.
   const std::shared_ptr<const Model>& loaded() const { return loaded_; }
@@ -30,6 +35,8 @@ class ModelView : public Component {
 
  private:
   void ready() override;
+  // Builds `m`'s nodes below `root`, their renderers drawn from `from` to `to` metres away.
+  void build(const Model& m, const std::string& key, SceneObject* root, float from, float to);
   std::shared_ptr<const Model> loaded_;
 };
 

@@ -333,7 +333,8 @@ void Renderer::gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view,
       // The detail shown is the one the camera's distance picks, in the shadow map too, so a
       // shadow is cast by what is seen.
       const float nearest = glm::length(glm::max(glm::abs(cam_pos - centre) - half, Vec3(0)));
-      if (full_detail ? sub.shown_from > 0 : nearest < sub.shown_from || nearest >= std::min(sub.shown_to, mr->shown_to)) continue;
+      const float from = std::max(sub.shown_from, mr->shown_from), to = std::min(sub.shown_to, mr->shown_to);
+      if (full_detail ? from > 0 : nearest < from || nearest >= to) continue;
       // A mesh with more parts than materials draws the rest with the last material.
       const Material& mat = mr->materials[std::min<std::size_t>(sub.material, mr->materials.size() - 1)];
       const bool see_through = mat.colour.a < 1;

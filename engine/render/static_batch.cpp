@@ -46,7 +46,7 @@ GroupKey key_of(const MeshRenderer& r, const Material& m, const MeshData::Submes
   k.texture = m.texture.path;
   k.emissive = {m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a};
   k.two_sided = m.two_sided;
-  k.shown_from = sub.shown_from;
+  k.shown_from = std::max(sub.shown_from, r.shown_from);
   k.shown_to = std::min(sub.shown_to, r.shown_to);
   return k;
 }

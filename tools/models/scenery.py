@@ -195,8 +195,10 @@ def models():
         out[name] = tunnel_portal(height)
     for kind in TRUNK_TOP:
         out[kind + "trunk"] = trunk(kind)
+        out[kind + "trunkfar"] = trunk_far(kind)
         for green, colour in GREENS.items():
             out[kind + green] = crown(kind, colour)
+            out[kind + green + "far"] = crown_far(kind, colour)
     for k in range(2):
         out["Bush%d" % (k + 1)] = bush(k)
     for k in range(3):
@@ -990,6 +992,33 @@ def crown(kind, green):
             lump(m, (0.1 * (k - 1), y, 0.08 * k), (r, h, r), mul(green, 1.0 + 0.05 * k), "birch%d" % k, rough=0.16,
                  rings=5, segments=6, light=light)
     return [Node(kind + "crownbody", m)], {}, []
+
+
+# The stand-ins a tree is drawn with far away (the level generator says from where): the crown's
+# outline in a few facets, in the same green and light, and a three-sided trunk.
+def crown_far(kind, green):
+    m = Mesh(kind + "crownfar")
+    light = (0.72, 1.12)
+    if kind == "Broadleaf":
+        lump(m, (0, 1.8, 0), (2.5, 2.1, 2.4), mul(green, 0.95), "broadleaffar", rough=0.08, rings=3, segments=5,
+             light=light)
+    elif kind == "Conifer":
+        part = Mesh("cone")
+        part.frustum((0, 2.75, 0), 2.2, 0.05, 5.5, mul(green, 0.9), segments=5, caps=(True, False))
+        flatten(part)
+        paint(part, lambda p, n, c: mul(c, light[0] + (light[1] - light[0]) * (0.5 + 0.5 * n[1])))
+        m.extend(part)
+    else:
+        lump(m, (0, 2.5, 0), (1.4, 2.4, 1.4), mul(green, 1.05), "birchfar", rough=0.08, rings=3, segments=5, light=light)
+    return [Node(kind + "crownfarbody", m)], {}, []
+
+
+def trunk_far(kind):
+    m = Mesh(kind + "trunkfar")
+    top = TRUNK_TOP[kind]
+    colour = (0.92, 0.9, 0.86) if kind == "Birch" else BARK
+    m.frustum((0, top / 2, 0), 0.25, 0.15, top, colour, segments=3, caps=(False, False), smooth=False)
+    return [Node(kind + "trunkfarbody", m)], {}, []
 
 
 def bush(k):

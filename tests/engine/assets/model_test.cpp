@@ -198,6 +198,9 @@ class ModelViewTest : public testing_support::SceneTest {
       {"name": "Shown", "position": [-1, -2, -3], "components": [{"class": "ModelView", "model": "Models/Wheel"}]},
       {"name": "Played", "position": [0, 50, 0], "components": [{"class": "ModelView", "model": "Models/Wheel"},
         {"class": "ClipPlayer", "clips": ["Models/Wheel/Roll"], "playing": "Roll", "loop": false}]}]})";
+    std::ofstream(content_->path() / "scenes" / "Staged.json") << R"({"objects": [
+      {"name": "Tree", "components": [{"class": "ModelView", "model": "Models/Wheel", "shown_to": 200,
+        "far_model": "Models/Wheel", "far_from": 30}]}]})";
     std::ofstream(content_->path() / "scenes" / "Missing.json")
         << R"({"objects": [{"name": "Shown", "components": [{"class": "ModelView", "model": "Models/None"}]}]})";
     content_root_ = content_->path();
@@ -267,6 +270,25 @@ TEST_F(ModelViewTest, TheModelsClipsPlayOnTheNodesBuilt) {
   }
   // The model shown without a player keeps its own pose.
   EXPECT_EQ(obj("Shown")->child("Engine")->child("Wheel")->local_position(), engine::Vec3(0));
+}
+
+// A far stand-in is built below "Far" and takes over where the model stops: one of the two is
+// drawn at any distance up to the model's last.
+TEST_F(ModelViewTest, AFarStandInTakesOverWhereTheModelStops) {
+  ASSERT_TRUE(load("Staged"));
+  engine::SceneObject* tree = obj("Tree");
+  const auto* near = tree->child("Engine")->child("Wheel")->get<engine::MeshRenderer>();
+  ASSERT_NE(tree->child("Far"), nullptr);
+  const auto* far = tree->child("Far")->child("Engine")->child("Wheel")->get<engine::MeshRenderer>();
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(near->shown_from, 0);
+  EXPECT_EQ(near->shown_to, 30);
+  EXPECT_EQ(far->shown_from, 30);
+  EXPECT_EQ(far->shown_to, 200);
+  // Without a stand-in the model is drawn all the way out.
+  ASSERT_TRUE(load("Shown"));
+  EXPECT_EQ(obj("Shown")->child("Far"), nullptr);
 }
 
 TEST_F(ModelViewTest, AMissingModelIsOneWarningAndBuildsNothing) {

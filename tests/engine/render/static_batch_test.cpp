@@ -467,8 +467,9 @@ TEST_F(StaticBatchTest, ACellThatIsNoSizeIsReportedAndTheDefaultUsed) {
 }  // namespace
 
 // A renderer's own switches survive the merge: each kind gets a merged renderer of its own that
-// keeps it (glowing, seen from both sides, casting no shadow, shown only so far), and a part shown
-// only so far is left out beyond that distance, merged or not.
+// keeps it (glowing, seen from both sides, casting no shadow, shown only so far or only from so
+// far), and a part shown only so far is left out beyond that distance, one shown only from a
+// distance is left out nearer, merged or not.
 TEST_F(StaticBatchTest, ARenderersSwitchesAndItsDistanceAreKeptThroughTheMerge) {
   for (bool batched : {false, true}) {
     SCOPED_TRACE(batched ? "batched" : "plain");
@@ -491,32 +492,35 @@ TEST_F(StaticBatchTest, ARenderersSwitchesAndItsDistanceAreKeptThroughTheMerge) 
     post(4)->material(0).emissive = Colour(1, 0.8f, 0.2f, 1);
     post(6)->material(0).two_sided = true;
     post(8)->casts_shadows = false;
+    post(10)->shown_from = kNear;
     cam->set_position({4, 0, -10});
     frames(1);
     (void)shot();
     // Counted in triangles (a box is 12): copies of one look are drawn together, merged or not.
-    EXPECT_EQ(renderer().last_counts().triangles, 5u * 12) << "every kind drawn near by";
+    EXPECT_EQ(renderer().last_counts().triangles, 5u * 12) << "every kind drawn near by but the far one";
     if (batched) {
       std::vector<const MeshRenderer*> merged;
       for (SceneObject* o : rt_->world.objects())
         if (auto* r = o->get<MeshRenderer>(); r && r->mesh.rfind("batch:", 0) == 0) merged.push_back(r);
       ASSERT_EQ(merged.size(), 2u) << "the one that casts no shadow needs a renderer of its own";
-      int glowing = 0, two_sided = 0, ranged = 0, casting = 0;
+      int glowing = 0, two_sided = 0, ranged = 0, far = 0, casting = 0;
       for (const MeshRenderer* r : merged) {
         casting += r->casts_shadows;
         for (const Material& m : r->materials) glowing += m.emissive.r > 0.5f, two_sided += m.two_sided;
         const auto mesh = find_mesh(r->mesh);
         ASSERT_NE(mesh, nullptr);
-        for (const MeshData::Submesh& s : mesh->submeshes) ranged += s.shown_to <= kNear;
+        for (const MeshData::Submesh& s : mesh->submeshes) ranged += s.shown_to <= kNear, far += s.shown_from >= kNear;
       }
       EXPECT_EQ(casting, 1);
       EXPECT_EQ(glowing, 1);
       EXPECT_EQ(two_sided, 1);
       EXPECT_EQ(ranged, 1);
+      EXPECT_EQ(far, 1);
     }
     cam->set_position({2, 0, -kNear - 10});
     frames(1);
     (void)shot();
-    EXPECT_EQ(renderer().last_counts().triangles, 4u * 12) << "the post shown only to " << kNear << " m is left out";
+    EXPECT_EQ(renderer().last_counts().triangles, 5u * 12)
+        << "the post shown only to " << kNear << " m is left out, the one shown from there drawn";
   }
 }
