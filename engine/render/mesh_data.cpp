@@ -22,6 +22,16 @@ std::map<std::string, std::shared_ptr<const MeshData>>& registry() {
 }
 }  // namespace
 
+void end_submesh(MeshData& m, std::size_t first, std::uint32_t material, float from, float to) {
+  MeshData::Submesh sub;
+  sub.first = static_cast<std::uint32_t>(first);
+  sub.count = static_cast<std::uint32_t>(m.indices.size() - first);
+  sub.material = material;
+  sub.shown_from = from;
+  sub.shown_to = to;
+  if (sub.count > 0) m.submeshes.push_back(sub);
+}
+
 std::shared_ptr<const MeshData> make_box() {
   auto m = std::make_shared<MeshData>();
   const float h = 0.5f;

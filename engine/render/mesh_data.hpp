@@ -42,6 +42,11 @@ struct MeshData {
   std::uint64_t version = 1;
 };
 
+// Ends the submesh of `m` that began at index `first`: the indices added since, drawn with
+// `material` from `from` to `to` metres away (mesh builders lay their parts one after another).
+// A part with no triangles adds nothing.
+void end_submesh(MeshData& m, std::size_t first, std::uint32_t material, float from, float to);
+
 std::shared_ptr<const MeshData> make_box();
 std::shared_ptr<const MeshData> make_plane();
 std::shared_ptr<const MeshData> make_sphere(int rings = 16, int segments = 24);

@@ -225,15 +225,6 @@ struct Builder {
   }
 };
 
-void close_submesh(MeshData& m, std::size_t first, TerrainMaterial material, float from, float to) {
-  MeshData::Submesh sub;
-  sub.first = static_cast<std::uint32_t>(first);
-  sub.count = static_cast<std::uint32_t>(m.indices.size() - first);
-  sub.material = material;
-  sub.shown_from = from;
-  sub.shown_to = to;
-  m.submeshes.push_back(sub);
-}
 
 }  // namespace
 
@@ -340,12 +331,12 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
       const std::size_t first_part = m->submeshes.size(), first_vertex = m->vertices.size();
       std::size_t first = m->indices.size();
       b.part(i0, i1, j0, j1, 1, true);
-      close_submesh(*m, first, kTerrainNear, 0, t.detail_distance);
+      end_submesh(*m, first, kTerrainNear, 0, t.detail_distance);
       first = m->indices.size();
       // A stand-in that keeps low never rises over the detailed chunks beside it, whose skirts
       // reach down to it: it needs none of its own between chunks.
       b.part(i0, i1, j0, j1, step, !t.far_lowest);
-      close_submesh(*m, first, kTerrainFar, t.detail_distance, kInf);
+      end_submesh(*m, first, kTerrainFar, t.detail_distance, kInf);
       if (m->submeshes[first_part].count == 0) {
         // Wholly in holes: nothing to draw.
         m->submeshes.resize(first_part);

@@ -61,16 +61,6 @@ void sweep(MeshData& m, const TrackPiece& p, float s0, float s1, float step, con
   }
 }
 
-// Ends the submesh that began at index `first`.
-void close_part(MeshData& m, std::size_t first, TrackMaterial material, float from, float to) {
-  MeshData::Submesh sub;
-  sub.first = static_cast<std::uint32_t>(first);
-  sub.count = static_cast<std::uint32_t>(m.indices.size() - first);
-  sub.material = material;
-  sub.shown_from = from;
-  sub.shown_to = to;
-  if (sub.count > 0) m.submeshes.push_back(sub);
-}
 
 // Gives the tile's parts, from submesh `first_part` on, the bounds of all of them, so that a part
 // and its stand-in switch at the same distance.
@@ -102,7 +92,7 @@ std::shared_ptr<const MeshData> build_track_mesh(const TrackPiece& piece) {
     const std::size_t first_part = m->submeshes.size(), first_vertex = m->vertices.size();
     std::size_t first = m->indices.size();
     sweep(*m, piece, t0, t1, step, ballast);
-    close_part(*m, first, kBallast, 0, kEndless);
+    end_submesh(*m, first, kBallast, 0, kEndless);
 
     // Each sleeper belongs to the tile its centre lies in.
     first = m->indices.size();
@@ -111,18 +101,18 @@ std::shared_ptr<const MeshData> build_track_mesh(const TrackPiece& piece) {
       if (s >= t1 || s >= len) break;
       sweep(*m, piece, s - kSleeperHalfLength, s + kSleeperHalfLength, step, sleeper);
     }
-    close_part(*m, first, kSleepers, 0, kTrackDetailDistance);
+    end_submesh(*m, first, kSleepers, 0, kTrackDetailDistance);
     first = m->indices.size();
     sweep(*m, piece, t0, t1, far_step, sleeper_strip);
-    close_part(*m, first, kFarSleepers, kTrackDetailDistance, kEndless);
+    end_submesh(*m, first, kFarSleepers, kTrackDetailDistance, kEndless);
 
     first = m->indices.size();
     for (float side : {-kGauge / 2, kGauge / 2}) sweep(*m, piece, t0, t1, step, {side, 0.04f, 0.1f, 0.2f, true});
-    close_part(*m, first, kRails, 0, kTrackDetailDistance);
+    end_submesh(*m, first, kRails, 0, kTrackDetailDistance);
     first = m->indices.size();
     for (float side : {-kGauge / 2, kGauge / 2})
       sweep(*m, piece, t0, t1, far_step, {side, 0.04f, 0.1f, 0.2f, false});
-    close_part(*m, first, kRails, kTrackDetailDistance, kEndless);
+    end_submesh(*m, first, kRails, kTrackDetailDistance, kEndless);
     share_tile_bounds(*m, first_part, first_vertex);
   }
   return m;
