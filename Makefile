@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # start-up scene named in content/config.json.
 ARGS ?=
 
-.PHONY: all deps run test bench fuzz clean configure
+.PHONY: all deps run test bench fuzz autopilot soak clean configure
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,6 +27,14 @@ test: all
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every level driven with every train by the autopilot, one row a run; `make soak` drives 1000 runs
+# in one game and checks that its memory and open files stay flat.
+autopilot: all
+	@python3 tools/autopilot.py --bin $(BUILD)/stopline
+
+soak: all
+	@python3 tools/autopilot.py --bin $(BUILD)/stopline --soak 1000 --check-memory
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

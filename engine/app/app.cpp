@@ -89,24 +89,20 @@ void print_help(const fs::path& content, std::ostream& out) {
 
 bool read_script(const std::string& name, std::string& text, std::string& error) {
   std::stringstream ss;
-  if (name == "-") {
-    ss << std::cin.rdbuf();
-  } else {
-    std::error_code ec;
-    if (fs::is_directory(name, ec)) {
-      error = name + ": is a folder, not a script";
-      return false;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      error = name + ": cannot be read";
-      return false;
-    }
-    ss << in.rdbuf();
-    if (in.bad()) {
-      error = name + ": cannot be read";
-      return false;
-    }
+  std::error_code ec;
+  if (fs::is_directory(name, ec)) {
+    error = name + ": is a folder, not a script";
+    return false;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = name + ": cannot be read";
+    return false;
   }
   text = ss.str();
   return true;
@@ -169,12 +165,17 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   int code = 0;
   if (cl->script) {
     ScriptRunner runner(runtime, input, cl->frame_dt, out);
-    std::string text;
-    if (!read_script(*cl->script, text, error)) {
-      err << "stopline: " << error << "\n";
-      return 2;
+    ScriptResult r;
+    if (*cl->script == "-") {
+      r = runner.run_stream(std::cin, "(stdin)");
+    } else {
+      std::string text;
+      if (!read_script(*cl->script, text, error)) {
+        err << "stopline: " << error << "\n";
+        return 2;
+      }
+      r = runner.run(text, *cl->script);
     }
-    ScriptResult r = runner.run(text, *cl->script == "-" ? "(stdin)" : *cl->script);
     if (!r.message.empty()) err << "stopline: " << r.message << "\n";
     code = r.exit_code;
   } else if (window) {

@@ -33,6 +33,15 @@ struct Line {
   script::Words words;
 };
 
+// One line split and checked; nothing for a blank or comment line. Throws its fault.
+std::optional<Line> parse(const std::string& raw, int number) {
+  script::Words words = script::split(raw);
+  if (words.words.empty()) return std::nullopt;
+  const script::Command& command = script::find_command(words.words[0]);
+  command.check(words);
+  return Line{number, &command, std::move(words)};
+}
+
 // Every line read and checked; the first fault, with its file and line, ends the reading.
 std::optional<ScriptResult> read_lines(const std::string& text, const std::string& file, std::vector<Line>& lines) {
   std::istringstream in(text);
@@ -41,11 +50,7 @@ std::optional<ScriptResult> read_lines(const std::string& text, const std::strin
   while (std::getline(in, raw)) {
     ++number;
     try {
-      script::Words words = script::split(raw);
-      if (words.words.empty()) continue;
-      const script::Command& command = script::find_command(words.words[0]);
-      command.check(words);
-      lines.push_back({number, &command, std::move(words)});
+      if (auto line = parse(raw, number)) lines.push_back(std::move(*line));
     } catch (const script::ScriptError& f) {
       return ScriptResult{f.code, file + ":" + std::to_string(number) + ": " + f.message};
     }
@@ -70,6 +75,22 @@ ScriptResult ScriptRunner::run(const std::string& text, const std::string& file)
     } catch (const script::ScriptError& f) {
       if (f.code == 0) return {};
       return {f.code, file + ":" + std::to_string(line.number) + ": " + f.message};
+    }
+  }
+  return {};
+}
+
+ScriptResult ScriptRunner::run_stream(std::istream& in, const std::string& file) {
+  script::Context context{runtime_, input_, out_, [this] { step(); }};
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    try {
+      if (auto line = parse(raw, number)) line->command->run(context, line->words);
+    } catch (const script::ScriptError& f) {
+      if (f.code == 0) return {};
+      return {f.code, file + ":" + std::to_string(number) + ": " + f.message};
     }
   }
   return {};

@@ -1,6 +1,8 @@
 // The automation script: one command per line, `#` starts a comment, texts in double quotes.
-// The whole script is read and checked for syntax and flag names before the first command runs,
-// so a typo late in a file costs no run. Commands and expressions are listed in the README; each
+// A script file is read and checked for syntax and flag names before the first command runs, so
+// a typo late in a file costs no run. Standard input is instead read, checked and run a line at a
+// time as it arrives, so that another program (the autopilot) can drive the game by answering
+// what the script prints. Commands and expressions are listed in the README; each
 // command's check and run are in script_commands, its expressions in script_expressions.
 //
 // Exit codes: 0 when the script ends or says `quit`; 1 when an `until` or `expect` fails; 2 for a
@@ -33,6 +35,8 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
   // Runs the script text; `file` names it in messages.
   ScriptResult run(const std::string& text, const std::string& file);
+  // Runs each line of `in` as soon as it has been read, until the stream ends or `quit`.
+  ScriptResult run_stream(std::istream& in, const std::string& file);
   // Runs one frame of `frame_dt`.
   void step();
 
