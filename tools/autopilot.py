@@ -22,8 +22,8 @@ thrown again if they have not moved.
     python3 tools/autopilot.py [--bin build/stopline] [--levels 1-10] [--trains 1-5]
                                [--soak N] [--check-memory] [--quiet]
 
-prints one row per run (level, train, result, time left, score) and a last line "N passed,
-M failed"; its exit code is 1 when a run failed. `--soak N` drives N runs, the levels and trains
+prints one row per run (level, train, result, time left, score), the cash the runs paid (all
+in one store), and a last line "N passed, M failed"; its exit code is 1 when a run failed. `--soak N` drives N runs, the levels and trains
 in turn, in one game process, and then checks that its open files (and, with --check-memory, its
 memory) stayed flat."""
 import argparse
@@ -343,7 +343,10 @@ def main(argv):
             game.send("load Blank", "frames 2")
             game.ask("scene")
             samples.append(game.resources())
+        # What the showroom's cash shows now: what the completed runs paid.
+        cash = game.ask("pref coinscollected")[0]
         code, err = game.close()
+        print("cash %s" % cash)
         print("%d passed, %d failed" % (passed, failed))
         bad = failed > 0 or code != 0
         if err.strip():
