@@ -10,9 +10,11 @@ The ground is made in layers, each later one winning where they meet:
     across every tunnel, into which the tunnel's hill of three ellipsoids is set;
   pads: level ground under every house and a shallow hollow for every pond;
   the formation: within FLAT metres of every rail (the main line, the junctions' branches and
-    spurs) the ground lies at BED, just under the ballast, and meets the natural ground over a
-    slope of 1 in 2: an embankment where that is lower, a cutting where it is higher;
-  stations: level at STATION_Y around every stop, from the platform's far end to past the house.
+    spurs) the ground lies BED under the nearest rail's top, just under the ballast, whatever
+    height the line has climbed to, and meets the natural ground over a slope of 1 in 2: an
+    embankment where that is lower, a cutting where it is higher, within REACH of the rails;
+  stations: level at STATION_Y under their stop's rails around every stop, from the platform's far
+    end to past the house.
 The paint follows the same layers: grass, dry grass in patches, woods on the distant hills, bare
 soil on the formation and in fresh cuttings, gravel at the stations; fields and the goods yards
 are painted rectangles.
@@ -39,7 +41,7 @@ SEAM_BLEND = 48            # over this band inside its edge the fine ground turn
 BALLAST_BOTTOM = -0.25     # the track's ballast bed (engine/render/track_mesh.cpp)
 BALLAST_HALF_WIDTH = 1.6
 BED = BALLAST_BOTTOM + 0.01  # the formation: the ballast's lower edge is in the ground
-STATION_Y = -0.02          # just under the boxes that stand at y 0: platforms, houses, yards
+STATION_Y = -0.02          # just under the boxes that stand on the rails' level: platforms, houses, yards
 BANK = 0.5                 # every slope made by the formation and the pads rises 1 in 2
 # Flat far enough out that no cell under the ballast has a corner on the slope.
 FLAT = BALLAST_HALF_WIDTH + FINE_CELL * math.sqrt(2) + 0.3

@@ -5,11 +5,17 @@ the same pieces as the test scenes: the track and turnouts of make_junctiontest.
 and trains of make_trains_and_testtrack.py, the stations, goods and passengers of make_cargotest.py.
 
 A description names the line as a list of pieces laid end to end from the origin heading along +z
-("straight" metres; "curve" degrees, positive to the right, with its "radius"; "junction" "left" or
+("straight" metres; "curve" degrees, positive to the right, with its "radius"; "climb" metres along
+the ground with its "rise" in metres, below 0 for a descent: a straight that climbs in an S with
+level ends, 100 m long or more and no steeper than 1 in 40 over its length; "junction" "left" or
 "right": a turnout whose straight-on spur is blocked and whose branch the route follows), and places
-everything else by its distance along that route in metres: the start marker, the stops (up to
-three, with what stands at each), the tutorial volumes, the other train and the scenery. The level's
-figures `count`, `Timeseconds`, `Levelscore` and `Timercolor` go onto its `Leveltarget` as they are.
+everything else by its distance along that route in metres, measured on the ground: the start
+marker, the stops (up to three, with what stands at each), the tutorial volumes, the other train
+and the scenery. Everything placed along the line stands at the rails' height there. The start
+(with the longest train behind it), the stops (the straight each needs), the junctions (with the
+straight before them and their spurs), the tunnels (from volume to volume) and the showcases lie on
+level line: a climb reaching onto one is refused. The level's figures `count`, `Timeseconds`,
+`Levelscore` and `Timercolor` go onto its `Leveltarget` as they are.
 
 The driving camera's places come from three more keys, each by distance along the route:
 "showcase" (a list of one or two; where the camera shows the train from beside the line for 4 to
@@ -30,9 +36,11 @@ to the hills, "hills": the distant hills' height, "hills_size": their breadth}),
 onto it. "look" sets the level's mood: the sun, sky, horizon, fog, ambient light and the ground's
 palette (see mood() below for each key).
 
-Run it after changing a description (python3 tools/make_levels.py); its output is committed. It
-refuses a description that would make an unplayable level (a stop zone off a straight, a junction
-without room to announce it, an odd base score, ...) with a message naming the file."""
+Run it after changing a description (python3 tools/make_levels.py [--out FOLDER] [DESCRIPTION...]:
+every description of tools/levels into content/scenes unless told otherwise); its output is
+committed. It refuses a description that would make an unplayable level (a stop zone off a
+straight, a junction without room to announce it, a climb too steep to start on again, an odd base
+score, ...) with a message naming the file."""
 import glob
 import json
 import math
