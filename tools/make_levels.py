@@ -70,8 +70,9 @@ NEAR_FINISH = (150, 250)  # how far before the target stop the run-in volume may
 # side view from high up; a view from behind over the carriages' roofs.
 CAMPOINTS = [(10, 6, 2.0), (-14, 16, 9), (-24, 2.5, 8.5)]
 VIEW_CLEAR = 5            # no tree this near a camera point or its line of sight to the locomotive
-# A climb's grade, averaged over it: its middle is half as steep again, and there the heaviest
-# train, stopped with its brake, still starts again with the lever up.
+# A climb's grade, averaged over it. Its middle is half as steep again (1 in 27); stopped there,
+# the heaviest train starts again with the lever half up, and at full lever pulls away with more
+# than half the acceleration it has on the level.
 MAX_GRADE = 1 / 40
 MIN_CLIMB = 100           # metres: a shorter one would bend the rails sharply at its ends
 
@@ -178,7 +179,9 @@ def lay(desc, path):
             route.add(shape, "line")
         elif "climb" in item:
             length, rise = item["climb"], item.get("rise")
-            if not isinstance(rise, (int, float)) or rise == 0:
+            if not isinstance(length, (int, float)) or isinstance(length, bool):
+                fail(path, "line item %d: a climb's length is metres along the ground" % k)
+            if not isinstance(rise, (int, float)) or isinstance(rise, bool) or rise == 0:
                 fail(path, "line item %d: a climb needs its \"rise\" in metres, not 0 (below 0 for a descent)" % k)
             if length < MIN_CLIMB:
                 fail(path, "line item %d: a climb is %d m long or more, so that its ends round off gently" % (k, MIN_CLIMB))
