@@ -10,9 +10,11 @@ The ground is made in layers, each later one winning where they meet:
     across every tunnel, into which the tunnel's hill of three ellipsoids is set;
   pads: level ground under every house and a shallow hollow for every pond;
   the formation: within FLAT metres of every rail (the main line, the junctions' branches and
-    spurs) the ground lies at BED, just under the ballast, and meets the natural ground over a
-    slope of 1 in 2: an embankment where that is lower, a cutting where it is higher;
-  stations: level at STATION_Y around every stop, from the platform's far end to past the house.
+    spurs) the ground lies BED under the nearest rail's top, just under the ballast, whatever
+    height the line has climbed to, and meets the natural ground over a slope of 1 in 2: an
+    embankment where that is lower, a cutting where it is higher, within REACH of the rails;
+  stations: level at STATION_Y under their stop's rails around every stop, from the platform's far
+    end to past the house.
 The paint follows the same layers: grass, dry grass in patches, woods on the distant hills, bare
 soil on the formation and in fresh cuttings, gravel at the stations; fields and the goods yards
 are painted rectangles.
@@ -39,7 +41,7 @@ SEAM_BLEND = 48            # over this band inside its edge the fine ground turn
 BALLAST_BOTTOM = -0.25     # the track's ballast bed (engine/render/track_mesh.cpp)
 BALLAST_HALF_WIDTH = 1.6
 BED = BALLAST_BOTTOM + 0.01  # the formation: the ballast's lower edge is in the ground
-STATION_Y = -0.02          # just under the boxes that stand at y 0: platforms, houses, yards
+STATION_Y = -0.02          # just under the boxes that stand on the rails' level: platforms, houses, yards
 BANK = 0.5                 # every slope made by the formation and the pads rises 1 in 2
 # Flat far enough out that no cell under the ballast has a corner on the slope.
 FLAT = BALLAST_HALF_WIDTH + FINE_CELL * math.sqrt(2) + 0.3
@@ -179,7 +181,9 @@ class Level:
     def __init__(self, desc, route, rails, stops, tunnels, houses, ponds, fields, bumps):
         self.relief = desc.get("terrain", {})
         self.route = route
-        self.rails = rails          # lists of (x, z) along each line
+        # Each line as (x, z) points along it, and the rails' height at each (level lines are 0).
+        self.rails = [[(p[0], p[1]) for p in line] for line in rails]
+        self.rail_heights = [[p[2] if len(p) > 2 else 0.0 for p in line] for line in rails]
         self.stops = stops          # the stops' poses, with whether goods stand there
         self.tunnels = tunnels      # (mouth pose, length, bore height)
         self.houses = houses        # (pose turned as the house, w, d)
@@ -216,7 +220,7 @@ def natural(level, x, z, off_line):
         off_middle = abs(along - length / 2)
         rise = (1 - smoothstep(length / 2 + 10, length / 2 + 110, off_middle)) * \
             (1 - 0.4 * smoothstep(60, 400, abs(aside)))
-        h += rise * max(0.0, height + 1.5 + TUNNEL_RIDGE_ABOVE - h)
+        h += rise * max(0.0, mouth.y + height + 1.5 + TUNNEL_RIDGE_ABOVE - h)
     return h
 
 
@@ -228,11 +232,19 @@ def natural_paint(level, x, z, off_line):
     return DRY if level.dryness.fbm(x / 90, z / 90) > 0.35 else GRASS
 
 
+def segment_share(px, pz, ax, az, bx, bz):
+    """How far along the segment from a to b the point nearest (px, pz) lies, 0 to 1."""
+    ux, uz = bx - ax, bz - az
+    return max(0.0, min(1.0, ((px - ax) * ux + (pz - az) * uz) / (ux * ux + uz * uz)))
+
+
 def line_distances(level, grid, reach):
-    """The distance of every grid point to the nearest rail, up to `reach`."""
+    """The distance of every grid point to the nearest rail, up to `reach`, and the height of the
+    rails at that nearest point (0 where none is in reach)."""
     d = [float(reach)] * (grid.columns * grid.rows)
-    for line in level.rails:
-        for (ax, az), (bx, bz) in zip(line, line[1:]):
+    y = [0.0] * (grid.columns * grid.rows)
+    for line, heights in zip(level.rails, level.rail_heights):
+        for (ax, az), (bx, bz), ya, yb in zip(line, line[1:], heights, heights[1:]):
             i0 = max(0, int(math.floor((min(ax, bx) - reach - grid.ox) / grid.cell)))
             i1 = min(grid.columns - 1, int(math.ceil((max(ax, bx) + reach - grid.ox) / grid.cell)))
             j0 = max(0, int(math.floor((min(az, bz) - reach - grid.oz) / grid.cell)))
@@ -245,7 +257,8 @@ def line_distances(level, grid, reach):
                     e = segment_distance(px, pz, ax, az, bx, bz)
                     if e < d[row + i]:
                         d[row + i] = e
-    return d
+                        y[row + i] = ya + (yb - ya) * segment_share(px, pz, ax, az, bx, bz) if ya != yb else ya
+    return d, y
 
 
 def far_distances(level, grid):
@@ -335,7 +348,7 @@ def build(level):
             coarse_paint.append(natural_paint(level, x, z, off_far[k]))
     # The fine ground's distance to the line for the hills and valleys: the coarse one's, between
     # its points; near the rails, the exact one.
-    off_near = line_distances(level, fine, REACH)
+    off_near, rail_y = line_distances(level, fine, REACH)
     off_coarse = Grid((ox, oz), COARSE_CELL, coarse.columns, coarse.rows)
     off_coarse.h = off_far
 
@@ -398,7 +411,16 @@ def build(level):
     for k in range(len(heights)):
         d = off_near[k] - FLAT
         if d < REACH - FLAT:
-            lo, hi = BED - BANK * max(d, 0.0), BED + BANK * max(d, 0.0)
+            bed = rail_y[k] + BED
+            lo, hi = bed - BANK * max(d, 0.0), bed + BANK * max(d, 0.0)
+            # Its slopes must have met the natural ground by the time they end, REACH from the
+            # rails; where a raised or lowered line stands too far from it, they would end in a cliff.
+            if d > REACH - FLAT - FINE_CELL and not lo - BANK * FINE_CELL <= heights[k] <= hi + BANK * FINE_CELL:
+                x, z = fine.point(k % fine.columns, k // fine.columns)
+                raise TerrainError("the line stands %.1f m %s the natural ground near x %g, z %g: its %s would "
+                                   "reach past %d m from the rails" % (
+                                       abs(bed - heights[k]), "above" if bed > heights[k] else "below", x, z,
+                                       "embankment" if bed > heights[k] else "cutting", REACH))
             heights[k] = min(max(heights[k], lo), hi)
             if off_near[k] <= CESS:
                 fine_paint[k] = SOIL
@@ -407,7 +429,8 @@ def build(level):
         for pose, _ in level.stops:
             out = rect_distance(x, z, pose, *STATION_PAD)
             if out < 40:
-                heights[k] = min(max(heights[k], STATION_Y - BANK * out), STATION_Y + BANK * out)
+                pad = pose.y + STATION_Y
+                heights[k] = min(max(heights[k], pad - BANK * out), pad + BANK * out)
                 if out == 0:
                     fine_paint[k] = GRAVEL
     fine.h = [rounded(h) for h in heights]
@@ -455,19 +478,21 @@ class Ground:
         return min(self.height(p.x, p.z) for p in pts)
 
     def ballast_breaks(self):
-        """The first place where the ground comes up through the ballast, or None."""
-        for line in self.level.rails:
-            for (ax, az), (bx, bz) in zip(line, line[1:]):
+        """The first place where the ground comes up through the ballast, as x, z and how far above
+        the rails it stands there, or None."""
+        for line, heights in zip(self.level.rails, self.level.rail_heights):
+            for (ax, az), (bx, bz), ya, yb in zip(line, line[1:], heights, heights[1:]):
                 length = math.hypot(bx - ax, bz - az)
                 n = max(1, int(length // 1))
                 for s in range(n + 1):
                     t = s / n
                     x, z = ax + (bx - ax) * t, az + (bz - az) * t
+                    rail = ya + (yb - ya) * t
                     rx, rz = (bz - az) / length, -(bx - ax) / length
                     for side in (-BALLAST_HALF_WIDTH, 0, BALLAST_HALF_WIDTH):
                         h = self.height(x + rx * side, z + rz * side)
-                        if h > 0.0:
-                            return x + rx * side, z + rz * side, h
+                        if h > rail:
+                            return x + rx * side, z + rz * side, h - rail
         return None
 
     def objects(self):

@@ -74,19 +74,26 @@ DARK = [0.15, 0.15, 0.17, 1]
 
 
 class Pose:
-    """A point on the ground and a heading (radians, 0 along +z, positive towards +x)."""
+    """A point on the line and a heading (radians, 0 along +z, positive towards +x); `y` is the
+    height of the rails there, which every point found from it by `along` and `after` keeps (a
+    piece laid on the level). It is the int 0 unless set, so that a flat scene's heights are
+    written exactly as they were before the line could climb."""
 
-    def __init__(self, x, z, h=0.0):
-        self.x, self.z, self.h = x, z, h
+    def __init__(self, x, z, h=0.0, y=0):
+        self.x, self.z, self.h, self.y = x, z, h, y
 
     def along(self, forward, right=0.0):
         return Pose(self.x + forward * math.sin(self.h) + right * math.cos(self.h),
-                    self.z + forward * math.cos(self.h) - right * math.sin(self.h), self.h)
+                    self.z + forward * math.cos(self.h) - right * math.sin(self.h), self.h, self.y)
 
     def after(self, piece):
         """Where a piece laid from this pose ends."""
         if piece["kind"] == "straight":
             return self.along(piece["length"])
+        if piece["kind"] == "slope":
+            end = self.along(piece["length"])
+            end.y = self.y + piece["rise"]
+            return end
         a = math.radians(piece["angle"])
         r = piece["radius"]
         lx = math.copysign(r * (1 - math.cos(abs(a))), a)
@@ -95,8 +102,9 @@ class Pose:
         end.h = self.h + a
         return end
 
-    def pos(self, y=0.0):
-        return r3([self.x, y, self.z])
+    def pos(self, dy=0.0):
+        """The point `dy` above the rails, as written to a scene."""
+        return r3([self.x, self.y + dy, self.z])
 
 
 def piece(name, pose, shape, at=None):

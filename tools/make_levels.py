@@ -5,11 +5,17 @@ the same pieces as the test scenes: the track and turnouts of make_junctiontest.
 and trains of make_trains_and_testtrack.py, the stations, goods and passengers of make_cargotest.py.
 
 A description names the line as a list of pieces laid end to end from the origin heading along +z
-("straight" metres; "curve" degrees, positive to the right, with its "radius"; "junction" "left" or
+("straight" metres; "curve" degrees, positive to the right, with its "radius"; "climb" metres along
+the ground with its "rise" in metres, below 0 for a descent: a straight that climbs in an S with
+level ends, 100 m long or more and no steeper than 1 in 40 over its length; "junction" "left" or
 "right": a turnout whose straight-on spur is blocked and whose branch the route follows), and places
-everything else by its distance along that route in metres: the start marker, the stops (up to
-three, with what stands at each), the tutorial volumes, the other train and the scenery. The level's
-figures `count`, `Timeseconds`, `Levelscore` and `Timercolor` go onto its `Leveltarget` as they are.
+everything else by its distance along that route in metres, measured on the ground: the start
+marker, the stops (up to three, with what stands at each), the tutorial volumes, the other train
+and the scenery. Everything placed along the line stands at the rails' height there. The start
+(with the longest train behind it), the stops (the straight each needs), the junctions (with the
+straight before them and their spurs), the tunnels (from volume to volume) and the showcases lie on
+level line: a climb reaching onto one is refused. The level's figures `count`, `Timeseconds`,
+`Levelscore` and `Timercolor` go onto its `Leveltarget` as they are.
 
 The driving camera's places come from three more keys, each by distance along the route:
 "showcase" (a list of one or two; where the camera shows the train from beside the line for 4 to
@@ -30,9 +36,11 @@ to the hills, "hills": the distant hills' height, "hills_size": their breadth}),
 onto it. "look" sets the level's mood: the sun, sky, horizon, fog, ambient light and the ground's
 palette (see mood() below for each key).
 
-Run it after changing a description (python3 tools/make_levels.py); its output is committed. It
-refuses a description that would make an unplayable level (a stop zone off a straight, a junction
-without room to announce it, an odd base score, ...) with a message naming the file."""
+Run it after changing a description (python3 tools/make_levels.py [--out FOLDER] [DESCRIPTION...]:
+every description of tools/levels into content/scenes unless told otherwise); its output is
+committed. It refuses a description that would make an unplayable level (a stop zone off a
+straight, a junction without room to announce it, a climb too steep to start on again, an odd base
+score, ...) with a message naming the file."""
 import glob
 import json
 import math
@@ -62,6 +70,11 @@ NEAR_FINISH = (150, 250)  # how far before the target stop the run-in volume may
 # side view from high up; a view from behind over the carriages' roofs.
 CAMPOINTS = [(10, 6, 2.0), (-14, 16, 9), (-24, 2.5, 8.5)]
 VIEW_CLEAR = 5            # no tree this near a camera point or its line of sight to the locomotive
+# A climb's grade, averaged over it. Its middle is half as steep again (1 in 27); stopped there,
+# the heaviest train starts again with the lever half up, and at full lever pulls away with more
+# than half the acceleration it has on the level.
+MAX_GRADE = 1 / 40
+MIN_CLIMB = 100           # metres: a shorter one would bend the rails sharply at its ends
 
 
 class LevelError(Exception):
@@ -72,18 +85,30 @@ def heading(pose):
     return [0, round(math.degrees(pose.h), 4), 0]
 
 
+def climb_height(rise, u):
+    """How far up its `rise` a climb is at `u`, the share of its length behind: the S-shaped
+    profile with level ends that the engine lays a "slope" track piece on (track_piece.cpp)."""
+    u = min(1.0, max(0.0, u))
+    return rise * (3 * u * u - 2 * u * u * u)
+
+
 class Route:
     """The pieces of the line the player's train follows, and the pose at any distance along it.
-    A junction's route runs over its thrown piece and the piece that turns back after it."""
+    A junction's route runs over its thrown piece and the piece that turns back after it. Distances
+    are measured on the ground, so a climb counts its length on the map; the rails' height at each
+    distance is the pose's y."""
 
     def __init__(self):
         self.segments = []  # (start distance, start pose, shape, kind of piece)
+        self.climbs = []    # (start distance, end distance, line item) of every climb
         self.length = 0.0
         self.end = Pose(0, 0)
 
-    def add(self, shape, kind):
-        length = shape["length"] if shape["kind"] == "straight" else \
+    def add(self, shape, kind, item=None):
+        length = shape["length"] if shape["kind"] in ("straight", "slope") else \
             shape["radius"] * math.radians(abs(shape["angle"]))
+        if shape["kind"] == "slope":
+            self.climbs.append((self.length, self.length + length, item))
         self.segments.append((self.length, self.end, shape, kind))
         self.length += length
         self.end = self.end.after(shape)
@@ -99,6 +124,10 @@ class Route:
         ds = s - start
         if shape["kind"] == "straight":
             return pose.along(ds)
+        if shape["kind"] == "slope":
+            p = pose.along(ds)
+            p.y = pose.y + climb_height(shape["rise"], ds / shape["length"])
+            return p
         part = dict(shape, angle=math.copysign(math.degrees(ds / shape["radius"]), shape["angle"]))
         return pose.after(part)
 
@@ -107,9 +136,26 @@ class Route:
         start, _, shape, kind = self.segment_at(a)
         return kind == "line" and shape["kind"] == "straight" and a >= start and b <= start + shape["length"] + 1e-6
 
+    def climb_between(self, a, b):
+        """The first climb that a to b reaches onto, as (start, end, line item), or None."""
+        for climb in self.climbs:
+            if a < climb[1] - 1e-6 and b > climb[0] + 1e-6:
+                return climb
+        return None
+
 
 def fail(path, text):
-    raise LevelError("%s: %s" % (os.path.relpath(path, HERE), text))
+    # A description of the game's own by its place among the tools, any other as it was given.
+    inside = os.path.abspath(path).startswith(HERE + os.sep)
+    raise LevelError("%s: %s" % (os.path.relpath(path, HERE) if inside else path, text))
+
+
+def on_level(route, path, a, b, what):
+    """Refuses `what`, which needs level line from a to b, where a climb reaches onto it."""
+    climb = route.climb_between(a, b)
+    if climb:
+        fail(path, "%s lies on the climb of line item %d (%g to %g m): it needs level line from %g to %g m"
+             % (what, climb[2], climb[0], climb[1], a, b))
 
 
 def lay(desc, path):
@@ -119,6 +165,7 @@ def lay(desc, path):
     track, objects, sidelines = [], [], []
     junctions = {}
     n_piece = n_junction = 0
+    level_until = (0.0, 0)  # where the last junction's spur ends, and the junction
     for k, item in enumerate(desc["line"]):
         if "straight" in item:
             n_piece += 1
@@ -130,11 +177,32 @@ def lay(desc, path):
             shape = {"kind": "arc", "radius": item["radius"], "angle": item["curve"]}
             track.append(piece("Line%d" % n_piece, route.end, shape))
             route.add(shape, "line")
+        elif "climb" in item:
+            length, rise = item["climb"], item.get("rise")
+            if not isinstance(length, (int, float)) or isinstance(length, bool):
+                fail(path, "line item %d: a climb's length is metres along the ground" % k)
+            if not isinstance(rise, (int, float)) or isinstance(rise, bool) or rise == 0:
+                fail(path, "line item %d: a climb needs its \"rise\" in metres, not 0 (below 0 for a descent)" % k)
+            if length < MIN_CLIMB:
+                fail(path, "line item %d: a climb is %d m long or more, so that its ends round off gently" % (k, MIN_CLIMB))
+            if abs(rise) / length > MAX_GRADE + 1e-9:
+                fail(path, "line item %d: a climb of %g m in %g m is 1 in %.0f; the steepest is 1 in %.0f, which every "
+                     "train can start on again" % (k, rise, length, length / abs(rise), 1 / MAX_GRADE))
+            if route.length < level_until[0]:
+                fail(path, "line item %d: the climb starts beside the spur of junction %d, which runs level to %g m"
+                     % (k, level_until[1], level_until[0]))
+            n_piece += 1
+            shape = {"kind": "slope", "length": length, "rise": rise}
+            track.append(piece("Line%d" % n_piece, route.end, shape))
+            route.add(shape, "line", item=k)
         elif "junction" in item:
             side = {"left": -1, "right": 1}.get(item["junction"])
             if side is None:
                 fail(path, "line item %d: a junction turns \"left\" or \"right\"" % k)
             before = route.segments[-1] if route.segments else None
+            if before and before[2]["kind"] == "slope":
+                fail(path, "line item %d: the junction comes straight after a climb; it needs %d m of level straight "
+                     "before it for its volume" % (k, ANNOUNCE_BEFORE + 10))
             if not before or before[2]["kind"] != "straight" or before[2]["length"] < ANNOUNCE_BEFORE + 10:
                 fail(path, "line item %d: a junction needs %d m of straight before it for its volume"
                      % (k, ANNOUNCE_BEFORE + 10))
@@ -148,10 +216,12 @@ def lay(desc, path):
             objects += parts
             spur_start = point.along(SPUR_GAP)
             sidelines.append([spur_start.along(d) for d in range(0, int(spur) + 1, 4)])
+            # The spur runs straight on, level, beside the line after the branch: no climb before its end.
+            level_until = max(level_until, (route.length + SPUR_GAP + spur, n_junction))
             route.add(arc(side * TURN_ANGLE), "junction")
             route.add(arc(-side * TURN_ANGLE), "junction")
         else:
-            fail(path, "line item %d is none of straight, curve, junction" % k)
+            fail(path, "line item %d is none of straight, curve, climb, junction" % k)
     objects.append(buffer_stop("Bufferstop", route.end.along(0.5)))
     objects.append(buffer_stop("Startbuffer", Pose(0, -1)))
     return route, track, objects, sidelines, junctions
@@ -172,6 +242,7 @@ def stops(desc, route, path):
         if at <= last:
             fail(path, "stop %d is not beyond what comes before it" % k)
         last = at
+        on_level(route, path, at - LONGEST - 6, at + FRONT_LEN + BORDER_LEN + 2, "stop %d at %g m" % (k, at))
         if not route.straight_between(at - LONGEST - 6, at + FRONT_LEN + BORDER_LEN + 2):
             fail(path, "stop %d at %g m: a stop zone needs straight line from %d m before it to %d m after"
                  % (k, at, LONGEST + 6, FRONT_LEN + BORDER_LEN + 2))
@@ -191,11 +262,14 @@ def stops(desc, route, path):
             yard = cargo.goods_yard(0)
             for o in yard:
                 x, y, z = o.get("position", [0, 0, 0])
-                o["position"] = r3([x + zone.x, y, z + zone.z])
+                o["position"] = r3([x + zone.x, y + zone.y, z + zone.z])
                 for g in o.get("children", []):
                     for c in g.get("components", []):
                         if c["class"] == "Goods":
+                            # Where the crane swings them to and lifts them, in the world.
                             c["xmax"] = round(c["xmax"] + zone.x, 4)
+                            for key in ("ymax", "finalypos"):
+                                c[key] = round(c[key] + zone.y, 4)
             objects += yard
         objects.append(signal("Homesignal%d" % k, route.pose_at(at - SIGNAL_BEFORE), 3.2))
     variants = [{"name": "Stops%d" % n, "children": zones[i]} for i, n in enumerate(TRAINS)]
@@ -282,10 +356,11 @@ def camera_places(desc, route, junctions, path):
         height = t.get("height", TUNNEL_H)
         if height < TUNNEL_H:
             fail(path, "tunnel %d: the bore must be %g m high or more, for the chase camera" % (k, TUNNEL_H))
-        if not route.straight_between(a, a + length):
-            fail(path, "tunnel %d from %g m: a tunnel lies on one straight" % (k, a))
         # From its enter volume to its exit volume.
         span = (a - SUBWAY_ENTER_BEFORE, a + length + SUBWAY_EXIT_AFTER)
+        on_level(route, path, *span, "tunnel %d from %g m" % (k, a))
+        if not route.straight_between(a, a + length):
+            fail(path, "tunnel %d from %g m: a tunnel lies on one straight" % (k, a))
         clear_of(*span, "tunnel %d" % k, ends)
         spans.append(span)
         ends += [(span[0], "tunnel %d" % k), (span[1], "tunnel %d" % k)]
@@ -300,6 +375,7 @@ def camera_places(desc, route, junctions, path):
     if not 1 <= len(showcases) <= 2:
         fail(path, "a level shows the train from beside the line once or twice (\"showcase\")")
     for k, at in enumerate(showcases, start=1):
+        on_level(route, path, at - 20, at + SHOWCASE_RUN, "showcase %d at %g m" % (k, at))
         if not route.straight_between(at - 20, at + SHOWCASE_RUN):
             fail(path, "showcase %d at %g m: it needs straight line from 20 m before it to %d m after"
                  % (k, at, SHOWCASE_RUN))
@@ -355,7 +431,7 @@ def on_tunnel_hill(route, tunnels, x, z):
         aside = dx * math.cos(mouth.h) - dz * math.sin(mouth.h)
         y = hill_surface(length, height, aside, along)
         if y is not None:
-            return y, abs(aside), min(abs(along), abs(along - length))
+            return mouth.y + y, abs(aside), min(abs(along), abs(along - length))
     return None
 
 
@@ -514,7 +590,7 @@ RAIL_STEP = 8   # metres between the points along the line that the ground's for
 def lay_ground(desc, route, sidelines, tunnels, beside, path):
     """The terrain for the level: its line, stops, tunnels and what stands beside the line."""
     main = [route.pose_at(d) for d in range(0, int(route.length), RAIL_STEP)] + [route.pose_at(route.length)]
-    rails = [[(p.x, p.z) for p in line] for line in [main] + sidelines]
+    rails = [[(p.x, p.z, p.y) for p in line] for line in [main] + sidelines]
     stops = [(route.pose_at(st["at"]), bool(st.get("goods"))) for st in desc["stops"]]
     bores = [(route.pose_at(at), length, height) for at, length, height in tunnels]
     try:
@@ -564,17 +640,52 @@ def stand_on_ground(land, route, tunnels, beside, objects):
         for k in range(n):
             a, b = -length / 2 + k * part, -length / 2 + (k + 1) * part
             ya, yb = land.height(*edge.along(a).pos()[::2]), land.height(*edge.along(b).pos()[::2])
-            # Each length leans with the ground under it and sinks into it a little.
+            # Each length leans with the ground under it and sinks into it a little; the hedge
+            # itself stands at the line's height.
             hedge["children"].append({"name": "%s_%d" % (hedge["name"], k + 1),
-                                      "position": r3([0, (ya + yb) / 2 + HEDGE_HEIGHT / 2 - TREE_SINK, (a + b) / 2]),
+                                      "position": r3([0, (ya + yb) / 2 - edge.y + HEDGE_HEIGHT / 2 - TREE_SINK, (a + b) / 2]),
                                       "rotation": [round(-math.degrees(math.atan2(yb - ya, part)), 3), 0, 0],
                                       "scale": r3([1.2, HEDGE_HEIGHT, math.hypot(part, yb - ya) + 0.2]),
                                       "components": [mesh("box", [0.2, 0.36, 0.15, 1])]})
 
 
+FLOOR_HALF_WIDTH = 16  # a raised stretch's floor reaches this far either side of the line: past the rocks that fall
+FLOOR_CHORD = 40       # metres of a curve under one length of it
+
+
+def floors(route):
+    """The floor that rocks and derailed cars land on ("Ground"; the terrain only draws): one box
+    under the whole level with its top at the line's lowest rails, so that it never stands above
+    the line, and along every stretch of level line higher than that a narrow box with its top at
+    those rails, laid in lengths that follow its curves. A climb has no floor of its own; what
+    falls there comes to rest on the one below."""
+    poses = [route.pose_at(d) for d in range(0, int(route.length) + 1, 20)]
+    xs, zs = [p.x for p in poses], [p.z for p in poses]
+    lowest = min([seg[1].y for seg in route.segments] + [route.end.y])
+    centre = [(min(xs) + max(xs)) / 2, lowest - 0.5, (min(zs) + max(zs)) / 2]
+    size = [max(xs) - min(xs) + 900, 1, max(zs) - min(zs) + 900]
+    out = [{"name": "Ground", "position": r3(centre), "scale": r3(size), "components": [{"class": "BoxCollider"}]}]
+    for start, pose, shape, _ in route.segments:
+        if shape["kind"] == "slope" or pose.y <= lowest + 0.01:
+            continue
+        length = shape["length"] if shape["kind"] == "straight" else shape["radius"] * math.radians(abs(shape["angle"]))
+        n = 1 if shape["kind"] == "straight" else int(math.ceil(length / FLOOR_CHORD))
+        for k in range(n):
+            a, b = route.pose_at(start + length * k / n), route.pose_at(start + length * (k + 1) / n)
+            # A metre longer than its chord, so that the lengths of a curve overlap.
+            chord = math.hypot(b.x - a.x, b.z - a.z)
+            out.append({"name": "Groundraised%d" % len(out), "position": r3([(a.x + b.x) / 2, pose.y - 0.5, (a.z + b.z) / 2]),
+                        "rotation": [0, round(math.degrees(math.atan2(b.x - a.x, b.z - a.z)), 4), 0],
+                        "scale": r3([2 * FLOOR_HALF_WIDTH, 1, chord + 1]), "components": [{"class": "BoxCollider"}]})
+    return out
+
+
 def level(path):
-    with open(path) as f:
-        desc = json.load(f)
+    try:
+        with open(path) as f:
+            desc = json.load(f)
+    except (OSError, ValueError) as e:
+        fail(path, "cannot be read: %s" % e)
     name = desc["scene"]
     for key in ("count", "Timeseconds", "Levelscore", "Timercolor"):
         if key not in desc:
@@ -587,15 +698,13 @@ def level(path):
         fail(path, "the start marker must leave room for the longest train (%g m) behind it" % LONGEST)
     rng = random.Random(desc.get("seed", 1))
     route, track, line_objects, sidelines, junctions = lay(desc, path)
+    # The train is set down in one piece, straight behind its front.
+    on_level(route, path, desc["start"] - LONGEST - 2, desc["start"] + 2, "the start marker at %g m" % desc["start"])
     if desc["stops"][-1]["at"] + FRONT_LEN + BORDER_LEN + 30 > route.length:
         fail(path, "the line must run on at least 30 m past the last stop's border")
     start = route.pose_at(desc["start"])
     views, look_at = opening_shots(desc, start)
     eye = views[0][0].pos(views[0][1])
-    xs = [route.pose_at(d).x for d in range(0, int(route.length) + 1, 20)]
-    zs = [route.pose_at(d).z for d in range(0, int(route.length) + 1, 20)]
-    ground_centre = [(min(xs) + max(xs)) / 2, -0.5, (min(zs) + max(zs)) / 2]
-    ground_size = [max(xs) - min(xs) + 900, 1, max(zs) - min(zs) + 900]
     camera, sun, haze = mood(desc, path)
     objects = [
         # The driving camera, which the opening shots hand the view to; it starts at the first shot.
@@ -606,8 +715,7 @@ def level(path):
                                            for k, (p, y) in enumerate(views, start=1)]},
         sun,
         haze,
-        # The floor that rocks and derailed cars land on; the terrain only draws.
-        {"name": "Ground", "position": r3(ground_centre), "scale": r3(ground_size), "components": [{"class": "BoxCollider"}]},
+    ] + floors(route) + [
         {"name": "Hud", "template": "Hud/Driving"},
     ] + train_sounds() + [
         {"name": "Leveltarget", "components": [
@@ -674,15 +782,24 @@ def write_scene(path, scene):
 
 
 def main(argv):
-    paths = argv[1:] or sorted(glob.glob(os.path.join(HERE, "levels", "level*.json")),
-                               key=lambda p: int("".join(c for c in os.path.basename(p) if c.isdigit())))
+    args = argv[1:]
+    out = os.path.join(ROOT, "scenes")
+    if "--out" in args:
+        at = args.index("--out")
+        if at + 1 >= len(args) or not os.path.isdir(args[at + 1]):
+            print("make_levels.py: --out needs a folder that exists", file=sys.stderr)
+            return 2
+        out = args[at + 1]
+        del args[at:at + 2]
+    paths = args or sorted(glob.glob(os.path.join(HERE, "levels", "level*.json")),
+                           key=lambda p: int("".join(c for c in os.path.basename(p) if c.isdigit())))
     try:
         built = [level(p) for p in paths]
     except LevelError as e:
         print(e, file=sys.stderr)
         return 1
     for name, scene, summary in built:
-        write_scene(os.path.join(ROOT, "scenes", name + ".json"), scene)
+        write_scene(os.path.join(out, name + ".json"), scene)
         print(summary)
     return 0
 
