@@ -5,6 +5,11 @@
 #include "game/ads/moregamesbtn.hpp"
 #include "game/ads/videoadssetup.hpp"
 #include "game/cameras/camcheck.hpp"
+#include "game/car/ambient.hpp"
+#include "game/car/laps.hpp"
+#include "game/car/messages.hpp"
+#include "game/car/route_recording.hpp"
+#include "game/car/track_helpers.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/cameras/chasecam.hpp"
 #include "game/cameras/intro.hpp"
@@ -62,6 +67,16 @@ void register_game() {
   register_game_flags();
   auto& c = engine::classes();
   c.add<Move>("Move");
+  // The car circuit.
+  c.add<JRecordRoute>("JRecordRoute");
+  c.add<JFinish>("JFinish");
+  c.add<JPort>("JPort");
+  c.add<JShowDirection>("JShowDirection");
+  c.add<JTeleport>("JTeleport");
+  c.add<JFlipBack>("JFlipBack");
+  c.add<JCollateralDamage>("JCollateralDamage");
+  c.add<JBird>("JBird");
+  c.add<JMessages>("JMessages");
   c.add<crashcheck>("crashcheck");
   c.add<Drag>("Drag");
   c.add<frontcheck>("frontcheck");

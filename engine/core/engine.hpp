@@ -25,6 +25,10 @@ inline void destroy(SceneObject* o, float delay = 0) { world().destroy(o, delay)
 SceneObject* instantiate(const std::string& template_path, const Vec3& position, const Quat& rotation,
                          SceneObject* parent = nullptr);
 
+// A living copy of `original` beside it (scene_file.hpp: copy_object); null (and a warning) when
+// it cannot be built.
+SceneObject* copy(const SceneObject& original);
+
 inline float frame_time() { return clock().frame_time(); }
 inline float time_scale() { return clock().time_scale(); }
 inline void set_time_scale(float s) { clock().set_time_scale(s); }

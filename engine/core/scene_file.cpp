@@ -96,6 +96,7 @@ class Builder {
       if (++budget_.objects > kMaxObjectsPerLoad)
         return fail(where, "the load would build more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
       o = world_.create_unborn("", parent);
+      o->from_file = true;
       made_.push_back(o);
     }
     if (j.contains("name")) {
@@ -381,6 +382,61 @@ BuildResult instantiate_template(World& world, const std::string& path, const Ve
   }
   root->set_position(position);
   root->set_rotation(rotation);
+  result.made = b.made();
+  world.bring_to_life(result.made);
+  result.roots.push_back(root);
+  return result;
+}
+
+namespace {
+
+// An entry for `o` and what the files built below it, as a scene file would hold them: its
+// registered components with the current values of their fields (object references by name).
+Json object_entry(const SceneObject& o) {
+  Json entry = {{"name", o.name}, {"tag", o.tag}, {"layer", o.layer}, {"active", o.active_self()},
+                {"position", field_json::write(o.local_position())}, {"scale", field_json::write(o.local_scale())}};
+  Json components = Json::array();
+  for (const auto& c : o.components()) {
+    const ClassInfo* info = c->class_info();
+    if (!info) continue;
+    Json item = {{"class", info->name}};
+    for (const FieldInfo& f : info->fields) item[f.name] = f.get(*c);
+    if (const Behaviour* b = c->as_behaviour(); b && !b->enabled()) item["enabled"] = false;
+    components.push_back(std::move(item));
+  }
+  if (!components.empty()) entry["components"] = std::move(components);
+  Json children = Json::array();
+  for (const SceneObject* child : o.children())
+    if (child->from_file) children.push_back(object_entry(*child));
+  if (!children.empty()) entry["children"] = std::move(children);
+  return entry;
+}
+
+// The rotations exactly, which the entry's Euler angles may have rounded; the copy has the same
+// file-built shape as the original.
+void copy_rotations(const SceneObject& from, SceneObject& to) {
+  to.set_local_rotation(from.local_rotation());
+  std::vector<const SceneObject*> kept;
+  for (const SceneObject* c : from.children())
+    if (c->from_file) kept.push_back(c);
+  for (std::size_t i = 0; i < kept.size() && i < to.children().size(); ++i) copy_rotations(*kept[i], *to.children()[i]);
+}
+}  // namespace
+
+BuildResult copy_object(World& world, const SceneObject& original) {
+  BuildResult result;
+  LoadBudget budget;
+  Builder b(world, "(copy of \"" + original.name + "\")", 0, budget);
+  int level = 1;
+  for (const SceneObject* p = original.parent(); p; p = p->parent()) ++level;
+  SceneObject* root = b.object(object_entry(original), "", original.parent(), level);
+  if (!b.failed()) b.resolve_references();
+  if (b.failed()) {
+    discard(world, b.made());
+    result.error = b.error();
+    return result;
+  }
+  copy_rotations(original, *root);
   result.made = b.made();
   world.bring_to_life(result.made);
   result.roots.push_back(root);

@@ -49,6 +49,12 @@ BuildResult build_scene_file(World& world, const std::filesystem::path& file);
 BuildResult instantiate_template(World& world, const std::string& path, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent = nullptr);
 
+// Builds a copy of `original` from its entry, under the same parent at the same local pose, and
+// brings it to life. References to objects inside the original name the copy's own; others stay.
+// What components made at run time below it is left out, as the copy's components make their own,
+// and so are components built in code without the registry.
+BuildResult copy_object(World& world, const SceneObject& original);
+
 // Forgets parsed templates (a test that rewrites content files).
 void clear_template_cache();
 

@@ -32,6 +32,9 @@ class SceneObject {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // Built from a scene or template file, rather than made by code while the game runs (a model's
+  // nodes, a wheel's helper object): a copy takes the one and leaves the other to its components.
+  bool from_file = false;
 
   // Active: its own flag, and in the hierarchy (its own and all its ancestors').
   bool active_self() const { return active_self_; }
