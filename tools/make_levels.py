@@ -691,7 +691,7 @@ def stand_beside_line(land, stand, path):
 
 
 SEA_REACH = 3000     # the sea reaches this far out from the line, past any haze
-SEA_OVERLAP = 300    # each straight's stretch of sea goes on this far past its ends, over the curves
+SEA_OVERLAP = 200    # each straight's stretch of sea goes on this far past its ends, over the curves
 
 
 def sea_boxes(desc, route, path):
@@ -717,7 +717,8 @@ def sea_boxes(desc, route, path):
         a, b = max(start, sea["from"]), min(start + shape["length"], sea["to"])
         if b <= a:
             continue
-        a0, b0 = a - SEA_OVERLAP, b + SEA_OVERLAP
+        # Not behind the line's start nor past its end, where the ground falls away unlaid.
+        a0, b0 = max(a - SEA_OVERLAP, 0), min(b + SEA_OVERLAP, route.length)
         middle = pose.along((a0 + b0) / 2 - start, sea["side"] * (off + SEA_REACH / 2))
         box = (middle, SEA_REACH, b0 - a0)
         boxes.append(box)

@@ -24,6 +24,7 @@ declare -A RUN=(
   [Level2]="slow:Turntrack Left stop:799.7346 stop:1543.4457"
   [Level3]="stop:300 freeze:Traintrack oncoming:975 Right stop:1179.7346 stop:1972.7677"
   [Level4]="stop:420 oncoming:965 Left Right stop:2062.8003"
+  [Level5]="stop:420 stop:1540.1759 Right stop:2048.9193"
 )
 
 lever_full='touch begin 1 1170 110
@@ -56,7 +57,7 @@ drive_level() {
       stop:*)
         k=$((k + 1))
         z=${step#stop:}
-        printf 'until obj Frontsensor.z > %s within 60\n' "$(awk "BEGIN { print $z - $BRAKE_BEFORE }")"
+        printf 'until obj Frontsensor.z > %s within 150\n' "$(awk "BEGIN { print $z - $BRAKE_BEFORE }")"
         printf 'tap Brakes\nuntil obj Tyre1.speed < %s within 30\n' "$COAST_BELOW"
         printf 'touch begin 1 1170 110\nframes 1\ntouch move 1 1170 103\nframes 1\ntouch end 1 1170 103\nframes 1\n'
         printf 'until flag Move.finishcount == %d within 60\nprint time\n' "$k"
