@@ -665,6 +665,14 @@ def beside_line(desc, route, junctions, path):
                     car["name"] = car["name"].replace("Other", "Passing%d" % k)
                     for load in car.get("children", []):
                         load["name"] = load["name"].replace("Other", "Passing%d" % k)
+        # Its trigger stands on the line where the player's train passes, wherever that is.
+        trigger = next(o for o in pieces if o["name"] == "Passingtrigger%d" % k)
+        pieces.remove(trigger)
+        if not 0 < t["trigger"] < route.length:
+            fail(path, "%s: its trigger at %g m lies off the line" % (what, t["trigger"]))
+        at = route.pose_at(t["trigger"])
+        trigger.update({"position": at.pos(2), "rotation": heading(at)})
+        objects.append(trigger)
         on_line("Passingsite%d" % k, start, pieces)
         lines.append([route.pose_at(d).along(0, x) for d in range(int(a), int(b) + 1, 4)])
     return objects, stand, occupied, pads, lines

@@ -25,6 +25,7 @@ declare -A RUN=(
   [Level3]="stop:300 freeze:Traintrack oncoming:975 Right stop:1179.7346 stop:1972.7677"
   [Level4]="stop:420 oncoming:965 Left Right stop:2062.8003"
   [Level5]="stop:420 stop:1540.1759 Right stop:2048.9193"
+  [Level6]="stop:420 Left Right Left stop:1299.2037 stop:2066.7026"
 )
 
 lever_full='touch begin 1 1170 110
