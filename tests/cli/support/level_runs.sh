@@ -29,6 +29,7 @@ declare -A RUN=(
   [Level7]="stop:400 oncoming:1025 Right stop:1339.7346 Left stop:2136.1138"
   [Level8]="stop:380 oncoming:1085 Left stop:1748.0757 Right stop:2178.526"
   [Level9]="stop:400 Right Left stop:1750.5567 stop:2073.9159"
+  [Level10]="stop:400 oncoming:1165 Left stop:1499.7346 Right stop:2314.221"
 )
 
 lever_full='touch begin 1 1170 110
