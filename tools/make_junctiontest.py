@@ -224,14 +224,15 @@ TREE_KINDS = [("Broadleaf", 0.5), ("Conifer", 0.25), ("Birch", 0.25)]
 TREE_GREENS = ["mid", "fresh"]
 
 
-def tree(name, x, z, rng, leaf=None):
+def tree(name, x, z, rng, leaf=None, kinds=None):
     """A tree of a kind and size drawn from `rng` (three numbers, as trees have always drawn, so
     that a level's other random places stay where its seed put them): its trunk and its crown
-    (children 0 and 1), the crown in the green nearest `leaf` when given."""
+    (children 0 and 1), the crown in the green nearest `leaf` when given, its kind one of `kinds`
+    in equal shares when given (a snowy forest of conifers), else of TREE_KINDS."""
     height = rng.uniform(4, 7)
     crown = rng.uniform(3, 5)
     pick = rng.random()
-    for kind, share in TREE_KINDS:
+    for kind, share in [(k, 1 / len(kinds)) for k in kinds] if kinds else TREE_KINDS:
         if pick < share:
             break
         pick -= share

@@ -50,8 +50,10 @@ import sys
 
 import level_terrain
 import lineside as cargo
-from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, WALL, Pose, arc,
-                               buffer_stop, house, junction, piece, signal, straight, tree)
+from models import scenery as kit
+from lineside import MODELS
+from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, TURN_RADIUS, WALL, Pose,
+                               arc, buffer_stop, house, junction, piece, signal, straight, tree)
 from make_trains_and_testtrack import (BODY_Y, BORDER_LEN, FRONT_LEN, PLATFORM_VIEW, PORTAL_HALF_WIDTH, ROOT,
                                        SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS, TUNNEL_H, VOLUME_H, camera_volume,
                                        hill_surface, look_rotation, mesh, r3, stop_zone, train_length, train_sounds,
@@ -460,18 +462,21 @@ def clear_views_and_hills(trees, route, tunnels, views, look_at):
     return kept
 
 
-def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels):
-    """Trees, woods, houses, hedges and water, each kept clear of every rail and station, of the
-    opening shots and of the tunnels' portals, all at y 0 until they are stood on the ground; and
-    what the ground must make room for: the houses' and ponds' pads, the fields to paint and the
-    hills to raise."""
+def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels, occupied=(), sea=()):
+    """Trees, woods, houses, rows of houses, hedges and water, each kept clear of every rail and
+    station, of what already stands beside the line (`occupied`: (x, z, radius) of the cliffs,
+    bridges and roads), of the sea's boxes, of the opening shots and of the tunnels' portals, all
+    at y 0 until they are stood on the ground; and what the ground must make room for: the houses'
+    and ponds' pads, the fields to paint and the hills to raise."""
     s = desc.get("scenery", {})
     rails = [route.pose_at(d) for d in range(0, int(route.length) + 1, 4)]
     rails += [p for line in sidelines for p in line]
-    taken = []  # (x, z, radius) of what is already placed
+    taken = list(occupied)  # (x, z, radius) of what is already placed
 
     def clear(x, z, r):
         if any(math.hypot(x - p.x, z - p.z) < CLEAR_OF_TRACK + r for p in rails):
+            return False
+        if any(in_box(box, x, z, r) for box in sea):
             return False
         if any(math.hypot(x - p.x, z - p.z) < STATION_CLEAR + r for p in stop_poses):
             return False
@@ -480,13 +485,17 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
     out = []
     ground = {"houses": [], "ponds": [], "fields": [], "hills": [], "hedges": []}
     leaves = [c for c in s.get("leaves", [])] or [LEAF, LEAF2]
+    kinds = s.get("kinds")
+    for kind in kinds or []:
+        if kind not in kit.TRUNK_TOP:
+            fail(path, "scenery: no tree kind \"%s\" (there are %s)" % (kind, ", ".join(kit.TRUNK_TOP)))
     n = 0
 
     def add_tree(x, z):
         nonlocal n
         if clear(x, z, 2.5):
             n += 1
-            t = tree("Tree%d" % n, x, z, rng)
+            t = tree("Tree%d" % n, x, z, rng, kinds=kinds)
             t["children"][1]["components"][0]["colour"] = leaves[n % len(leaves)]
             out.append(t)
             taken.append((x, z, 3))
@@ -495,7 +504,8 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
         p = route.pose_at(h["at"]).along(0, h["side"])
         w, d = h.get("w", 6), h.get("d", 8)
         if not clear(p.x, p.z, max(w, d) / 2):
-            fail(path, "the house at %g m, %g m aside, stands too near the line" % (h["at"], h["side"]))
+            fail(path, "the house at %g m, %g m aside, stands too near the line, in the sea or on what stands beside it"
+                 % (h["at"], h["side"]))
         if on_tunnel_hill(route, tunnels, p.x, p.z):
             fail(path, "the house at %g m, %g m aside, stands on a tunnel's hill" % (h["at"], h["side"]))
         if any(near_segment(p.x, p.z, (v.x, v.z), (look_at[0], look_at[2]), VIEW_CLEAR + max(w, d) / 2) for v, _ in views):
@@ -505,6 +515,20 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
                          w=w, d=d, h=h.get("h", 4), wall=h.get("wall", WALL), roof=h.get("roof", ROOF)))
         ground["houses"].append((Pose(p.x, p.z, math.radians(turn)), w, d))
         taken.append((p.x, p.z, max(w, d) / 2 + 1))
+    for k, row in enumerate(s.get("rows", []), start=1):
+        for h in house_row(row, k, rng, path):
+            p = route.pose_at(h["at"]).along(0, h["side"])
+            w, d = h["w"], h["d"]
+            # A row is a street: a house that would stand on the line, a station or a view is left out.
+            if not clear(p.x, p.z, max(w, d) / 2) or on_tunnel_hill(route, tunnels, p.x, p.z) or any(
+                    near_segment(p.x, p.z, (v.x, v.z), (look_at[0], look_at[2]), VIEW_CLEAR + max(w, d) / 2)
+                    for v, _ in views):
+                continue
+            turn = round(math.degrees(p.h) + h["turn"], 4)
+            out.append(house("House%d" % (len(taken) + 1), p.x, p.z, turn, w=w, d=d, h=h["h"], wall=h["wall"],
+                             roof=h["roof"]))
+            ground["houses"].append((Pose(p.x, p.z, math.radians(turn)), w, d))
+            taken.append((p.x, p.z, max(w, d) / 2 + 1))
     for k, f in enumerate(s.get("fields", []), start=1):
         p = route.pose_at(f["at"]).along(0, f["side"])
         ground["fields"].append((p, f["size"][0], f["size"][1], f["colour"]))
@@ -544,6 +568,294 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
     return [{"name": "Scenery", "children": out}], ground
 
 
+def in_box(box, x, z, r=0.0):
+    """True when (x, z) lies within r of a box (its pose at the middle, its size across and along)."""
+    pose, across, along = box
+    return level_terrain.rect_distance(x, z, pose, (-across / 2, across / 2), (-along / 2, along / 2)) < r + 1e-9
+
+
+def house_row(row, k, rng, path):
+    """The houses of a row along the line ("rows": {"from", "to": metres along the route, "side":
+    metres to the right (negative: left) of the line, "gap": metres from one house to the next,
+    "walls", "roofs": colours the houses take in turn, "h": the range of heights to the eaves}), each
+    a little aside and turned from the next, as a street grows."""
+    for key in ("from", "to", "side"):
+        if key not in row:
+            fail(path, "scenery: row %d has no \"%s\"" % (k, key))
+    gap = row.get("gap", 14)
+    if gap < 9 or row["to"] <= row["from"]:
+        fail(path, "scenery: row %d runs from \"from\" to a farther \"to\", its houses 9 m or more apart" % k)
+    walls, roofs = row.get("walls", [WALL]), row.get("roofs", [ROOF])
+    low, high = row.get("h", [4, 7])
+    out, at, j = [], row["from"], 0
+    while at <= row["to"]:
+        w, d = rng.choice([(6, 8), (7, 9), (6, 7), (8, 10)])
+        out.append({"at": at, "side": row["side"] + rng.uniform(-2, 2), "turn": rng.uniform(-4, 4), "w": w, "d": d,
+                    "h": round(rng.uniform(low, high), 1), "wall": walls[j % len(walls)], "roof": roofs[j % len(roofs)]})
+        at += gap + rng.uniform(-1.5, 1.5)
+        j += 1
+    return out
+
+
+# Where the pieces beside the line may not go: each stop's station from behind its platform to past
+# its house, each turnout from its volume to the end of its spur, each tunnel from its enter volume
+# to its exit volume, metres along the route.
+STATION_SPAN = (-LONGEST - 60, 40)
+PIECE_GAP = 20        # a piece keeps this far from the next piece and from what the line is busy with
+ROCKFALL_SPAN = (-48, 20)  # a rockfall's straight line: from before its trigger to past its cliff
+CLIFF_X = 12.5        # lineside.rockfall's cliff, the rocks' and the trigger's places in its frame
+CLIFF_FOOT = ((-4, 4), (-15, 15))
+PASSING_X = 6         # a passing train's own line lies this far beside the main line
+PASSING_RAILS = (-45, 45)  # and reaches this far before its first and past its last place
+STREAM_Y = -0.15      # a bridge's stream, just over the formation under the rails
+STREAM_BANKS = (8, 22)  # where the stream must lie above the ground, metres aside of the line
+ROAD_LEVEL = 0.6      # a crossing's road ends no farther than this above or below the ground
+
+
+def busy_spans(desc, route, junctions):
+    spans = [(st["at"] + STATION_SPAN[0], st["at"] + STATION_SPAN[1], "stop %d" % k)
+             for k, st in enumerate(desc["stops"], start=1)]
+    spans += [(j["at"] - ANNOUNCE_BEFORE - 10, j["at"] + TURN_RADIUS * math.radians(TURN_ANGLE) * 2 + j["spur"],
+               "junction %d" % k) for k, j in junctions.items()]
+    spans += [(t["at"] - SUBWAY_ENTER_BEFORE, t["at"] + t["length"] + SUBWAY_EXIT_AFTER, "tunnel %d" % k)
+              for k, t in enumerate(desc.get("tunnels", []), start=1)]
+    return spans
+
+
+def beside_line(desc, route, junctions, path):
+    """The rockfalls, bridges, level crossings and passing trains of the description, each laid out
+    by tools/lineside.py in its own frame and set on the line by a parent object at the route's pose
+    there. Returns the objects; the ground they stand on (cliffs to set on it, streams and roads to
+    check against it); the room they take beside the line, (x, z, radius), for the scenery; the
+    pads they need (ponds, houses' pads); and the passing trains' lines, for the ground's formation
+    and the scenery's clearances."""
+    spans = busy_spans(desc, route, junctions)
+    placed_spans, objects, occupied, lines = [], [], [], []
+    stand = {"cliffs": [], "streams": [], "roads": []}
+    pads = {"ponds": [], "houses": []}
+
+    def keep_clear(a, b, what):
+        for s0, s1, name in spans + placed_spans:
+            if a - PIECE_GAP < s1 and s0 < b + PIECE_GAP:
+                fail(path, "%s (%g to %g m) must keep %d m from %s (%g to %g m)" % (what, a, b, PIECE_GAP, name, s0, s1))
+        if not 0 <= a or not b <= route.length:
+            fail(path, "%s (%g to %g m) lies off the line" % (what, a, b))
+        placed_spans.append((a, b, what))
+
+    def on_line(name, at, children):
+        pose = route.pose_at(at)
+        objects.append({"name": name, "position": pose.pos(), "rotation": heading(pose), "children": children})
+        return pose
+
+    for k, r in enumerate(desc.get("rockfalls", []), start=1):
+        what = "rockfall %d" % k
+        at, side = r.get("at"), r.get("side")
+        if at is None or side not in (1, -1):
+            fail(path, "%s: give \"at\" (metres along the line) and \"side\" (1 right, -1 left)" % what)
+        a, b = at + ROCKFALL_SPAN[0], at + ROCKFALL_SPAN[1]
+        if not route.straight_between(a, b):
+            fail(path, "%s at %g m: a rockfall needs straight line from %d m before it to %d m after"
+                 % (what, at, -ROCKFALL_SPAN[0], ROCKFALL_SPAN[1]))
+        keep_clear(a, b, what)
+        # Its names made its own, so that the trigger finds this rockfall's rocks.
+        pieces = cargo.rockfall(0, side)
+        for o in pieces:
+            o["name"] += str(k)
+            for c in o.get("components", []):
+                if c["class"] == "Rockfall":
+                    c["Objects"] += str(k)
+        pose = on_line("Rockfallsite%d" % k, at, pieces)
+        cliff = pose.along(0, CLIFF_X * side)
+        stand["cliffs"].append((pieces[0], Pose(cliff.x, cliff.z, pose.h)))
+        occupied.append((cliff.x, cliff.z, 17))
+    for k, br in enumerate(desc.get("bridges", []), start=1):
+        what = "bridge %d" % k
+        at, length = br.get("at"), br.get("length", kit.SPAN)
+        if at is None:
+            fail(path, "%s: give \"at\", where it begins along the line" % what)
+        spans_n = max(1, int(round(length / kit.SPAN)))
+        a, b = at - 5, at + spans_n * kit.SPAN + 5
+        if not route.straight_between(a, b):
+            fail(path, "%s at %g m: a bridge lies on one straight" % (what, at))
+        keep_clear(a, b, what)
+        piece = cargo.bridge("Bridge%d" % k, 0, length)
+        piece["position"] = [0, 0, 0]
+        stream = piece["children"][-1]
+        stream["position"] = r3([stream["position"][0], STREAM_Y, stream["position"][2]])
+        middle = at + spans_n * kit.SPAN / 2
+        on_line("Bridgesite%d" % k, at, [piece])
+        m = route.pose_at(middle)
+        stand["streams"].append((what, m))
+        # A round hollow under the stream, so that it runs in a dip of its own.
+        pads["ponds"].append((m.x, m.z, 50, 50))
+        occupied.append((m.x, m.z, 27))
+    for k, c in enumerate(desc.get("crossings", []), start=1):
+        what = "crossing %d" % k
+        at = c.get("at")
+        if at is None:
+            fail(path, "%s: give \"at\", where the road crosses along the line" % what)
+        a, b = at - 12, at + 12
+        if not route.straight_between(a, b):
+            fail(path, "%s at %g m: a crossing lies on a straight" % (what, at))
+        keep_clear(a, b, what)
+        pose = on_line("Crossingsite%d" % k, at, [cargo.level_crossing("Crossing%d" % k, 0)])
+        stand["roads"].append((what, pose))
+        # The road's level ground either side of the line, as a house's pad.
+        pads["houses"].append((pose, 2 * kit.ROAD_HALF, kit.ROAD_W))
+        occupied.append((pose.x, pose.z, kit.ROAD_HALF + 2))
+    for k, t in enumerate(desc.get("passing", []), start=1):
+        what = "passing train %d" % k
+        for key in ("side", "from", "to", "trigger"):
+            if key not in t:
+                fail(path, "%s has no \"%s\"" % (what, key))
+        if t["side"] not in (1, -1):
+            fail(path, "%s: its \"side\" is 1 (right of the line) or -1 (left)" % what)
+        a = min(t["from"], t["to"]) + PASSING_RAILS[0]
+        b = max(t["from"], t["to"]) + PASSING_RAILS[1]
+        if not route.straight_between(a, b):
+            fail(path, "%s: its line, %g to %g m, lies beside one straight" % (what, a, b))
+        if abs(t["from"] - t["to"]) < 100:
+            fail(path, "%s runs 100 m or more" % what)
+        keep_clear(a, b, what)
+        start = route.segment_at(a)[0]
+        x = t["side"] * PASSING_X
+        pieces = cargo.other_train(x, t["from"] - start, [t["to"] - start], t["trigger"] - start,
+                                   ((a + b) / 2 - start, b - a))
+        # Its own names, so that its trigger starts it and no other train.
+        rename = {"Parallelline": "Passingline%d" % k, "Othertrain": "Passingtrain%d" % k,
+                  "Path1": "Passingpath%d" % k, "Othertraintrigger": "Passingtrigger%d" % k}
+        for o in pieces:
+            o["name"] = rename.get(o["name"], o["name"])
+            for c in o.get("components", []):
+                if c["class"] == "Loopmove":
+                    c["waypoints"] = [rename[w] for w in c["waypoints"]]
+                elif c["class"] == "traintrigger":
+                    c["train"] = rename[c["train"]]
+            if o["name"] == "Passingtrain%d" % k:
+                # Its locomotive leads the way it runs.
+                if t["to"] < t["from"]:
+                    o["rotation"] = [0, 180, 0]
+                if "speed" in t:
+                    o["components"][0]["speed"] = t["speed"]
+                for car in o["children"]:
+                    car["name"] = car["name"].replace("Other", "Passing%d" % k)
+                    for load in car.get("children", []):
+                        load["name"] = load["name"].replace("Other", "Passing%d" % k)
+        # Its trigger stands on the line where the player's train passes, wherever that is.
+        trigger = next(o for o in pieces if o["name"] == "Passingtrigger%d" % k)
+        pieces.remove(trigger)
+        if not 0 < t["trigger"] < route.length:
+            fail(path, "%s: its trigger at %g m lies off the line" % (what, t["trigger"]))
+        at = route.pose_at(t["trigger"])
+        trigger.update({"position": at.pos(2), "rotation": heading(at)})
+        objects.append(trigger)
+        on_line("Passingsite%d" % k, start, pieces)
+        lines.append([route.pose_at(d).along(0, x) for d in range(int(a), int(b) + 1, 4)])
+    return objects, stand, occupied, pads, lines
+
+
+def stand_beside_line(land, stand, path):
+    """Sets each cliff on the lowest ground under its foot, and refuses a stream that the ground
+    covers or a road whose ends hang over the ground or sink into it."""
+    for cliff, pose in stand["cliffs"]:
+        cliff["position"] = r3([cliff["position"][0], land.lowest(pose, *CLIFF_FOOT), cliff["position"][2]])
+    for what, pose in stand["streams"]:
+        for side in (-1, 1):
+            for off in range(STREAM_BANKS[0], STREAM_BANKS[1] + 1, 2):
+                p = pose.along(0, side * off)
+                if land.height(p.x, p.z) > STREAM_Y - 0.05:
+                    fail(path, "%s: the ground covers its stream %d m %s of the line (%.2f m)"
+                         % (what, off, "right" if side > 0 else "left", land.height(p.x, p.z)))
+    for what, pose in stand["roads"]:
+        for side in (-1, 1):
+            p = pose.along(0, side * (kit.ROAD_HALF - 0.5))
+            if abs(land.height(p.x, p.z)) > ROAD_LEVEL:
+                fail(path, "%s: the road's %s end lies %.2f m off the ground" % (
+                    what, "right" if side > 0 else "left", -land.height(p.x, p.z)))
+
+
+SEA_REACH = 3000     # the sea reaches this far out from the line, past any haze
+SEA_OVERLAP = 200    # each straight's stretch of sea goes on this far past its ends, over the curves
+
+
+def sea_boxes(desc, route, path):
+    """The sea beside the line ("sea": {"side": 1 right or -1 left, "from", "to": metres along the
+    route, "off": how far from the line its near edge lies, under the beach, "level": its height,
+    below the formation, "colour"}): a box for every straight in that stretch, reaching far out,
+    its near edge under the ground (which lay_ground() then proves)."""
+    sea = desc.get("scenery", {}).get("sea")
+    if not sea:
+        return [], []
+    for key in ("side", "from", "to"):
+        if key not in sea:
+            fail(path, "scenery: the sea has no \"%s\"" % key)
+    if sea["side"] not in (1, -1):
+        fail(path, "scenery: the sea's \"side\" is 1 (right of the line) or -1 (left)")
+    off, level = sea.get("off", 12), sea.get("level", -0.9)
+    if level > level_terrain.BED - 0.3:
+        fail(path, "scenery: the sea's level must lie 0.3 m or more under the formation (%g m)" % level_terrain.BED)
+    boxes, objects = [], []
+    for start, pose, shape, kind in route.segments:
+        if shape["kind"] != "straight":
+            continue
+        a, b = max(start, sea["from"]), min(start + shape["length"], sea["to"])
+        if b <= a:
+            continue
+        # Not behind the line's start nor past its end, where the ground falls away unlaid.
+        a0, b0 = max(a - SEA_OVERLAP, 0), min(b + SEA_OVERLAP, route.length)
+        middle = pose.along((a0 + b0) / 2 - start, sea["side"] * (off + SEA_REACH / 2))
+        box = (middle, SEA_REACH, b0 - a0)
+        boxes.append(box)
+        objects.append({"name": "Sea%d" % len(boxes), "position": middle.pos(level), "rotation": heading(middle),
+                        "scale": r3([SEA_REACH, 0.02, b0 - a0]),
+                        "components": [mesh("box", sea.get("colour", [0.18, 0.4, 0.55, 1]))]})
+    if not boxes:
+        fail(path, "scenery: the sea lies beside no straight between %g and %g m" % (sea["from"], sea["to"]))
+    for d in range(0, int(route.length) + 1, 4):
+        p = route.pose_at(d)
+        if any(in_box(box, p.x, p.z, CLEAR_OF_TRACK - 1) for box in boxes):
+            fail(path, "scenery: the sea comes within %d m of the line at %d m (a curve towards it?)"
+                 % (CLEAR_OF_TRACK - 1, d))
+    return boxes, [{"name": "Sea", "children": objects}]
+
+
+def sea_shore(land, desc, boxes, path):
+    """Refuses a sea whose near edge shows: along it the ground must stand over the water, except
+    where the edge lies in another stretch's water."""
+    sea = desc["scenery"]["sea"]
+    level = sea.get("level", -0.9)
+    for box in boxes:
+        pose, across, along = box
+        for f in range(int(-along / 2), int(along / 2) + 1, 6):
+            p = pose.along(f, -sea["side"] * across / 2)
+            if any(other is not box and in_box(other, p.x, p.z) for other in boxes):
+                continue
+            h = land.height(p.x, p.z)
+            if h < level + 0.05:
+                fail(path, "scenery: the sea's near edge shows at x %.1f, z %.1f (the ground lies at %.2f m)"
+                     % (p.x, p.z, h))
+
+
+# The lit variants of the kit's models, which a night level shows: houses and the station house
+# with glowing windows.
+LIT_MODELS = {MODELS + kind + wall for kind in kit.HOUSE_KINDS for wall in kit.WALLS} | {MODELS + "Stationhouse"}
+NIGHT_BOARD = [0.9, 0.8, 0.2, 1]    # the stop boards glow at night, so that the driver finds them
+
+
+def light_up(objects):
+    """A night level's windows and stop boards lit: every house and station house shows its lit
+    variant, every stop board glows."""
+    pending = list(objects)
+    while pending:
+        o = pending.pop()
+        pending += o.get("children", [])
+        for c in o.get("components", []):
+            if c["class"] == "ModelView" and c["model"] in LIT_MODELS:
+                c["model"] += "lit"
+            elif c["class"] == "MeshRenderer" and o["name"].startswith("Stopboard"):
+                c["emissive"] = NIGHT_BOARD
+
+
 # The level's mood, from its description's "look": each key and what it sets.
 #   sun: {"elevation": degrees above the horizon, "heading": degrees from +z towards +x, the way the
 #        light travels, "colour", "intensity"}: the time of day
@@ -551,10 +863,11 @@ def scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunne
 #   fog: {"colour" (the horizon's when left out), "start", "end": metres}
 #   ambient: {"sky": the light from above, "ground": the light thrown up from the ground}
 #   palette: the ground's colours (level_terrain.py: grass, dry, soil, gravel, woods, rock, yard)
+#   lit: true at night: the houses' and stations' windows glow, and the stop boards
 #   about: words for the reader: the time of day and the weather it stands for
 DEFAULT_SUN = {"elevation": 50, "heading": 30, "colour": [1, 0.97, 0.9, 1], "intensity": 0.9}
 SHADOW_DISTANCE = 80
-LOOK_KEYS = ("about", "sun", "sky", "horizon", "fog", "ambient", "palette")
+LOOK_KEYS = ("about", "sun", "sky", "horizon", "fog", "ambient", "palette", "lit")
 
 
 def mood(desc, path):
@@ -736,12 +1049,24 @@ def level(path):
     objects += train_objects
     camera_objects, tunnels = camera_places(desc, route, junctions, path)
     objects += camera_objects
+    piece_objects, stand, occupied, pads, passing_lines = beside_line(desc, route, junctions, path)
+    objects += piece_objects
+    sea, sea_objects = sea_boxes(desc, route, path)
+    objects += sea_objects
     stop_poses = [route.pose_at(st["at"]) for st in desc["stops"]]
-    scenery_objects, beside = scenery(desc, route, sidelines, stop_poses, rng, path, views, look_at, tunnels)
+    scenery_objects, beside = scenery(desc, route, sidelines + passing_lines, stop_poses, rng, path, views, look_at,
+                                      tunnels, occupied, sea)
     objects += scenery_objects
-    land = lay_ground(desc, route, sidelines, tunnels, beside, path)
+    land = lay_ground(desc, route, sidelines + passing_lines, tunnels,
+                      dict(beside, ponds=beside["ponds"] + [(None,) + pond for pond in pads["ponds"]],
+                           houses=beside["houses"] + pads["houses"]), path)
     stand_on_ground(land, route, tunnels, beside, line_objects + station_objects + scenery_objects[0]["children"])
+    stand_beside_line(land, stand, path)
+    if sea:
+        sea_shore(land, desc, sea, path)
     objects += land.objects()
+    if desc.get("look", {}).get("lit"):
+        light_up(objects)
     zones = [st["at"] for st in desc["stops"]]
     summary = "%s: %d m of line, stops at %s m (fronts at %s), count %d, %d s, score %d" % (
         name, route.length, zones, [route.pose_at(z).pos()[::2] for z in zones], desc["count"],

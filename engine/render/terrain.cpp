@@ -331,14 +331,16 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
       const std::size_t first_part = m->submeshes.size(), first_vertex = m->vertices.size();
       std::size_t first = m->indices.size();
       b.part(i0, i1, j0, j1, 1, true);
+      const bool in_holes = m->indices.size() == first;
       end_submesh(*m, first, kTerrainNear, 0, t.detail_distance);
       first = m->indices.size();
       // A stand-in that keeps low never rises over the detailed chunks beside it, whose skirts
       // reach down to it: it needs none of its own between chunks.
       b.part(i0, i1, j0, j1, step, !t.far_lowest);
       end_submesh(*m, first, kTerrainFar, t.detail_distance, kInf);
-      if (m->submeshes[first_part].count == 0) {
-        // Wholly in holes: nothing to draw.
+      if (in_holes) {
+        // Wholly in holes: nothing to draw (an empty part adds no submesh, so look at the count
+        // of indices, not at a submesh that may not be there).
         m->submeshes.resize(first_part);
         m->vertices.resize(first_vertex);
         continue;

@@ -17,7 +17,7 @@ drive() {
   printf 'quit\n'
 }
 
-for level in Level1 Level2 Level3; do
+for level in ${LEVELS:-Level1 Level2 Level3 Level4 Level5 Level6 Level7 Level8 Level9 Level10}; do
   stops=$(grep -o 'stop:' <<<"${RUN[$level]}" | wc -l)
   for train in 1 2 3 4 5; do
     name="$level.train$train"

@@ -50,6 +50,8 @@ RAIL = (0.62, 0.62, 0.66)
 LAMP = Material("lamp", colour=(1.0, 0.93, 0.72, 1), emissive=(1.0, 0.86, 0.55))
 RED_LAMP = Material("red_lamp", colour=(1.0, 0.2, 0.14, 1), emissive=(1.0, 0.12, 0.06))
 GREEN_LAMP = Material("green_lamp", colour=(0.3, 1.0, 0.45, 1), emissive=(0.15, 1.0, 0.35))
+# The panes of a window lit from inside at night, in the houses' and the station's lit variants.
+LIT_WINDOW = Material("lit_window", colour=(1.0, 0.86, 0.56, 1), emissive=(0.85, 0.62, 0.3))
 
 
 def mul(c, f):
@@ -203,9 +205,11 @@ def models():
         out["Bush%d" % (k + 1)] = bush(k)
     for k in range(3):
         out["Boulder%d" % (k + 1)] = boulder(k)
+    out["Stationhouselit"] = station_house(lit=True)
     for kind in HOUSE_KINDS:
         for wall, colour in WALLS.items():
             out[kind + wall] = house_walls(kind, colour)
+            out[kind + wall + "lit"] = house_walls(kind, colour, lit=True)
     for kind in ROOF_RISE:
         for roof, colour in ROOFS.items():
             out[kind + roof] = house_roof(kind, colour)
@@ -370,17 +374,21 @@ def planter(m, x, z):
 HOUSE_W, HOUSE_D, HOUSE_WALL_TOP = 5.0, 9.0, 4.4
 
 
-def wall_quad(m, face_x, sign, off, z0, z1, y0, y1, colour):
+def wall_quad(m, face_x, sign, off, z0, z1, y0, y1, colour, material=PAINT):
     """A rectangle on a wall that faces +x (sign 1) or -x (sign -1) at x = face_x, `off` proud."""
     x = face_x + sign * off
-    face(m, [(x, y0, z0), (x, y0, z1), (x, y1, z1), (x, y1, z0)], colour, (sign, 0, 0))
+    face(m, [(x, y0, z0), (x, y0, z1), (x, y1, z1), (x, y1, z0)], colour, (sign, 0, 0), material=material)
 
 
-def window(m, face_x, sign, z, y0, w=1.0, h=1.4, frame=WHITE, glass=GLASS, shutters=None):
+def window(m, face_x, sign, z, y0, w=1.0, h=1.4, frame=WHITE, glass=GLASS, shutters=None, lit=False):
     """A window on a wall facing +x (sign 1) or -x (sign -1): frame, glass, glazing bars and a
-    sill standing just proud of the wall, shutters when given their colour."""
+    sill standing just proud of the wall, shutters when given their colour; its panes glow when
+    `lit` (the model must then carry LIT_WINDOW)."""
     wall_quad(m, face_x, sign, 0.015, z - w / 2 - 0.08, z + w / 2 + 0.08, y0 - 0.08, y0 + h + 0.08, frame)
-    wall_quad(m, face_x, sign, 0.03, z - w / 2, z + w / 2, y0, y0 + h, glass)
+    if lit:
+        wall_quad(m, face_x, sign, 0.03, z - w / 2, z + w / 2, y0, y0 + h, (1, 1, 1), material=LIT_WINDOW.name)
+    else:
+        wall_quad(m, face_x, sign, 0.03, z - w / 2, z + w / 2, y0, y0 + h, glass)
     wall_quad(m, face_x, sign, 0.045, z - 0.03, z + 0.03, y0, y0 + h, frame)
     wall_quad(m, face_x, sign, 0.045, z - w / 2, z + w / 2, y0 + h * 0.6 - 0.03, y0 + h * 0.6 + 0.03, frame)
     x0, x1 = sorted((face_x, face_x + sign * 0.12))
@@ -446,7 +454,8 @@ def chimney(m, x, z, y0, height, colour=BRICK):
         m.cylinder((x + dx, y0 + height + 0.3, z), 0.09, 0.36, (0.6, 0.32, 0.22), segments=6, caps=(False, True))
 
 
-def station_house():
+def station_house(lit=False):
+    """The station house; with `lit`, its windows glow as at night."""
     m = Mesh("Stationhouse")
     hw, hd, plinth, wall_top = HOUSE_W / 2, HOUSE_D / 2, PLATFORM_TOP, HOUSE_WALL_TOP
     wall, base, quoin = (0.92, 0.84, 0.66), (0.55, 0.42, 0.34), (0.72, 0.44, 0.32)
@@ -467,11 +476,11 @@ def station_house():
     # The platform side: the door and two windows; the far side three windows; a window at each end.
     door(m, hw, 1, -3.0, plinth, w=1.2, h=2.3)
     for z in (0.2, 2.9):
-        window(m, hw, 1, z, plinth + 0.95, w=1.1, h=1.5)
+        window(m, hw, 1, z, plinth + 0.95, w=1.1, h=1.5, lit=lit)
     for z in (-2.8, 0.0, 2.8):
-        window(m, -hw, -1, z, plinth + 0.95, w=1.0, h=1.5)
+        window(m, -hw, -1, z, plinth + 0.95, w=1.0, h=1.5, lit=lit)
     for angle in (-90, 90):
-        on_wall(m, lambda p: window(p, hd, 1, 0.0, plinth + 0.95, w=1.0, h=1.5), angle)
+        on_wall(m, lambda p: window(p, hd, 1, 0.0, plinth + 0.95, w=1.0, h=1.5, lit=lit), angle)
     # A small awning over the door on iron brackets.
     slab(m, hw, hw + 0.9, plinth + 2.55, plinth + 2.65, -3.9, -2.1, (0.32, 0.38, 0.44))
     for z in (-3.8, -2.2):
@@ -482,7 +491,10 @@ def station_house():
     chimney(m, -0.9, 2.6, wall_top + 0.9, 1.6)
     # A lamp by the door.
     lantern(m, hw + 0.12, plinth + 3.0, -1.9, hang=False)
-    return [Node("Stationhousebody", m)], {"lamp": LAMP}, []
+    materials = {"lamp": LAMP}
+    if lit:
+        materials[LIT_WINDOW.name] = LIT_WINDOW
+    return [Node("Stationhousebody", m)], materials, []
 
 
 # --- passengers -------------------------------------------------------------------------------
@@ -943,7 +955,18 @@ def warning_triangle(m, x, z):
 # small crown, a stout one under a broad crown); a crown sits on its trunk's top, at the trunk's
 # height times its scale. The crowns come in the greens below, a level's leaves picking the nearest.
 TRUNK_TOP = {"Broadleaf": 3.0, "Conifer": 1.4, "Birch": 3.6}
-GREENS = {"dark": (0.12, 0.31, 0.12), "mid": (0.17, 0.39, 0.14), "fresh": (0.24, 0.47, 0.16), "gold": (0.45, 0.52, 0.16)}
+GREENS = {"dark": (0.12, 0.31, 0.12), "mid": (0.17, 0.39, 0.14), "fresh": (0.24, 0.47, 0.16), "gold": (0.45, 0.52, 0.16),
+          "snowy": (0.9, 0.92, 0.95)}
+# A snowy crown is the dark green under snow on whatever faces the sky: a level asks for it by white
+# leaves, the nearest to its name's colour above.
+SNOW = (0.9, 0.93, 0.97)
+
+
+def snowed(green):
+    """The crown's green, and the painting that lays snow on its upward faces, for `green`."""
+    if green != GREENS["snowy"]:
+        return green, None
+    return GREENS["dark"], lambda p, n, c: mix(mul(SNOW, 0.8 + 0.2 * n[1]), c, 0.15) if n[1] > 0.35 else c
 BARK = (0.36, 0.24, 0.15)
 
 
@@ -971,6 +994,7 @@ def trunk(kind):
 
 def crown(kind, green):
     m = Mesh(kind + "crown")
+    green, snow = snowed(green)
     light = (0.72, 1.12)
     if kind == "Broadleaf":
         for k, (x, y, z, r) in enumerate(((0, 1.7, 0, 1.9), (1.1, 1.2, 0.4, 1.3), (-1.0, 1.3, -0.5, 1.35),
@@ -991,6 +1015,8 @@ def crown(kind, green):
         for k, (y, r, h) in enumerate(((1.2, 1.3, 1.5), (2.5, 1.4, 1.6), (3.8, 1.0, 1.3))):
             lump(m, (0.1 * (k - 1), y, 0.08 * k), (r, h, r), mul(green, 1.0 + 0.05 * k), "birch%d" % k, rough=0.16,
                  rings=5, segments=6, light=light)
+    if snow:
+        paint(m, snow)
     return [Node(kind + "crownbody", m)], {}, []
 
 
@@ -998,6 +1024,7 @@ def crown(kind, green):
 # outline in a few facets, in the same green and light, and a three-sided trunk.
 def crown_far(kind, green):
     m = Mesh(kind + "crownfar")
+    green, snow = snowed(green)
     light = (0.72, 1.12)
     if kind == "Broadleaf":
         lump(m, (0, 1.8, 0), (2.5, 2.1, 2.4), mul(green, 0.95), "broadleaffar", rough=0.08, rings=3, segments=5,
@@ -1010,6 +1037,8 @@ def crown_far(kind, green):
         m.extend(part)
     else:
         lump(m, (0, 2.5, 0), (1.4, 2.4, 1.4), mul(green, 1.05), "birchfar", rough=0.08, rings=3, segments=5, light=light)
+    if snow:
+        paint(m, snow)
     return [Node(kind + "crownfarbody", m)], {}, []
 
 
@@ -1069,12 +1098,13 @@ def fence():
 HOUSE_KINDS = {"Cottage": (6.0, 4.0, 8.0), "Townhouse": (7.0, 7.0, 9.0), "Barn": (10.0, 5.0, 14.0),
                "Hut": (2.5, 2.6, 3.0)}   # w, h, d the model is drawn at
 WALLS = {"cream": (0.9, 0.84, 0.7), "sand": (0.84, 0.7, 0.52), "timber": (0.52, 0.37, 0.23), "red": (0.62, 0.23, 0.16)}
-ROOFS = {"tile": (0.62, 0.25, 0.17), "slate": (0.32, 0.33, 0.38), "dark": (0.18, 0.18, 0.2)}
+ROOFS = {"tile": (0.62, 0.25, 0.17), "slate": (0.32, 0.33, 0.38), "dark": (0.18, 0.18, 0.2), "snow": (0.9, 0.92, 0.95)}
 ROOF_RISE = {"Gableroof": 0.6, "Barnroof": 0.42}   # ridge height over half the width
 SHUTTER = (0.2, 0.42, 0.3)
 
 
-def house_walls(kind, wall):
+def house_walls(kind, wall, lit=False):
+    """A house's walls of a kind in a wall colour; with `lit`, its windows glow as at night."""
     w, h, d = HOUSE_KINDS[kind]
     m = Mesh(kind)
     hw, hd = w / 2, d / 2
@@ -1091,7 +1121,7 @@ def house_walls(kind, wall):
                     wall_quad(m, sx * hw, sx, 0.008, z0, z0 + 0.5, 0.45, h, mul(wall, 0.9))
         for sx in (-1, 1):
             for z in (-hd * 0.5, 0.0, hd * 0.5):
-                window(m, sx * hw, sx, z, h - 1.5, w=0.9, h=0.8, frame=WHITE)
+                window(m, sx * hw, sx, z, h - 1.5, w=0.9, h=0.8, frame=WHITE, lit=lit)
         # Big double doors at both ends, braced white.
         for angle in (-90, 90):
             on_wall(m, lambda p: barn_door(p, hd, h), angle)
@@ -1100,15 +1130,16 @@ def house_walls(kind, wall):
         hut = kind == "Hut"
         for sx in (-1, 1):
             if hut:
-                window(m, sx * hw, sx, 0.0, 1.0, w=1.3, h=0.9)
+                window(m, sx * hw, sx, 0.0, 1.0, w=1.3, h=0.9, lit=lit)
                 continue
             door(m, sx * hw, sx, 0.0, 0.45, w=1.0, h=2.1, colour=(0.45, 0.2, 0.14) if sx > 0 else SHUTTER)
             for k in range(storeys):
                 y0 = 1.3 + k * 2.9
                 for z in (-hd * 0.55, hd * 0.55):
-                    window(m, sx * hw, sx, z, y0, w=1.0, h=1.3, shutters=SHUTTER if kind == "Cottage" else None)
+                    window(m, sx * hw, sx, z, y0, w=1.0, h=1.3, shutters=SHUTTER if kind == "Cottage" else None,
+                           lit=lit and (k + int(z > 0) + int(sx > 0)) % 3 != 0)
                 if k == 1:
-                    window(m, sx * hw, sx, 0.0, y0, w=1.0, h=1.3)
+                    window(m, sx * hw, sx, 0.0, y0, w=1.0, h=1.3, lit=lit)
             if kind == "Townhouse":
                 slab(m, min(sx * hw, sx * (hw + 0.08)), max(sx * hw, sx * (hw + 0.08)), 3.6, 3.75, -hd, hd, trim,
                      faces="-y")
@@ -1117,7 +1148,7 @@ def house_walls(kind, wall):
                 on_wall(m, lambda p: door(p, hd, 1, 0.0, 0.45, w=0.9, h=1.9, colour=(0.45, 0.2, 0.14), fanlight=False),
                         angle)
             else:
-                on_wall(m, lambda p: [window(p, hd, 1, z, 1.3 + k * 2.9, w=0.9, h=1.2) for k in range(storeys)
+                on_wall(m, lambda p: [window(p, hd, 1, z, 1.3 + k * 2.9, w=0.9, h=1.2, lit=lit) for k in range(storeys)
                                       for z in ((0.0,) if w < 6.5 else (-w * 0.2, w * 0.2))], angle)
         # Corner trims.
         for sx in (-1, 1):
@@ -1127,7 +1158,7 @@ def house_walls(kind, wall):
                 slab(m, x0, x1, 0.45, h, z0, z1, trim, faces="-y")
     # The wall's top course, under the eaves.
     slab(m, -hw - 0.06, hw + 0.06, h - 0.14, h, -hd - 0.06, hd + 0.06, trim, faces="")
-    return [Node(kind + "walls", m)], {}, []
+    return [Node(kind + "walls", m)], {LIT_WINDOW.name: LIT_WINDOW} if lit else {}, []
 
 
 def barn_door(m, face_x, h):

@@ -16,12 +16,20 @@ WITHIN_SHARE=0.75
 # Each level's run, in order along its line: "stop:Z" (a stop zone whose front is at world z Z,
 # from tools/make_levels.py's summary), "freeze:HINT" (a tutorial that stops game time until its
 # hint is touched), "slow:HINT" (one that slows it; level 1's opening lever hint slows it to 0.1,
-# the junction hint to 0.05), "Left" / "Right" (a junction to throw), "oncoming" (the other train,
-# standing at z 980.05 until the player's train passes its trigger, sets off towards the junction).
+# the junction hint to 0.05), "Left" / "Right" (a junction to throw), "oncoming:Z" (the other train,
+# standing at a world z just beyond Z until the player's train passes its trigger, sets off towards
+# the junction and has passed Z).
 declare -A RUN=(
   [Level1]="slow:Speedlever freeze:Brake stop:520 stop:1389.0545"
   [Level2]="slow:Turntrack Left stop:799.7346 stop:1543.4457"
-  [Level3]="stop:300 freeze:Traintrack oncoming Right stop:1179.7346 stop:1972.7677"
+  [Level3]="stop:300 freeze:Traintrack oncoming:975 Right stop:1179.7346 stop:1972.7677"
+  [Level4]="stop:420 oncoming:965 Left Right stop:2062.8003"
+  [Level5]="stop:420 stop:1540.1759 Right stop:2048.9193"
+  [Level6]="stop:420 Left Right Left stop:1299.2037 stop:2066.7026"
+  [Level7]="stop:400 oncoming:1025 Right stop:1339.7346 Left stop:2136.1138"
+  [Level8]="stop:380 oncoming:1085 Left stop:1748.0757 Right stop:2178.526"
+  [Level9]="stop:400 Right Left stop:1750.5567 stop:2073.9159"
+  [Level10]="stop:400 oncoming:1165 Left stop:1499.7346 Right stop:2314.221"
 )
 
 lever_full='touch begin 1 1170 110
@@ -45,7 +53,7 @@ drive_level() {
   for step in ${RUN[$level]}; do
     case $step in
       freeze:*) printf 'until timescale == 0 within 60\ntap %s\nexpect timescale == 1\n' "${step#freeze:}" ;;
-      oncoming) printf 'until obj Othertrain.z < 975 within 30\n' ;;
+      oncoming:*) printf 'until obj Othertrain.z < %s within 30\n' "${step#oncoming:}" ;;
       slow:*) printf 'until timescale < 0.2 within 60\ntap %s\nexpect timescale == 1\n' "${step#slow:}" ;;
       Left | Right)
         local offer=isleft
@@ -54,7 +62,7 @@ drive_level() {
       stop:*)
         k=$((k + 1))
         z=${step#stop:}
-        printf 'until obj Frontsensor.z > %s within 60\n' "$(awk "BEGIN { print $z - $BRAKE_BEFORE }")"
+        printf 'until obj Frontsensor.z > %s within 150\n' "$(awk "BEGIN { print $z - $BRAKE_BEFORE }")"
         printf 'tap Brakes\nuntil obj Tyre1.speed < %s within 30\n' "$COAST_BELOW"
         printf 'touch begin 1 1170 110\nframes 1\ntouch move 1 1170 103\nframes 1\ntouch end 1 1170 103\nframes 1\n'
         printf 'until flag Move.finishcount == %d within 60\nprint time\n' "$k"

@@ -178,6 +178,13 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
   };
   EXPECT_EQ(surface_triangles(holed->submeshes[0]), (16 - 4 - 4) * 2);
   EXPECT_EQ(surface_triangles(holed->submeshes[1]), (4 - 1 - 1) * 2);
+
+  // A chunk wholly in a hole adds nothing, and the chunk beside it keeps its two parts.
+  auto half = build_terrain_mesh(terrain("Halfholed"));
+  ASSERT_EQ(half->submeshes.size(), 2u);
+  EXPECT_EQ(half->submeshes[0].material, kTerrainNear);
+  EXPECT_EQ(half->submeshes[1].material, kTerrainFar);
+  EXPECT_GE(half->submeshes[0].min.x, 304 - 1e-4f) << "only the chunk beside the hole";
 }
 
 // A stand-in that keeps low lies nowhere above the detailed ground, so that what lies in a hollow

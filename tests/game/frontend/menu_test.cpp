@@ -241,7 +241,23 @@ TEST_F(MenuTest, ReturningFromACompletedLevelOpensTheShowroomOnTheNextLevel) {
   frames(1);
   EXPECT_EQ(rt_->scene_name(), "Loading");
   EXPECT_EQ(*loading::levelname, "LEVEL3");
-  // A level that is not installed leads back to the menu, on the main page.
+}
+
+// The game's content without one of its levels: a copy of the real content (the game refuses
+// links that lead out of its folder), but for Level8.
+class MenuWithoutLevel8Test : public MenuTest {
+ protected:
+  MenuWithoutLevel8Test() {
+    namespace fs = std::filesystem;
+    fs::copy(STOPLINE_CONTENT_DIR, content_.path(), fs::copy_options::recursive);
+    fs::remove(content_.path() / "scenes" / "Level8.json");
+    content_root_ = content_.path();
+  }
+  testing_support::TempDir content_;
+};
+
+TEST_F(MenuWithoutLevel8Test, ALevelThatIsNotInstalledLeadsBackToTheMainPage) {
+  stored(8, 0);
   Menu::islevelcomplete = true;
   Leveltarget::currentlevel = 7;
   ASSERT_TRUE(load("Menu"));
