@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the pictures the README shows (docs/screenshots/, 1280 x 720): each level a few seconds
-# into its run in the chase view, the cab view of level 1, the test track, the menu, the showroom
-# and the level complete screen. Every picture comes from the real program driven by its
+# Takes the pictures the README shows (docs/screenshots/, 1280 x 720): levels 1 to 3 a few
+# seconds into their runs in the chase view, levels 4 to 10 at a place along their lines, the
+# cab view of level 1, the test track, the menu, the showroom and the level complete screen. Every picture comes from the real program driven by its
 # on-screen controls, headless, with a fresh store. Run it after changing how the game looks:
 #   make && scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -47,11 +47,14 @@ $drive
 seconds 8
 screenshot $out/Testtrack.png
 EOF
+# Four levels unlocked, as after a first evening's play.
 game --scene Menu --script - <<EOF
+pref int LevelsUnlocked 4
 seconds 3.5
 screenshot $out/Menu.png
 tap Play
 seconds 2.6
+screenshot $out/Levels.png
 tap Level1
 frames 1
 tap 640 360
@@ -67,4 +70,18 @@ tap 640 360
 seconds 2
 screenshot $out/Levelcomplete.png
 EOF
+# Levels 4 to 10 driven by the autopilot, each with another train, pictured where their place
+# shows best: level, train, metres along the line.
+while read -r level train metres; do
+  python3 "$root/tools/autopilot.py" --bin "$build/stopline" --levels "$level" --trains "$train" \
+    --picture "$level" "$metres" "$out/Level$level.png" >/dev/null
+done <<'PLACES'
+4 3 540
+5 4 1000
+6 1 1250
+7 2 1200
+8 5 1700
+9 3 1000
+10 4 1300
+PLACES
 ls -la "$out"

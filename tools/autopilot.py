@@ -147,7 +147,8 @@ class Driver:
         self.lever = None        # where the lever was last left, 0 to 1; None until touched
         self.braking = False
         self.thrown = set()
-        self.time = 0.0
+        self.pictures = []       # (metres along the line, PNG file): taken as the front passes
+
 
     def frames(self, n):
         self.game.send("frames %d" % n)
@@ -218,6 +219,8 @@ class Driver:
             s, v, scale, stood, failed = self.look()
             if failed:
                 raise RunFailed("the run was lost %.0f m along the line, %.0f m before stop %d" % (s, at - s, k))
+            while self.pictures and s >= self.pictures[0][0]:
+                self.game.send("screenshot " + self.pictures.pop(0)[1])
             self.points(s)
             if scale < 1:
                 self.hint()
@@ -284,11 +287,13 @@ class Driver:
         return float(left), limit, score
 
 
-def run(game, level, train, line, fields=()):
+def run(game, level, train, line, fields=(), pictures=()):
     game.send("set Menu.Trainnumber %d" % train, "load Level%d" % level, "frames 1",
               *["setfield %s %s" % tuple(f) for f in fields], "frames 1")
     try:
-        left, limit, score = Driver(game, line, train).drive()
+        driver = Driver(game, line, train)
+        driver.pictures = sorted((float(m), f) for lv, m, f in pictures if int(lv) == level)
+        left, limit, score = driver.drive()
         return "completed", "%.1f of %d s" % (left, limit), score
     except RunFailed as e:
         return "failed: " + str(e), "-", "-"
@@ -312,6 +317,8 @@ def main(argv):
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--setfield", nargs=2, action="append", default=[], metavar=("NAME.Class.field", "VALUE"),
                     help="set a field of the level as it loads, e.g. a tighter Leveltarget.Leveltarget.Timeseconds")
+    ap.add_argument("--picture", nargs=3, action="append", default=[], metavar=("LEVEL", "METRES", "FILE"),
+                    help="a screenshot as the train's front passes METRES along the line of level LEVEL")
     args = ap.parse_args(argv[1:])
     files = level_files()
     levels = [n for n in number_list(args.levels) if n in files]
@@ -332,7 +339,7 @@ def main(argv):
             if lv not in lines:
                 lines[lv] = Line(files[lv])
             lines[lv].last = 0
-            result, left, score = run(game, lv, t, lines[lv], args.setfield)
+            result, left, score = run(game, lv, t, lines[lv], args.setfield, args.picture)
             ok = result == "completed"
             passed, failed = passed + ok, failed + (not ok)
             if not args.soak or not ok:

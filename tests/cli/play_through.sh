@@ -7,11 +7,9 @@ python3 "$TESTS/../tools/autopilot.py" --bin "$BIN" --trains 1 >"$WORK/run.out" 
 code=$?
 expect_code run 0
 levels=$(grep -c '^Level' "$WORK/run.out")
-((levels >= 3)) || fail "only $levels levels were driven: $(cat "$WORK/run.out")"
+((levels == 10)) || fail "$levels levels were driven, not ten: $(cat "$WORK/run.out")"
 cash=$(sed -n 's/^cash //p' "$WORK/run.out")
-if ((levels == 10)); then
-  ((cash > 250000)) || fail "ten levels paid $cash, not enough for every train: $(cat "$WORK/run.out")"
-fi
+((cash > 250000)) || fail "ten levels paid $cash, not enough for every train: $(cat "$WORK/run.out")"
 # Each level pays what its result screen showed.
 paid=$(awk '$1 ~ /^Level/ { sum += $NF } END { print sum }' "$WORK/run.out")
 [[ $paid == "$cash" ]] || fail "the result screens showed $paid in all, the store holds $cash"
