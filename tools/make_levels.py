@@ -34,7 +34,16 @@ of rolling ground, "roll_size": their breadth, "valley": how far the ground clim
 to the hills, "hills": the distant hills' height, "hills_size": their breadth}), the scenery's
 "hills" are raised in it and its "fields" painted on it, and everything beside the line is set
 onto it. "look" sets the level's mood: the sun, sky, horizon, fog, ambient light and the ground's
-palette (see mood() below for each key).
+palette (see mood() below for each key), and with "lit" true the houses' and stations' windows and
+the stop boards glow, for dusk and night.
+
+Beside the line (beside_line() below says what each needs and keeps clear of): "rockfalls"
+([{"at", "side"}]: a cliff whose rocks drop beside the line as the train passes), "bridges"
+([{"at", "length"}]: a truss bridge over a stream), "crossings" ([{"at"}]: a road over the line)
+and "passing" ([{"side", "from", "to", "trigger", "speed"}]: a goods train on rails of its own
+beside the line, set off as the player's train passes the trigger, never touching it). The scenery
+may also hold "rows" (houses along a street, house_row()), "sea" (water beside the line,
+sea_boxes()) and "kinds" (the kinds of tree that grow there).
 
 Run it after changing a description (python3 tools/make_levels.py [--out FOLDER] [DESCRIPTION...]:
 every description of tools/levels into content/scenes unless told otherwise); its output is
@@ -877,6 +886,8 @@ def mood(desc, path):
     for key in look:
         if key not in LOOK_KEYS:
             fail(path, "look: no key \"%s\" (there are %s)" % (key, ", ".join(LOOK_KEYS)))
+    if not isinstance(look.get("lit", False), bool):
+        fail(path, "look: \"lit\" is true or false")
     for key in look.get("palette", {}):
         if key not in level_terrain.DEFAULT_PALETTE:
             fail(path, "look: the palette has no colour \"%s\" (there are %s)"
