@@ -400,7 +400,11 @@ Json object_entry(const SceneObject& o) {
     const ClassInfo* info = c->class_info();
     if (!info) continue;
     Json item = {{"class", info->name}};
-    for (const FieldInfo& f : info->fields) item[f.name] = f.get(*c);
+    // Only what differs from a fresh one, as a file would say it: a default that no file can
+    // write (a distance of infinity) stays the default.
+    const std::shared_ptr<Component> fresh = info->make();
+    for (const FieldInfo& f : info->fields)
+      if (Json value = f.get(*c); value != f.get(*fresh)) item[f.name] = std::move(value);
     if (const Behaviour* b = c->as_behaviour(); b && !b->enabled()) item["enabled"] = false;
     components.push_back(std::move(item));
   }
@@ -429,7 +433,9 @@ BuildResult copy_object(World& world, const SceneObject& original) {
   Builder b(world, "(copy of \"" + original.name + "\")", 0, budget);
   int level = 1;
   for (const SceneObject* p = original.parent(); p; p = p->parent()) ++level;
-  SceneObject* root = b.object(object_entry(original), "", original.parent(), level);
+  // Kept until the references are resolved: they point into it.
+  const Json entry = object_entry(original);
+  SceneObject* root = b.object(entry, "", original.parent(), level);
   if (!b.failed()) b.resolve_references();
   if (b.failed()) {
     discard(world, b.made());

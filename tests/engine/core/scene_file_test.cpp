@@ -295,3 +295,49 @@ TEST_F(SceneFileTest, ABehaviourMayStartSwitchedOffUntilSomethingSwitchesItOn) {
   frames(1);
   EXPECT_TRUE(off.has_had_first_frame());
 }
+
+TEST_F(SceneFileTest, ACopyTakesTheFieldsAndTheFileBuiltChildrenAndPointsAtItsOwn) {
+  ASSERT_TRUE(load("Blank"));
+  const fs::path file = write(R"({"objects": [
+    {"name": "Outside"},
+    {"name": "Original", "position": [1, 2, 3], "rotation": [10, 33, 5], "components": [
+      {"class": "Fields", "Number": 2.5, "Words": "kept", "Target": "Inner", "Targets": ["Inner", "Outside"]},
+      {"class": "Counter", "enabled": false}],
+     "children": [
+      {"name": "Inner", "position": [0, 1, 0], "components": [{"class": "MeshRenderer", "mesh": "box"}, {"class": "Counter"}]},
+      {"name": "Look", "components": [{"class": "ModelView", "model": "Models/Scenery/Bufferstop"}]}]}
+  ]})");
+  engine::BuildResult r = engine::build_scene_file(rt_->world, file);
+  ASSERT_TRUE(r.ok()) << r.error->text();
+  rt_->world.bring_to_life(r.made);
+  frames(1);
+  engine::SceneObject* original = obj("Original");
+  const std::size_t look_children = original->child("Look")->children().size();
+  ASSERT_GT(look_children, 0u) << "the model view builds its nodes below its object";
+
+  engine::SceneObject* copy = engine::copy(*original);
+  ASSERT_TRUE(copy);
+  ASSERT_NE(copy, original);
+  EXPECT_EQ(copy->name, "Original");
+  EXPECT_EQ(copy->parent(), original->parent());
+  EXPECT_NEAR(glm::distance(copy->position(), original->position()), 0, 1e-5);
+  EXPECT_NEAR(glm::abs(glm::dot(copy->rotation(), original->rotation())), 1, 1e-6) << "the rotation exactly";
+  const auto& fields = *copy->get<Fields>();
+  EXPECT_FLOAT_EQ(fields.Number, 2.5f);
+  EXPECT_EQ(fields.Words, "kept");
+  engine::SceneObject* inner = copy->child("Inner");
+  ASSERT_TRUE(inner);
+  EXPECT_NE(inner, original->child("Inner"));
+  EXPECT_EQ(fields.Target.get(), inner) << "a reference into the original names the copy's own";
+  ASSERT_EQ(fields.Targets.size(), 2u);
+  EXPECT_EQ(fields.Targets[0].get(), inner);
+  EXPECT_EQ(fields.Targets[1].get(), obj("Outside")) << "a reference out of it stays";
+  EXPECT_FALSE(copy->get<Counter>()->enabled()) << "a behaviour switched off stays off";
+  frames(1);
+  // The original's counts (its fields' values now), and the copy's own creation and first frame.
+  EXPECT_EQ(inner->get<Counter>()->Created, 2);
+  EXPECT_EQ(inner->get<Counter>()->FirstFrames, 2);
+  EXPECT_EQ(original->child("Inner")->get<Counter>()->Created, 1);
+  // The model view made its own nodes once: what the original's made at run time is not copied.
+  EXPECT_EQ(copy->child("Look")->children().size(), look_children);
+}
