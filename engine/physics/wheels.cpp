@@ -41,7 +41,10 @@ float inverse_mass_along(const btRigidBody& b, const btVector3& offset, const bt
 struct Work {
   Wheel* wheel = nullptr;
   btRigidBody* body = nullptr;    // dynamic: takes impulses
-  btRigidBody* ground = nullptr;  // a dynamic body under the wheel: takes the opposite ones
+  // A dynamic body under the wheel takes the opposite push once the rounds are done; within
+  // them it stands as it was going, since what holds it up (its contacts) is solved only after.
+  btRigidBody* ground = nullptr;
+  btVector3 pushed{0, 0, 0};
   const btRigidBody* moving_ground = nullptr;  // any body under it, for its velocity
   btVector3 point, normal, forward, side;
   btVector3 at_body, at_ground;  // the contact point from each centre of mass
@@ -59,7 +62,7 @@ struct Work {
   }
   void push(const btVector3& impulse) {
     body->applyImpulse(impulse, at_body);
-    if (ground) ground->applyImpulse(-impulse, at_ground);
+    pushed += impulse;
   }
   float spin_after() const { return held ? 0 : spin_before + (brake - radius * along) / inertia; }
 };
@@ -174,11 +177,14 @@ void step_wheels(std::vector<std::weak_ptr<Wheel>>& wheels, btDiscreteDynamicsWo
     if (const btRigidBody* g = btRigidBody::upcast(ray.m_collisionObject)) {
       k.moving_ground = g;
       k.at_ground = k.point - g->getCenterOfMassPosition();
-      if (!g->isStaticOrKinematicObject()) k.ground = const_cast<btRigidBody*>(g);
+      if (!g->isStaticOrKinematicObject()) {
+        // It takes the wheel's pushes, so it must not sleep under it (a sleeping body would
+        // neither move nor wake, as rays are no contacts).
+        k.ground = const_cast<btRigidBody*>(g);
+        k.ground->activate();
+      }
     }
-    auto inverse_mass = [&](const btVector3& dir) {
-      return inverse_mass_along(*body, k.at_body, dir) + (k.ground ? inverse_mass_along(*k.ground, k.at_ground, dir) : 0);
-    };
+    auto inverse_mass = [&](const btVector3& dir) { return inverse_mass_along(*body, k.at_body, dir); };
     k.to_normal = std::max(inverse_mass(k.normal), 1e-9f);
     k.to_forward = std::max(inverse_mass(k.forward), 1e-9f);
     k.to_side = std::max(inverse_mass(k.side), 1e-9f);
@@ -193,10 +199,7 @@ void step_wheels(std::vector<std::weak_ptr<Wheel>>& wheels, btDiscreteDynamicsWo
   if (work.empty()) return;
 
   std::set<btRigidBody*> moved;
-  for (const Work& k : work) {
-    moved.insert(k.body);
-    if (k.ground) moved.insert(k.ground);
-  }
+  for (const Work& k : work) moved.insert(k.body);
   for (btRigidBody* b : moved) add_step_motion(*b, dt, 1);
 
   for (int round = 0; round < kRounds; ++round) {
@@ -253,7 +256,10 @@ void step_wheels(std::vector<std::weak_ptr<Wheel>>& wheels, btDiscreteDynamicsWo
   }
 
   for (btRigidBody* b : moved) add_step_motion(*b, dt, -1);
-  for (const Work& k : work) k.wheel->spin_ = k.spin_after();
+  for (const Work& k : work) {
+    k.wheel->spin_ = k.spin_after();
+    if (k.ground) k.ground->applyImpulse(-k.pushed, k.at_ground);
+  }
 }
 
 }  // namespace engine

@@ -114,6 +114,22 @@ TEST_F(WheelTest, ACarDroppedOnTheGroundSettlesLevelAtItsSpringsRestHeightAndSta
   EXPECT_LT(c.rb->speed(), 1e-3f);
 }
 
+TEST_F(WheelTest, ACarOnALooseCrateStandsOnItAndPressesItDown) {
+  ground();
+  SceneObject* crate = rt_->world.create("Crate");
+  crate->set_position(Vec3(0, 0.25f, 0));
+  crate->add<BoxCollider>()->size = Vec3(6, 0.5f, 6);
+  RigidBody* crate_body = crate->add<RigidBody>();
+  crate_body->mass = 300;
+  Car c = car(Vec3(0, 1.5f, 0));
+  step_seconds(5);
+  const float compression = kTarget * kTravel + kMass * kGravity / (4 * kSpring);
+  EXPECT_NEAR(c.body->position().y, 0.5f + kRadius + kTravel - compression - kMountY, 0.001f);
+  EXPECT_NEAR(crate->position().y, 0.25f, 0.001f) << "pressed onto the ground, not flung off it";
+  EXPECT_LT(crate_body->speed(), 1e-3f);
+  EXPECT_LT(c.rb->speed(), 1e-3f);
+}
+
 TEST_F(WheelTest, BrakedOnASlopeItHoldsStillAndUnbrakedItRollsDown) {
   struct Case {
     const char* what;
