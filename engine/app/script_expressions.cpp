@@ -6,6 +6,7 @@
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/platform_module.hpp"
+#include "engine/screen/input.hpp"
 #include "engine/store/store_module.hpp"
 
 namespace engine::script {
@@ -32,6 +33,14 @@ Json evaluate(Runtime& rt, const std::vector<std::string>& w, std::size_t i, con
     for (const auto& e : s.entries())
       if (e.key == arg) return e.is_text ? Json(e.text_value) : Json(e.int_value);
     return 0;
+  }
+  if (kind == "axis" || kind == "button") {
+    const bool axis = kind == "axis";
+    if (axis ? arg != "Horizontal" && arg != "Vertical" : arg != "Jump")
+      bad(std::string("unknown ") + (axis ? "axis \"" : "button \"") + arg + "\"");
+    const Input* in = rt.module<Input>();
+    if (!in) bad("there is no input to read");
+    return axis ? Json(readable(in->axis(arg))) : Json(in->button_held(arg));
   }
   if (kind == "field") {
     std::string name, cls, field;

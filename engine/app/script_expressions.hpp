@@ -1,6 +1,7 @@
 // What a script's expressions read from the running game: `scene`, `time`, `flag Class.field`,
-// `pref KEY`, `field NAME.Class.field`, `obj NAME.PROP` and the rest. Reads only; a name that
-// does not exist throws a ScriptError (a bad script), never a silent zero.
+// `pref KEY`, `field NAME.Class.field`, `obj NAME.PROP`, `axis NAME` and `button NAME` (the input's
+// named axes and buttons, as a behaviour reads them this frame) and the rest. Reads only; a name
+// that does not exist throws a ScriptError (a bad script), never a silent zero.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -130,6 +130,36 @@ std::string read(const Json& j, ResourceRef& out, const NameResolver&) {
   out.path = j.get<std::string>();
   return {};
 }
+std::string read(const Json& j, Curve& out, const NameResolver&) {
+  static const std::string shape =
+      "expected a curve: a list of keys [position, value], [position, value, slope] or "
+      "[position, value, slope in, slope out]";
+  if (!j.is_array()) return shape;
+  if (j.empty()) return "a curve needs at least one key";
+  std::vector<CurveKey> keys;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const Json& k = j[i];
+    const std::string key = "key " + std::to_string(i) + ": ";
+    if (!k.is_array() || k.size() < 2 || k.size() > 4) return key + shape;
+    std::optional<float> v[4];
+    for (std::size_t n = 0; n < k.size(); ++n) {
+      // A slope may be null: that side is a straight line.
+      if (n >= 2 && k[n].is_null()) continue;
+      if (!k[n].is_number()) return key + shape;
+      if (!fits_float(k[n])) return key + "a number is too large";
+      v[n] = k[n].get<float>();
+    }
+    CurveKey c{*v[0], *v[1], v[2], k.size() == 4 ? v[3] : v[2]};
+    // Keys out of order are more likely a slip of the pen than a wish to have them sorted.
+    if (!keys.empty() && !(c.position > keys.back().position))
+      return key + "its position " + Json(readable(c.position)).dump() + " does not come after the key before it (" +
+             Json(readable(keys.back().position)).dump() + ")";
+    keys.push_back(c);
+  }
+  out = Curve(std::move(keys));
+  return {};
+}
+
 Json write(float v) { return readable(v); }
 Json write(int v) { return v; }
 Json write(bool v) { return v; }
@@ -142,6 +172,19 @@ Json write(const ObjectRef& v) {
   return o ? Json(o->name) : Json(nullptr);
 }
 Json write(const ResourceRef& v) { return v.path; }
+Json write(const Curve& v) {
+  auto slope = [](const std::optional<float>& s) { return s ? Json(readable(*s)) : Json(nullptr); };
+  Json j = Json::array();
+  for (const CurveKey& k : v.keys()) {
+    Json key = Json::array({readable(k.position), readable(k.value)});
+    if (k.slope_in || k.slope_out) {
+      key.push_back(slope(k.slope_in));
+      if (k.slope_out != k.slope_in) key.push_back(slope(k.slope_out));
+    }
+    j.push_back(key);
+  }
+  return j;
+}
 
 template <> const char* type_name<float>() { return "number"; }
 template <> const char* type_name<int>() { return "int"; }
@@ -152,6 +195,7 @@ template <> const char* type_name<Vec3>() { return "vector"; }
 template <> const char* type_name<Colour>() { return "colour"; }
 template <> const char* type_name<ObjectRef>() { return "object"; }
 template <> const char* type_name<ResourceRef>() { return "resource"; }
+template <> const char* type_name<Curve>() { return "curve"; }
 template <> const char* type_name<std::vector<float>>() { return "list of number"; }
 template <> const char* type_name<std::vector<int>>() { return "list of int"; }
 template <> const char* type_name<std::vector<std::string>>() { return "list of text"; }

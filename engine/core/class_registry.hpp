@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/curve.hpp"
 #include "engine/core/values.hpp"
 
 namespace engine {
@@ -28,7 +29,7 @@ using NameResolver = std::function<SceneObject*(const std::string&)>;
 
 struct FieldInfo {
   std::string name;
-  std::string type;  // "number", "int", "bool", "text", "vector", "colour", "object", "resource", "list of ..."
+  std::string type;  // "number", "int", "bool", "text", "vector", "colour", "object", "resource", "curve", "list of ..."
   // Writes the field from JSON; returns an error text, empty on success.
   std::function<std::string(Component&, const Json&, const NameResolver&)> set;
   std::function<Json(const Component&)> get;
@@ -57,6 +58,9 @@ std::string read(const Json& j, Vec3& out, const NameResolver&);
 std::string read(const Json& j, Colour& out, const NameResolver&);
 std::string read(const Json& j, ObjectRef& out, const NameResolver&);
 std::string read(const Json& j, ResourceRef& out, const NameResolver&);
+// A curve is a list of keys, each [position, value], [position, value, slope] or
+// [position, value, slope in, slope out], in increasing order of position.
+std::string read(const Json& j, Curve& out, const NameResolver&);
 Json write(float v);
 Json write(int v);
 Json write(bool v);
@@ -66,6 +70,7 @@ Json write(const Vec3& v);
 Json write(const Colour& v);
 Json write(const ObjectRef& v);
 Json write(const ResourceRef& v);
+Json write(const Curve& v);
 template <class T>
 std::string read(const Json& j, std::vector<T>& out, const NameResolver& resolve) {
   if (!j.is_array()) return "expected a list";

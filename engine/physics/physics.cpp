@@ -13,6 +13,8 @@
 #include "engine/physics/proxies.hpp"
 #include "engine/physics/rails.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/physics/wheel.hpp"
+#include "engine/physics/wheels.hpp"
 
 namespace engine {
 namespace {
@@ -44,6 +46,7 @@ struct Physics::Impl {
   std::vector<RailGroup>& groups = book.groups;
   std::map<PairKey, TriggerPair> triggers;
   std::map<PairKey, ContactPair> contacts;
+  std::vector<std::weak_ptr<Wheel>> wheels;
 
   explicit Impl(Physics* p) : owner(p) {
     filter.impl = this;
@@ -291,6 +294,8 @@ void Physics::mark_rails_changed(const SceneObject& o) {
   impl_->book.mark_rails();
 }
 
+void Physics::add_wheel(const std::shared_ptr<Wheel>& wheel) { impl_->wheels.push_back(wheel); }
+
 void Physics::scene_loaded() { impl_->book.mark_everything(); }
 
 void Physics::objects_leaving(const std::vector<SceneObject*>& doomed) {
@@ -313,6 +318,7 @@ void Physics::physics_step(float dt) {
   impl_->begin_step(1.0f / static_cast<float>(1 + Runtime::current().clock.physics_steps_left()), dt);
   impl_->record_poses(false);
   impl_->before_step(dt);
+  step_wheels(impl_->wheels, impl_->world, impl_->book, *this, dt);
   impl_->world.stepSimulation(dt, 0, dt);
   impl_->after_step();
   impl_->record_poses(true);

@@ -1,6 +1,6 @@
 // The physics module: one Bullet world per Runtime, built from the scene's rigid bodies and
 // colliders, stepped only from the fixed step (after the behaviours' physics_step), with rail
-// vehicles advanced by rails.hpp just before Bullet steps. After each step it delivers contact
+// vehicles advanced by rails.hpp and the wheels of free bodies by wheels.hpp just before Bullet steps. After each step it delivers contact
 // and trigger calls (enter, stay, exit, in that order) to the behaviours of the objects involved.
 // It owns the global layer collision matrix (32 layers, all colliding at first).
 //
@@ -24,6 +24,7 @@ class btCollisionObject;
 namespace engine {
 
 class SceneObject;
+class Wheel;
 
 struct RayHit {
   SceneObject* object = nullptr;
@@ -49,6 +50,9 @@ class Physics : public Module {
   // collider's size or an object's scale, which nothing notices by itself.
   void mark_changed(const SceneObject& o);
   void mark_rails_changed(const SceneObject& o);
+  // A wheel came to life (wheel.hpp); wheels are stepped in the order they came, until their
+  // object goes.
+  void add_wheel(const std::shared_ptr<Wheel>& wheel);
 
   // The global layer collision matrix; symmetric.
   void set_layer_collision(int a, int b, bool collide);

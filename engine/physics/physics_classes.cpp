@@ -6,6 +6,7 @@
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/physics/track_piece.hpp"
+#include "engine/physics/wheel.hpp"
 
 namespace engine {
 
@@ -19,10 +20,21 @@ void register_physics_classes() {
   c.add<TrackPiece>("TrackPiece");
   c.add<RailVehicle>("RailVehicle");
   c.add<RailSet>("RailSet");
+  c.add<Wheel>("Wheel");
   add_object_property("speed", [](const SceneObject& o) -> std::optional<nlohmann::json> {
     const RigidBody* b = o.get<RigidBody>();
     if (!b) return std::nullopt;
     return readable(b->speed());
+  });
+  add_object_property("rpm", [](const SceneObject& o) -> std::optional<nlohmann::json> {
+    const Wheel* w = o.get<Wheel>();
+    if (!w) return std::nullopt;
+    return readable(w->rpm());
+  });
+  add_object_property("grounded", [](const SceneObject& o) -> std::optional<nlohmann::json> {
+    const Wheel* w = o.get<Wheel>();
+    if (!w) return std::nullopt;
+    return w->grounded();
   });
 }
 

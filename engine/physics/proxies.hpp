@@ -77,6 +77,11 @@ class Proxies {
   // Applies the marks, and notices layer and kinematic switches (which come unannounced).
   void update(World& scene);
   void clear();
+  // The proxy of the body on this object; null when it has none in the world.
+  Proxy* body_proxy(std::uint64_t object_id) const {
+    auto it = body_.find(object_id);
+    return it == body_.end() ? nullptr : it->second;
+  }
 
  private:
   void notice_switches();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -34,17 +35,40 @@ bool Input::is_key_name(const std::string& key) {
 
 void Input::feed_key(const std::string& key, bool down) { fed_keys_.emplace_back(key, down); }
 
-float Input::axis(const std::string& name) const {
+namespace {
+// Moves a key axis towards where the keys hold it; turning the other way starts from 0.
+float ramp(float current, float target, float step) {
+  if (target * current < 0) current = 0;
+  return current < target ? std::min(current + step, target) : std::max(current - step, target);
+}
+
+float beyond_dead_zone(float v) {
+  const float a = std::abs(v);
+  if (a <= Input::kStickDeadZone) return 0;
+  return std::copysign((a - Input::kStickDeadZone) / (1 - Input::kStickDeadZone), v);
+}
+}  // namespace
+
+void Input::ramp_axes(float dt) {
   auto held = [this](const char* a, const char* b) { return key_held(a) || key_held(b); };
+  const float step = kAxisRate * std::max(dt, 0.0f);
+  key_horizontal_ = ramp(key_horizontal_, (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f), step);
+  key_vertical_ = ramp(key_vertical_, (held("up", "w") ? 1.0f : 0.0f) - (held("down", "s") ? 1.0f : 0.0f), step);
+}
+
+float Input::axis(const std::string& name) const {
   float keys = 0, stick = 0;
   if (name == "Horizontal") {
-    keys = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
+    keys = key_horizontal_;
     stick = pad_axis("leftx");
   } else if (name == "Vertical") {
-    keys = (held("up", "w") ? 1.0f : 0.0f) - (held("down", "s") ? 1.0f : 0.0f);
+    keys = key_vertical_;
     stick = pad_axis("lefty");
+  } else {
+    warn_once("input: no axis named \"" + name + "\" (there are \"Horizontal\" and \"Vertical\"); it reads 0");
+    return 0;
   }
-  return std::clamp(keys + stick, -1.0f, 1.0f);
+  return std::clamp(keys + beyond_dead_zone(stick), -1.0f, 1.0f);
 }
 
 void Input::feed_pad_connected(int pad, bool connected) {
@@ -95,7 +119,21 @@ void Input::take_pad_events() {
   fed_pads_.clear();
 }
 
-bool Input::button_held(const std::string& name) const { return name == "Jump" && key_held("space"); }
+namespace {
+bool is_button_name(const std::string& name) {
+  if (name == "Jump") return true;
+  warn_once("input: no button named \"" + name + "\" (there is \"Jump\"); it is never pressed");
+  return false;
+}
+}  // namespace
+
+bool Input::button_held(const std::string& name) const {
+  return is_button_name(name) && (key_held("space") || pad_button_held("a"));
+}
+
+bool Input::button_went_down(const std::string& name) const {
+  return is_button_name(name) && (key_went_down("space") || pad_button_went_down("a"));
+}
 
 void Input::set_multi_touch(bool on) {
   multi_touch_ = on;
@@ -182,6 +220,7 @@ void Input::begin_frame() {
   }
   fed_keys_.clear();
   take_pad_events();
+  ramp_axes(Runtime::exists() ? Runtime::current().clock.frame_time() : 0);
 }
 
 void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {

@@ -7,6 +7,11 @@
 // first finger down is listed. Viewport points come through the main camera's viewport rectangle
 // (the whole screen until a camera sets it). What the keys and controllers mean to a game is the
 // game's business; only "Horizontal", "Vertical" and "Jump" are named here.
+//
+// The named axes: keys move an axis towards its end and back to 0 at kAxisRate per second of
+// game time (reversing starts again from 0), so how fast a held key steers never depends on the
+// frame rate, and a time scale of 0 holds the axes where they are. The left stick passes through
+// beyond a small dead zone (scaled so that it still reaches 1), added to the keys' part.
 #pragma once
 #include <map>
 #include <set>
@@ -70,9 +75,14 @@ class Input : public Module {
   Vec2 pointer_position() const { return pointer_pos_; }
   bool key_held(const std::string& key) const { return keys_held_.count(key) > 0; }
   bool key_went_down(const std::string& key) const { return keys_down_now_.count(key) > 0; }
-  // -1 .. 1 from the arrow keys and WASD, and the controllers' left sticks.
+  // "Horizontal" (left/right, a/d, the left stick across) and "Vertical" (up/down, w/s, the
+  // left stick up and down), -1 .. 1; an unknown name is warned of once and reads 0.
+  static constexpr float kAxisRate = 3;
+  static constexpr float kStickDeadZone = 0.15f;
   float axis(const std::string& name) const;
+  // "Jump": space or a controller's A button; an unknown name is warned of once and is never held.
   bool button_held(const std::string& name) const;
+  bool button_went_down(const std::string& name) const;
   // Controllers plugged in, and what they do this frame: an axis is the strongest of all
   // controllers' (0 when none has it), a button is held or went down on any of them.
   int pad_count() const { return static_cast<int>(pads_.size()); }
@@ -117,6 +127,9 @@ class Input : public Module {
   bool pointer_held_ = false, pointer_down_now_ = false, pointer_up_now_ = false;
   Vec2 pointer_pos_{0.0f};
   std::set<std::string> keys_held_, keys_down_now_;
+  // The keys' part of "Horizontal" and "Vertical", ramped each frame.
+  float key_horizontal_ = 0, key_vertical_ = 0;
+  void ramp_axes(float dt);
 
   struct PadEvent {
     enum class Kind { Connected, Disconnected, Axis, Down, Up } kind;

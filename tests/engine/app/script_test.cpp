@@ -172,6 +172,8 @@ TEST_F(ScriptTest, NamesThatDoNotExistAreScriptErrorsAtTheirLine) {
       {"set Probe.speed -3.5e38", "t.script:1: flag Probe.speed: the number is too large"},
       {"setfield Ticker.Ticker.Delay 1e300", "t.script:1: Ticker.Delay: the number is too large"},
       {"setfield Fields.Fields.Place [1, 1e39, 0]", "t.script:1: Fields.Place: a number is too large"},
+      {"print axis Sideways", "t.script:1: unknown axis \"Sideways\""},
+      {"expect button Fire == true", "t.script:1: unknown button \"Fire\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -302,6 +304,16 @@ TEST_F(ScriptTest, TouchesTapsPressesAndKeysReachTheInputModel) {
                                    "t4:2@7;",
                                    "t4:2@7;"};
   EXPECT_EQ(log->lines, want);
+}
+
+TEST_F(ScriptTest, KeysMoveTheNamedAxesAndButtonsAsTheScriptReadsThem) {
+  // At 60 frames a second the axis comes 3 a second: 0.5 after 10 frames, all the way after 20.
+  ASSERT_EQ(run("key down left\nframes 10\nexpect axis Horizontal < -0.499\nexpect axis Horizontal > -0.501\nframes 10\nexpect axis Horizontal == -1\n"
+                "expect axis Vertical == 0\nexpect button Jump == false\nkey up left\nkey down space\nframes 1\n"
+                "expect button Jump == true\nuntil axis Horizontal == 0 within 1")
+                .exit_code,
+            0)
+      << out();
 }
 
 TEST_F(ScriptTest, SetfieldTakesVectorsListsAndObjectNames) {

@@ -67,12 +67,12 @@ TEST_F(PadTest, KeysAndStickAddUpWithinTheAxisRange) {
   input_->feed_pad_connected(1, true);
   input_->feed_pad_axis(1, "lefty", 0.5f);
   input_->feed_key("w", true);
-  frames(1);
+  frames(30);
   EXPECT_EQ(input_->axis("Vertical"), 1.0f);
   input_->feed_key("w", false);
   input_->feed_key("s", true);
-  frames(1);
-  EXPECT_EQ(input_->axis("Vertical"), -0.5f);
+  frames(30);
+  EXPECT_NEAR(input_->axis("Vertical"), -1 + (0.5f - Input::kStickDeadZone) / (1 - Input::kStickDeadZone), 1e-5f);
 }
 
 TEST_F(PadTest, ViewportUnitsGoBackToThePixelsTheyCameFrom) {

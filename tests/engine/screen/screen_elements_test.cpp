@@ -128,12 +128,15 @@ TEST_F(ScreenElementTest, KeysGiveTheAxesAndTheJumpButton) {
   input_->feed_key("up", true);
   input_->feed_key("space", true);
   frames(1);
-  EXPECT_EQ(input_->axis("Horizontal"), -1.0f);
-  EXPECT_EQ(input_->axis("Vertical"), 1.0f);
+  EXPECT_LT(input_->axis("Horizontal"), 0.0f);
+  EXPECT_GT(input_->axis("Vertical"), 0.0f);
   EXPECT_TRUE(input_->button_held("Jump"));
   EXPECT_TRUE(input_->key_went_down("a"));
+  frames(30);  // half a second: the axes have come all the way
+  EXPECT_EQ(input_->axis("Horizontal"), -1.0f);
+  EXPECT_EQ(input_->axis("Vertical"), 1.0f);
   input_->feed_key("a", false);
-  frames(1);
+  frames(30);
   EXPECT_EQ(input_->axis("Horizontal"), 0.0f);
   EXPECT_FALSE(input_->key_went_down("up"));
 }
