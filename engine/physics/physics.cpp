@@ -67,14 +67,14 @@ struct Physics::Impl {
       Proxy& p = *pp;
       if (!p.dynamic) {
         // Scenery and triggers may be moved by the game; kinematic bodies by the rails or by hand.
-        p.co->setWorldTransform(pose_of(*p.object));
+        p.co->setWorldTransform(p.kind == Proxy::Kind::body ? body_pose(p) : pose_of(*p.object));
         if (p.kind == Proxy::Kind::body)
           if (auto b = p.body.lock()) p.moving = b->velocity_;
         continue;
       }
       auto b = p.body.lock();
       auto* rb = static_cast<btRigidBody*>(p.co.get());
-      btTransform now = pose_of(*p.object);
+      btTransform now = body_pose(p);
       if (!(now == p.written)) {
         rb->setWorldTransform(now);
         rb->setInterpolationWorldTransform(now);
@@ -116,10 +116,8 @@ struct Physics::Impl {
         btVector3 w = rb->getAngularVelocity();
         const float limit = std::max(b->max_angular_velocity, 0.0f);
         if (w.length() > limit) rb->setAngularVelocity(w.length() > 0 ? w * (limit / w.length()) : w);
-        const btTransform& t = rb->getWorldTransform();
-        p.object->set_position(gl(t.getOrigin()));
-        p.object->set_rotation(gl(t.getRotation()));
-        p.written = pose_of(*p.object);
+        set_object_pose(p, rb->getWorldTransform());
+        p.written = body_pose(p);
       }
       b->velocity_ = gl(rb->getLinearVelocity());
       b->angular_velocity_ = gl(rb->getAngularVelocity());

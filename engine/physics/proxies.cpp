@@ -15,6 +15,16 @@ namespace engine {
 
 btTransform pose_of(const SceneObject& o) { return btTransform(bt(o.rotation()), bt(o.position())); }
 
+btTransform body_pose(const Proxy& p) {
+  return pose_of(*p.object) * btTransform(btQuaternion::getIdentity(), bt(p.centre));
+}
+
+void set_object_pose(const Proxy& p, const btTransform& t) {
+  const btTransform o = t * btTransform(btQuaternion::getIdentity(), bt(-p.centre));
+  p.object->set_position(gl(o.getOrigin()));
+  p.object->set_rotation(gl(o.getRotation()));
+}
+
 namespace {
 
 std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale) {
@@ -285,6 +295,13 @@ void Proxies::build_body(std::uint64_t id) {
       if (child->active_self() && !child->destroy_pending() && !child->get<RigidBody>()) self(self, child);
   };
   gather(gather, o);
+  // The Bullet body's frame is its centre of mass: the shapes sit around it.
+  p.centre = b->centre_of_mass;
+  if (p.centre != Vec3(0.0f))
+    for (int i = 0; i < p.compound->getNumChildShapes(); ++i)
+      p.compound->updateChildTransform(
+          i, btTransform(btQuaternion::getIdentity(), bt(-p.centre)) * p.compound->getChildTransform(i), false);
+  if (p.compound->getNumChildShapes() > 0) p.compound->recalculateLocalAabb();
 
   p.kinematic = b->kinematic;
   p.dynamic = !p.rail && !b->kinematic;
@@ -298,7 +315,7 @@ void Proxies::build_body(std::uint64_t id) {
   const float mass = p.dynamic ? std::max(b->mass, 1e-4f) : 0;
   if (p.dynamic) shape->calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = pose_of(*o);
+  info.m_startWorldTransform = body_pose(p);
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
   auto rb = std::make_unique<btRigidBody>(info);

@@ -48,7 +48,13 @@ struct Proxy {
   float applied_mass = -1;
   btTransform written;  // the pose a dynamic body last gave its object
   Vec3 moving{0.0f};    // its velocity going into the step, before the solver meets contacts
+  Vec3 centre{0.0f};    // a body's centre of mass from its object's origin, in the object's axes
 };
+
+// The pose of the Bullet object: the object's own, moved to a body's centre of mass.
+btTransform body_pose(const Proxy& p);
+// The object's pose for a Bullet object at `t`.
+void set_object_pose(const Proxy& p, const btTransform& t);
 
 inline Proxy* proxy_of(const btCollisionObject* co) { return static_cast<Proxy*>(co->getUserPointer()); }
 

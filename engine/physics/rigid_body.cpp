@@ -15,6 +15,7 @@ void RigidBody::describe(ClassBuilder<RigidBody>& c) {
       .field("max_angular_velocity", &RigidBody::max_angular_velocity)
       .field("use_gravity", &RigidBody::use_gravity)
       .field("kinematic", &RigidBody::kinematic)
+      .field("centre_of_mass", &RigidBody::centre_of_mass)
       .field("interpolate", &RigidBody::interpolate);
 }
 

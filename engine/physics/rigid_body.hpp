@@ -27,6 +27,10 @@ class RigidBody : public Component {
   bool kinematic = false;
   // What is shown is blended between the last two steps (off: shown as last simulated).
   bool interpolate = true;
+  // Where the mass is centred, from the object's origin along its own axes (a car's low down, so
+  // that it does not roll over in a bend). Taken when the physics builds the body, as it does again
+  // when `kinematic` is switched.
+  Vec3 centre_of_mass{0.0f};
 
   Vec3 velocity() const { return velocity_; }
   Vec3 angular_velocity() const { return angular_velocity_; }

@@ -108,6 +108,36 @@ TEST_F(PhysicsTest, AngularVelocityIsLimited) {
   EXPECT_NEAR(glm::length(b->angular_velocity()), 5, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ABodySpinsAboutItsCentreOfMassAndAWeightedOneRightsItself) {
+  // Spinning freely, the centre of mass stays where it is and the object's origin circles it.
+  SceneObject* o = box("Offset", {0, 50, 0}, {1, 1, 1});
+  RigidBody* b = body(o, 1, false);
+  b->centre_of_mass = {0, -2, 0};
+  b->max_angular_velocity = 100;
+  step();
+  const Vec3 centre = o->to_world_point(b->centre_of_mass);
+  b->set_angular_velocity({0, 0, 2});
+  step(40);
+  EXPECT_NEAR(glm::distance(o->to_world_point(b->centre_of_mass), centre), 0, 1e-3);
+  EXPECT_GT(glm::distance(o->position(), Vec3(0, 50, 0)), 1) << "the origin moved round it";
+  EXPECT_NEAR(glm::distance(o->position(), centre), 2, 1e-3);
+
+  // A tall box tipped by 40 degrees on the ground falls over, unless its weight sits low.
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  for (const float low : {0.0f, -0.9f}) {
+    SceneObject* post = box("Post" + std::to_string(low), {low == 0 ? -10.0f : 10.0f, 1.2f, 0}, {0.6f, 2, 0.6f});
+    post->set_rotation(glm::angleAxis(glm::radians(40.0f), Vec3(0, 0, 1)));
+    RigidBody* pb = body(post, 10);
+    pb->centre_of_mass = {0, low, 0};
+    step(300);
+    const float lean = glm::degrees(std::acos(std::clamp(glm::dot(post->up(), Vec3(0, 1, 0)), -1.0f, 1.0f)));
+    if (low == 0)
+      EXPECT_GT(lean, 80) << "centred, it lies on its side";
+    else
+      EXPECT_LT(lean, 5) << "weighted low, it stands up again";
+  }
+}
+
 TEST_F(PhysicsTest, ContactEnterNamesTheOtherWithItsBodyVelocityAndPoints) {
   SceneObject* ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   auto* ground_counter = ground->add<Counter>();
