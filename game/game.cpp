@@ -6,6 +6,9 @@
 #include "game/ads/videoadssetup.hpp"
 #include "game/cameras/camcheck.hpp"
 #include "game/car/ambient.hpp"
+#include "game/car/car.hpp"
+#include "game/car/gauges.hpp"
+#include "game/car/ghosts.hpp"
 #include "game/car/laps.hpp"
 #include "game/car/messages.hpp"
 #include "game/car/route_recording.hpp"
@@ -68,6 +71,15 @@ void register_game() {
   auto& c = engine::classes();
   c.add<Move>("Move");
   // The car circuit.
+  c.add<JCar>("JCar");
+  c.add<JControlledCar>("JControlledCar");
+  c.add<JGhostCar>("JGhostCar");
+  c.add<JSpawnGhosts>("JSpawnGhosts");
+  c.add<JDisplayDrive>("JDisplayDrive");
+  c.add<JDisplayGear>("JDisplayGear");
+  c.add<JDisplayGearMode>("JDisplayGearMode");
+  c.add<JDisplayRPM>("JDisplayRPM");
+  c.add<JDisplaySpeed>("JDisplaySpeed");
   c.add<JRecordRoute>("JRecordRoute");
   c.add<JFinish>("JFinish");
   c.add<JPort>("JPort");

@@ -1,6 +1,7 @@
 // Writes the placeholder train sounds into the folder given on the command line (the build passes
-// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files, and
-// the menu's music loop Menumusic. Deterministic: the same bytes on every run, so a rebuild never
+// content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files, the
+// menu's music loop Menumusic, and for the car circuit the engine's loop Engineloop and two bird
+// calls, Birdsong1 and Birdsong2. Deterministic: the same bytes on every run, so a rebuild never
 // changes what the tests hear.
 #include <algorithm>
 #include <cmath>
@@ -171,7 +172,27 @@ int main(int argc, char** argv) {
     });
   }();
 
-  bool ok = write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
+  // The car's engine at idle: a buzz of a few harmonics of 50 Hz over a little noise, whole cycles
+  // in its second so that it loops without a click; its pitch follows the engine's rpm.
+  auto engine_loop = make(1.0, [](double t, Noise& n) {
+    double v = 0;
+    for (int k = 1; k <= 6; ++k) v += std::sin(2 * kPi * 50 * k * t) / k;
+    const double firing = 0.6 + 0.4 * std::sin(2 * kPi * 25 * t);
+    return static_cast<float>(0.18 * v * firing + 0.04 * n.next());
+  });
+  // A bird: a few quick rising whistles, and one that trills.
+  auto whistles = [](int calls, double from, double to, double trill) {
+    return make(0.25 * calls + 0.2, [=](double t, Noise&) {
+      const double k = std::floor(t / 0.25), u = (t - k * 0.25) / 0.16;
+      if (k >= calls || u > 1) return 0.0f;
+      const double f = from + (to - from) * u + trill * std::sin(2 * kPi * 30 * t);
+      const double env = std::sin(kPi * u);
+      return static_cast<float>(0.3 * env * env * std::sin(2 * kPi * f * t));
+    });
+  };
+
+  bool ok = write(dir, "Engineloop", engine_loop) && write(dir, "Birdsong1", whistles(3, 2600, 3800, 0)) &&
+            write(dir, "Birdsong2", whistles(2, 3400, 2800, 250)) && write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
             write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn) &&
             write(dir, "Explosion", explosion) && write(dir, "Menumusic", menu_music(), engine::kMixRate);
   if (!ok) {

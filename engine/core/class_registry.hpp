@@ -109,6 +109,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field the class has from a base class of its own (a car's settings on every kind of car).
+  template <class F, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  ClassBuilder& field(std::string name, F B::*member) {
+    return field(std::move(name), static_cast<F T::*>(member));
+  }
+
   ClassBuilder& method(std::string name, void (T::*fn)()) {
     info_.methods[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
     return *this;

@@ -2,12 +2,35 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
+#include "engine/assets/font.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/gui.hpp"
+#include "game/car/ghosts.hpp"
 
 namespace {
 float now() { return static_cast<float>(engine::clock().game_time()); }
+
+// The text in lines that fit `width` pixels in the style's face, broken between words.
+std::vector<std::string> wrapped(const std::string& text, const engine::GuiStyle& style, float width) {
+  const int size = style.font_size > 0 ? style.font_size : engine::kDefaultFontSize;
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto fits = [&](const std::string& s) { return engine::measure_text(style.font, size, s).x <= width; };
+  std::istringstream words(text);
+  while (words >> word) {
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (line.empty() || fits(longer)) {
+      line = longer;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 }  // namespace
 
 std::string FmtTime(float t) {
@@ -70,6 +93,9 @@ void JFinish::trigger_enter(engine::SceneObject& other) {
     passTime = t;
     if (roundTime < bestTime || bestTime <= 0) bestTime = roundTime;
   }
+  // From the second crossing on, a ghost replays the lap just driven.
+  if (spawnGhosts)
+    if (auto* spawner = spawnGhosts->get<JSpawnGhosts>()) spawner->DoSpawn();
 }
 
 bool JFinish::PassPort(int nr) {
@@ -94,10 +120,13 @@ void JFinish::gui() {
   const engine::Rect area{W - 144, 16, 128, 128};
   g->begin_area(area);
   if (!guiskin.path.empty()) g->texture({0, 0, area.w, area.h}, guiskin.path);
+  // Small enough for the lines to fit the panel's 128 pixels.
   engine::GuiStyle title = g->skin().label;
   title.font_style = engine::FontStyle::Bold;
+  title.font_size = 14;
   title.alignment = {0.5f, 1};
   engine::GuiStyle text = g->skin().label;
+  text.font_size = 12;
   text.alignment = {0, 1};
   float y = 4;
   auto line = [&](const std::string& s, const engine::GuiStyle& style, float h) {
@@ -106,14 +135,16 @@ void JFinish::gui() {
   };
   if (!started) {
     line("Controls:", title, 20);
-    line("Use left-right arrow keys to steer, up-down to accelerate, decelerate and space to brake.", text, 100);
+    for (const std::string& l : wrapped("Use left-right arrow keys to steer, up-down to accelerate, decelerate and space to brake.",
+                                        text, area.w - 12))
+      line(l, text, 17);
   } else {
     const float t = now();
     line("Round " + std::to_string(round + 1), title, 20);
-    line("Total time: " + FmtTime(t - startTime), text, 20);
-    line("Round time: " + FmtTime(t - passTime), text, 20);
-    if (roundTime > 0) line("Last round: " + FmtTime(roundTime), text, 20);
-    if (bestTime > 0) line("Best round: " + FmtTime(bestTime), text, 20);
+    line("Total time: " + FmtTime(t - startTime), text, 17);
+    line("Round time: " + FmtTime(t - passTime), text, 17);
+    if (roundTime > 0) line("Last round: " + FmtTime(roundTime), text, 17);
+    if (bestTime > 0) line("Best round: " + FmtTime(bestTime), text, 17);
   }
   g->end_area();
 }
