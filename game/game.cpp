@@ -12,6 +12,7 @@
 #include "game/car/laps.hpp"
 #include "game/car/messages.hpp"
 #include "game/car/route_recording.hpp"
+#include "game/car/screen_switch.hpp"
 #include "game/car/track_helpers.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/cameras/chasecam.hpp"
@@ -89,6 +90,8 @@ void register_game() {
   c.add<JCollateralDamage>("JCollateralDamage");
   c.add<JBird>("JBird");
   c.add<JMessages>("JMessages");
+  c.add<JSwitchFS>("JSwitchFS");
+  c.add<Circuitexit>("Circuitexit");
   c.add<crashcheck>("crashcheck");
   c.add<Drag>("Drag");
   c.add<frontcheck>("frontcheck");

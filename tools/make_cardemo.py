@@ -292,6 +292,8 @@ def scene():
         {"name": "Birds2", "position": [140, 8, -120], "components": [
             {"class": "AudioSource", "volume": 0.8}, {"class": "JBird", "sounds": ["Sounds/Birdsong2", "Sounds/Birdsong1"]}]},
         {"name": "Help", "components": [{"class": "JMessages", "version": "1.0"}]},
+        {"name": "Screenmode", "components": [{"class": "JSwitchFS", "toFS": "Circuit/Tofullscreen", "toWin": "Circuit/Towindow"},
+                                              {"class": "Circuitexit"}]},
         {"name": "Gaugeset", "components": [
             {"class": "JDisplaySpeed", "car": "Playercar", "factor": 1.35, "dials": ["Odometer0", "Odometer1", "Odometer2", "Odometer3"]}]},
     ]

@@ -41,6 +41,8 @@ MAIN = [
     element("Play", "Menu/Play", (360, 130), left_for(360), -1.5, 3),
     element("Moregames", "Menu/Moregames", (250, 90), 0.05, -1.5, 3, extra=MORE_GAMES),
     element("Menusettings", "Menu/Settings", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
+    # Ours too: the way to the car circuit, above the settings button.
+    element("Menucircuit", "Menu/Circuit", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
 ]
 
 # The level select page. The buttons stand on the strip "LevelsDrag" (its x is 0 for levels 1 to 5

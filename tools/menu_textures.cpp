@@ -238,6 +238,7 @@ bool menu_buttons(const std::string& dir) {
   ok &= button(dir + "/Play.png", 360, 130, "PLAY", green, icon::play);
   ok &= button(dir + "/Moregames.png", 250, 90, "MORE GAMES", blue);
   ok &= button(dir + "/Settings.png", 250, 90, "SETTINGS", slate, icon::gear);
+  ok &= button(dir + "/Circuit.png", 250, 90, "CAR CIRCUIT", Rgba{196, 64, 52, 255});
   ok &= button(dir + "/Home.png", 250, 90, "HOME", orange, icon::home);
   ok &= button(dir + "/Levelplay.png", 300, 90, "PLAY", green, icon::play);
   ok &= button(dir + "/Soundon.png", 250, 90, "SOUND ON", green, speaker(true));
@@ -499,6 +500,34 @@ bool pause_sound(const std::string& out) {
   return ok;
 }
 
+// The car circuit's screen-mode switch, 34 x 24: a navy key with a frame in it and four corner
+// arrows, pointing out (to full screen) or in (to a window).
+bool screen_mode_keys(const std::string& dir) {
+  bool ok = true;
+  for (const bool out : {true, false}) {
+    Canvas c(34, 24);
+    c.fill([](float x, float y) { return x > 0.5f && x < 33.5f && y > 0.5f && y < 23.5f; }, kInk);
+    c.fill([](float x, float y) { return x > 1.5f && x < 32.5f && y > 1.5f && y < 22.5f; }, kNavy);
+    auto line = [&](float x0, float y0, float x1, float y1) {
+      c.fill([=](float x, float y) {
+        const float dx = x1 - x0, dy = y1 - y0, t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - x0 - t * dx, y - y0 - t * dy) < 1.1f;
+      }, kWhite);
+    };
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) {
+        const float cx = 17 + sx * 9, cy = 12 + sy * 6;  // the corner
+        const float ix = 17 + sx * 4, iy = 12 + sy * 2;  // towards the middle
+        line(ix, iy, cx, cy);
+        const float hx = out ? cx : ix, hy = out ? cy : iy;  // the arrow's head
+        line(hx, hy, hx - sx * (out ? 4.0f : -4.0f), hy);
+        line(hx, hy, hx, hy - sy * (out ? 3.0f : -3.0f));
+      }
+    ok &= c.save(dir + (out ? "/Tofullscreen.png" : "/Towindow.png"));
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool menu_textures(const std::string& out) {
@@ -511,5 +540,7 @@ bool menu_textures(const std::string& out) {
   ok &= menu_pages(dir);
   ok &= showroom(out);
   ok &= pause_sound(out);
+  std::filesystem::create_directories(out + "/Circuit");
+  ok &= screen_mode_keys(out + "/Circuit");
   return ok;
 }

@@ -17,6 +17,9 @@ Runtime::Runtime(RuntimeOptions options)
   screen_w_ = options_.screen_width;
   screen_h_ = options_.screen_height;
   random().seed(options_.seed ? options_.seed : Random::kDefaultSeed);
+  display.mode = [this] { return DisplayMode{screen_w_, screen_h_, 60}; };
+  display.fullscreen = [] { return false; };
+  display.request = [](int, int, bool, int) {};
   world.before_removal = [this](const std::vector<SceneObject*>& doomed) {
     for (auto& m : modules_) m->objects_leaving(doomed);
   };

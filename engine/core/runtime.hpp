@@ -43,6 +43,19 @@ struct RuntimeOptions {
   int screen_height = 720;
 };
 
+// The display the game is shown on, as its window reports it. Without a window (headless) it is
+// the screen's size at 60 frames a second, never full screen, and a request changes nothing.
+struct DisplayMode {
+  int width = 0, height = 0, refresh = 60;
+};
+struct Display {
+  std::function<DisplayMode()> mode;  // the display's own resolution and refresh rate
+  std::function<bool()> fullscreen;
+  // Full screen over the whole display, or a window of width x height; `refresh` is what the
+  // asker wants, which a window shown at the display's own mode cannot change.
+  std::function<void(int width, int height, bool fullscreen, int refresh)> request;
+};
+
 class Runtime {
  public:
   explicit Runtime(RuntimeOptions options = {});
@@ -77,6 +90,8 @@ class Runtime {
   // Writes a PNG of the current frame; returns an error text, empty on success. Set by the
   // renderer; without one, screenshots are an error.
   std::function<std::string(const std::string& file)> screenshot;
+
+  Display display;
 
   Module& add_module(std::unique_ptr<Module> m);
   template <class T>

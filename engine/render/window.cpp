@@ -95,10 +95,29 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
     w->frame_period_ = 1.0 / mode.refresh_rate;
   w->update_size();
   w->last_present_ = std::chrono::steady_clock::now();
+  Window* self = w.get();
+  runtime.display.mode = [self] {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(self->window_), &m) != 0)
+      return DisplayMode{self->runtime_.screen_width(), self->runtime_.screen_height(), 60};
+    return DisplayMode{m.w, m.h, m.refresh_rate > 0 ? m.refresh_rate : 60};
+  };
+  runtime.display.fullscreen = [self] { return self->fullscreen_; };
+  runtime.display.request = [self](int width, int height, bool full, int) { self->request(width, height, full); };
   return w;
 }
 
+void Window::request(int width, int height, bool full) {
+  if (full != fullscreen_) toggle_fullscreen();
+  if (!full && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
 Window::~Window() {
+  // The display goes back to what a headless runtime reports.
+  Runtime* rt = &runtime_;
+  runtime_.display.mode = [rt] { return DisplayMode{rt->screen_width(), rt->screen_height(), 60}; };
+  runtime_.display.fullscreen = [] { return false; };
+  runtime_.display.request = [](int, int, bool, int) {};
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   if (on_close) on_close();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

@@ -65,6 +65,8 @@ class Window : public Module {
   void handle(const void* event);
   void update_size();
   void toggle_fullscreen();
+  // What the runtime's display asks for: full screen, or a window of that size.
+  void request(int width, int height, bool fullscreen);
   void send(WindowInput::Kind kind, Vec2 position = Vec2(0.0f), int finger = 0, std::string key = {});
   float to_pixels_x(float x) const;
   float to_pixels_y(float y) const;

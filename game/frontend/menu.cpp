@@ -121,6 +121,8 @@ void Menu::clickcontrol(engine::Vec2 pos) {
   if (inside("Play", pos)) Menudown(), levels_up();
   // Not a row of the pages' own: the main page's way to the settings page.
   if (inside("Menusettings", pos)) Menudown(), settings_up();
+  // Ours as well: the car circuit, a game of its own in the same program.
+  if (inside("Menucircuit", pos)) engine::load_scene("Cardemo");
   if (inside("Levelhome", pos)) Menuup(), levels_down();
   if (inside("Levelplay", pos)) levels_down(), upgrade_up(), changeengine();
   const int unlocked = engine::store().read_int(gameEnum::LevelsUnlocked);

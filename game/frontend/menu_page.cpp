@@ -27,7 +27,8 @@ void Menu::Scaleguitextures() {
 void Menu::entry_animation() {
   static const PageTween table[] = {
       {"Play", PageMove::Y, 0.065f, 0.5f, 2.25f},       {"Moregames", PageMove::Y, 0.065f, 0.5f, 2.5f},
-      {"Menusettings", PageMove::Y, 0.065f, 0.5f, 2.5f}, {"Footerup", PageMove::Y, 0.88f, 0.5f, 2.75f},
+      {"Menusettings", PageMove::Y, 0.065f, 0.5f, 2.5f}, {"Menucircuit", PageMove::Y, 0.2f, 0.5f, 2.6f},
+      {"Footerup", PageMove::Y, 0.88f, 0.5f, 2.75f},
       {"Footerdown", PageMove::Y, 0.005f, 0.5f, 1.75f},  {"Cash", PageMove::Y, 0.99f, 0.5f, 2.85f},
   };
   run_page_tweens(kAsker, table);
@@ -36,7 +37,8 @@ void Menu::entry_animation() {
 void Menu::Menuup() {
   static const PageTween table[] = {
       {"Play", PageMove::Y, 0.065f, 0.75f, 1.5f},         {"Moregames", PageMove::Y, 0.065f, 0.75f, 1.75f},
-      {"Menusettings", PageMove::Y, 0.065f, 0.75f, 1.75f}, {"Footerup", PageMove::Y, 0.88f, 0.75f, 1.75f},
+      {"Menusettings", PageMove::Y, 0.065f, 0.75f, 1.75f}, {"Menucircuit", PageMove::Y, 0.2f, 0.75f, 1.75f},
+      {"Footerup", PageMove::Y, 0.88f, 0.75f, 1.75f},
       {"Footerdown", PageMove::Y, 0.005f, 0.75f, 1},       {"Cash", PageMove::Y, 0.99f, 0.5f, 2.85f},
   };
   run_page_tweens(kAsker, table);
@@ -48,6 +50,7 @@ void Menu::Menudown() {
       {"Play", PageMove::Y, -1.5f, 0.25f, 0.5f, Ease::ExpoIn},
       {"Moregames", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
       {"Menusettings", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
+      {"Menucircuit", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
       {"Footerup", PageMove::Y, 1.5f, 0.25f, 1, Ease::ExpoIn},
       {"Footerdown", PageMove::Y, -1.5f, 0.25f, 1, Ease::ExpoIn},
       {"Cash", PageMove::Y, 1.5f, 0.25f, 1, Ease::ExpoIn},

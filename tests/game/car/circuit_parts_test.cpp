@@ -12,6 +12,7 @@
 #include "game/car/laps.hpp"
 #include "game/car/messages.hpp"
 #include "game/car/route_recording.hpp"
+#include "game/car/screen_switch.hpp"
 #include "game/car/track_helpers.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -246,6 +247,68 @@ TEST_F(BirdsTest, ASoundNowAndThenNeverOverOneThatPlays) {
   EXPECT_GE(songs, 4);
   EXPECT_LE(songs, 30);
   EXPECT_EQ(most, 1u) << "a bird never sings over itself";
+}
+
+}  // namespace
+
+namespace {
+
+// The screen-mode key on a display that reports itself: the window it goes back to, and what it
+// asks for when pressed.
+class ScreenKeyTest : public testing_support::SceneTest {
+ protected:
+  struct Asked {
+    int w, h;
+    bool full;
+    int refresh;
+  };
+  std::vector<Asked> asked;
+  void start(bool full, int w, int h) {
+    rt_->set_screen_size(w, h);
+    rt_->display.mode = [] { return DisplayMode{1920, 1080, 75}; };
+    rt_->display.fullscreen = [full] { return full; };
+    rt_->display.request = [this](int rw, int rh, bool f, int r) { asked.push_back({rw, rh, f, r}); };
+    ASSERT_TRUE(load("Cardemo"));
+    frames(2);
+  }
+  void press_key() {
+    // 16 pixels in from the top left; the pointer counts from the bottom left.
+    const Vec2 at(30, static_cast<float>(rt_->screen_height()) - 28);
+    input_->feed_pointer_down(at);
+    frames(1);
+    input_->feed_pointer_up();
+    frames(1);
+  }
+};
+
+TEST_F(ScreenKeyTest, FromFullScreenItAsksForASmallerWindowAndFromAWindowForTheDisplay) {
+  const struct {
+    bool full;
+    int w, h;
+    int win_w, win_h;
+    Asked want;
+  } cases[] = {
+      {true, 1280, 720, 640, 480, {640, 480, false, 75}},
+      {true, 600, 500, 592, 460, {592, 460, false, 75}},
+      {false, 800, 450, 800, 450, {1920, 1080, true, 75}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.full ? " full" : " windowed"));
+    asked.clear();
+    start(c.full, c.w, c.h);
+    const auto& key = behaviour<JSwitchFS>("Screenmode");
+    EXPECT_EQ(key.winx, c.win_w);
+    EXPECT_EQ(key.winy, c.win_h);
+    EXPECT_EQ(key.fsx, 1920);
+    EXPECT_EQ(key.fsy, 1080);
+    EXPECT_TRUE(asked.empty());
+    press_key();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].w, c.want.w);
+    EXPECT_EQ(asked[0].h, c.want.h);
+    EXPECT_EQ(asked[0].full, c.want.full);
+    EXPECT_EQ(asked[0].refresh, 75);
+  }
 }
 
 }  // namespace
