@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/physics/wheel.hpp"
 #include "engine/screen/gui.hpp"
 #include "game/car/car.hpp"
@@ -241,6 +243,40 @@ TEST_F(CarTest, ALapThroughTheKeyboardCountsAndItsGhostDrivesItAgain) {
   EXPECT_GT(checked, (lap_end - lap_start) / 2);
   EXPECT_LT(worst, 0.5f);
   release_keys();
+}
+
+TEST_F(CarTest, AGhostFollowsTheRecordedGearWithTheShiftDelayAndMeetsNothing) {
+  // A recorded stretch standing still in third gear.
+  auto& route = behaviour<JRecordRoute>("Recorder");
+  SceneObject* stand = rt_->world.create("Stand");
+  stand->set_position(Vec3(200, 0.75f, 0));
+  for (int i = 0; i < 300; ++i) route.Add(*stand, 0, 0, 3);
+  const int end = route.GetPos();
+  SceneObject* ghost = engine::copy(*obj("Ghostcar"));
+  ASSERT_TRUE(ghost);
+  frames(1);
+  auto* replay = ghost->get<JGhostCar>();
+  replay->Activate(end - 300, end - 1);
+  EXPECT_TRUE(ghost->active());
+  std::vector<std::pair<double, int>> shifts;
+  int gear = replay->CurrentGear();
+  EXPECT_EQ(gear, 1);
+  for (int i = 0; i < 150; ++i) {
+    frames(1);
+    if (replay->CurrentGear() != gear) shifts.emplace_back(engine::clock().scene_time(), gear = replay->CurrentGear());
+  }
+  ASSERT_EQ(shifts.size(), 2u) << "from 1 to 3 in two shifts";
+  EXPECT_EQ(shifts[1].second, 3);
+  EXPECT_GE(shifts[1].first - shifts[0].first, 1.0 - 1e-4) << "the second waits out the shift delay";
+  // See-through, and nothing in it for another body to meet.
+  std::vector<SceneObject*> parts{ghost};
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (SceneObject* c : parts[k]->children()) parts.push_back(c);
+    EXPECT_EQ(parts[k]->get<Collider>(), nullptr) << parts[k]->name;
+    if (auto* m = parts[k]->get<MeshRenderer>()) {
+      EXPECT_LT(m->materials.front().colour.a, 1) << parts[k]->name;
+    }
+  }
 }
 
 }  // namespace
