@@ -29,13 +29,13 @@ RUN
 bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"
 code=$?
 if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
-size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+source "$(dirname "$0")/support/png_size.sh"
 failures=0
 for pair in window:800x450 full:1280x720 back:800x450; do
   name=${pair%%:*}
   want=${pair#*:}
   [[ -s "$data/$name.png" ]] || { echo "no $name picture"; failures=$((failures + 1)); continue; }
-  got=$(size "$data/$name.png")
+  got=$(png_size "$data/$name.png")
   [[ $got == "$want" ]] || { echo "$name picture is $got, wanted $want"; failures=$((failures + 1)); }
 done
 ((failures == 0)) || exit 1

@@ -11,22 +11,9 @@
 # station, which completes the level.
 source "$(dirname "$0")/lib.sh"
 
-GENERATOR="$TESTS/../tools/make_levels.py"
+source "$(dirname "$0")/support/level_descriptions.sh"
 GRAVITY=9.81
 RISE=6
-
-# A description: a flat level of one stop, with the keys of OVERRIDES (JSON) put over it.
-describe() {
-  python3 - "$1" "$2" <<'EOF'
-import json, sys
-desc = {"scene": "Level9", "count": 1, "Timeseconds": 400, "Levelscore": 100, "Timercolor": [1, 1, 1, 1],
-        "seed": 9, "line": [{"straight": 1400}], "start": 80, "stops": [{"at": 1300}], "showcase": [300],
-        "nearfinish": 1100, "terrain": {"roll": 2}}
-desc.update(json.loads(sys.argv[2]))
-with open(sys.argv[1], "w") as f:
-    json.dump(desc, f, indent=1)
-EOF
-}
 
 # Each refused description: its name, what it sets over the flat level, and what the refusal says.
 CLIMB='{"straight": 400}, {"climb": 240, "rise": 6}'
@@ -74,13 +61,7 @@ expect_code generate 0
 # The stop zone's front, world z, from the summary's "fronts at [[x, z]]".
 stop_z=$(grep -o 'fronts at \[\[[^]]*' "$WORK/generate.out" | sed 's/.*, //')
 
-lever_full='touch begin 1 1170 110
-frames 1
-touch move 1 1170 300
-frames 1
-touch end 1 1170 300
-frames 1
-'
+source "$(dirname "$0")/support/level_runs.sh"  # lever_full
 # Just off the lever's bottom stop: no brake, and a drive too weak to matter.
 coast='touch begin 1 1170 110
 frames 1
