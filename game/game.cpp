@@ -50,6 +50,7 @@
 #include "game/frontend/splasloading.hpp"
 #include "game/layout/texturescale.hpp"
 #include "game/levelflow/arrowpanelanimation.hpp"
+#include "game/levelflow/assist.hpp"
 #include "game/levelflow/boost.hpp"
 #include "game/levelflow/levelcomplete.hpp"
 #include "game/levelflow/levelfail.hpp"
@@ -91,6 +92,9 @@ void register_game() {
   c.add<JBird>("JBird");
   c.add<JMessages>("JMessages");
   c.add<JSwitchFS>("JSwitchFS");
+  // The driver's assist.
+  c.add<Assist>("Assist");
+  c.add<Assistswitch>("Assistswitch");
   c.add<Circuitexit>("Circuitexit");
   c.add<crashcheck>("crashcheck");
   c.add<Drag>("Drag");

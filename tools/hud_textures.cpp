@@ -198,6 +198,25 @@ bool timer_background(const std::string& file) {
   return c.save(file);
 }
 
+// The driver's readout: navy glass in the gold rim, room for the speed and the distance to the
+// stop side by side (the texts are the screen's own).
+bool readout_plate(const std::string& file) {
+  const int W = 520, H = 104;
+  Canvas c(W, H);
+  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 49, W / 2.0f - 6, 42, 30); }, 7, 91, S);
+  return c.save(file);
+}
+
+// The badge shown as a stop is counted: a green key with "Stop" on it.
+bool stop_badge(const std::string& file) {
+  const int W = 320, H = 128;
+  Canvas c(W, H);
+  push_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 60, W / 2.0f - 10, 50, 40); }, 10, 110,
+            kGreen, S);
+  caption(c, "Stop", 64, W / 2.0f, 60, W - 60.0f, kWhite, 4);
+  return c.save(file);
+}
+
 }  // namespace
 
 bool hud_textures(const std::string& out) {
@@ -213,6 +232,8 @@ bool hud_textures(const std::string& out) {
   ok &= points_slot(out + "/Pointslot.png");
   ok &= points_knob(out + "/Previoustexture.png");
   ok &= timer_background(out + "/Timerbg.png");
+  ok &= readout_plate(out + "/Readoutplate.png");
+  ok &= stop_badge(out + "/Stopbadge.png");
   ok &= round_button(out + "/Pause.png", 64, kNavy, icon::pause);
   return ok;
 }

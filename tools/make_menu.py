@@ -96,6 +96,10 @@ SETTINGS = [
     element("Setmoregames", "Menu/Moregames", (250, 90), left_for(250), -1.5, 3, extra=MORE_GAMES),
     element("Sound", "Menu/Soundon", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3,
             extra=[{"class": "SoundOnOff", "onTexture": "Menu/Soundon", "OffTexture": "Menu/Soundoff"}]),
+    # Ours: the driver's assist, between the share and the more-games buttons.
+    element("Assist", "Menu/Assistauto", (250, 90), left_for(250), -1.5, 3,
+            extra=[{"class": "Assistswitch", "autoTexture": "Menu/Assistauto", "onTexture": "Menu/Assiston",
+                    "offTexture": "Menu/Assistoff"}]),
 ]
 
 # Where the showroom's trains stand: on a siding that runs across the view, the engine in front.

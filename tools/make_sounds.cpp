@@ -1,7 +1,7 @@
 // Writes the placeholder train sounds into the folder given on the command line (the build passes
 // content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files, the
-// menu's music loop Menumusic, and for the car circuit the engine's loop Engineloop and two bird
-// calls, Birdsong1 and Birdsong2. Deterministic: the same bytes on every run, so a rebuild never
+// menu's music loop Menumusic, the driver's stop cue and chime Stopcue and Stopchime, and for the
+// car circuit the engine's loop Engineloop and two bird calls, Birdsong1 and Birdsong2. Deterministic: the same bytes on every run, so a rebuild never
 // changes what the tests hear.
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,22 @@ int main(int argc, char** argv) {
     });
   };
 
-  bool ok = write(dir, "Engineloop", engine_loop) && write(dir, "Birdsong1", whistles(3, 2600, 3800, 0)) &&
+  // The stop cue: a short tone rising over a fifth as the stop comes within braking distance;
+  // and a two-note chime as a stop is counted.
+  auto stop_cue = make(0.35, [](double t, Noise&) {
+    const double f = 660 * std::pow(1.5, t / 0.35);
+    const double env = std::min(1.0, t / 0.02) * std::min(1.0, (0.35 - t) / 0.08);
+    return static_cast<float>(0.3 * env * std::sin(2 * kPi * f * t));
+  });
+  auto stop_chime = make(0.9, [](double t, Noise&) {
+    auto bell = [&](double at, double f) {
+      const double u = t - at;
+      return u < 0 ? 0.0 : std::exp(-u * 5) * (std::sin(2 * kPi * f * u) + 0.3 * std::sin(4 * kPi * f * u));
+    };
+    return static_cast<float>(0.22 * (bell(0, 784) + bell(0.16, 1047)) * std::min(1.0, (0.9 - t) / 0.1));
+  });
+
+  bool ok = write(dir, "Stopcue", stop_cue) && write(dir, "Stopchime", stop_chime) && write(dir, "Engineloop", engine_loop) && write(dir, "Birdsong1", whistles(3, 2600, 3800, 0)) &&
             write(dir, "Birdsong2", whistles(2, 3400, 2800, 250)) && write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
             write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn) &&
             write(dir, "Explosion", explosion) && write(dir, "Menumusic", menu_music(), engine::kMixRate);
