@@ -70,6 +70,12 @@ tap 640 360
 seconds 2
 screenshot $out/Levelcomplete.png
 EOF
+# The car circuit, a few seconds down the first straight.
+game --scene Cardemo --script - <<EOF
+key down up
+seconds 5
+screenshot $out/Cardemo.png
+EOF
 # Levels 4 to 10 driven by the autopilot, each with another train, pictured where their place
 # shows best: level, train, metres along the line.
 while read -r level train metres; do
