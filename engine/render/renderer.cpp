@@ -64,6 +64,17 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 
 }  // namespace
 
+// Drawn with its texels' alpha times its colour's, a quad of alpha 0 leaves every pixel as it
+// was, and one wholly off the screen touches none. Hidden panels (a pause screen faded out, a hint
+// slid away) stay in the screen list, and two of them cover the whole screen: filling them cost
+// more than the rest of the screen layer, and their textures are read only once they show.
+bool shows_on_screen(const DrawQuad& q, int w, int h) {
+  if (!(q.colour.a > 0)) return false;
+  const Vec2 a = q.position, b = q.position + q.size;
+  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  return hi.x > 0 && hi.y > 0 && lo.x < static_cast<float>(w) && lo.y < static_cast<float>(h);
+}
+
 Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) {
   const std::string head =
       std::string("#version 330 core\n") + (shadowed ? "#define SHADOWED\n" : "") + (textured ? "#define TEXTURED\n" : "");
@@ -704,11 +715,13 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
   for (const DrawItem& item : list) {
     if (const auto* q = std::get_if<DrawQuad>(&item)) {
+      if (!shows_on_screen(*q, w, h)) continue;
       // Clamped at the edges: a screen element's border must not pick up its opposite side. A
       // texture that cannot be had is no element at all, not a white box.
       const unsigned tex = texture(q->texture, false);
       if (tex) screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, tex, false);
     } else if (const auto* t = std::get_if<DrawText>(&item)) {
+      if (t->colour.a <= 0) continue;
       auto atlas = font_atlas(t->font, t->size_px);
       if (!atlas) continue;
       const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
@@ -725,7 +738,7 @@ void Renderer::draw_world_texts(const ScreenDrawList& list, int w, int h) {
   bool started = false;
   for (const DrawItem& item : list) {
     const auto* t = std::get_if<WorldText>(&item);
-    if (!t) continue;
+    if (!t || t->colour.a <= 0) continue;
     auto atlas = font_atlas(t->font, t->size_px);
     if (!atlas) continue;
     if (!started) {
