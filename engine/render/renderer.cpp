@@ -84,6 +84,7 @@ Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) 
   p.emissive = loc(p.id, "u_emissive");
   p.tiling = loc(p.id, "u_tiling");
   p.offset = loc(p.id, "u_offset");
+  p.two_sided = loc(p.id, "u_two_sided");
   glUseProgram(p.id);
   glUniform1i(loc(p.id, "u_texture"), 0);
   glUniform1i(loc(p.id, "u_shadow_map"), 1);
@@ -580,6 +581,7 @@ void Renderer::draw_world(int w, int h) {
     if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     glUniform4fv(program->colour, 1, glm::value_ptr(b.material->colour));
     glUniform3fv(program->emissive, 1, glm::value_ptr(b.material->emissive));
+    glUniform1f(program->two_sided, b.material->two_sided ? 1.0f : 0.0f);
     if (b.texture) {
       glUniform2fv(program->tiling, 1, glm::value_ptr(b.material->texture_tiling));
       glUniform2fv(program->offset, 1, glm::value_ptr(b.material->texture_offset));

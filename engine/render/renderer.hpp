@@ -82,7 +82,7 @@ class Renderer {
   };
   struct MeshProgram {
     unsigned id = 0;
-    int colour = -1, emissive = -1, tiling = -1, offset = -1;
+    int colour = -1, emissive = -1, tiling = -1, offset = -1, two_sided = -1;
   };
   // One draw: copies of one part of a mesh with the same look, their matrices a run of the
   // frame's instance buffer.
