@@ -1,7 +1,7 @@
 // What the renderer costs over the least a GL program could do, at 1280 x 720 on Mesa's software
 // renderer.
 //
-// The table: Level1 and the test track, with train 1 standing at its start after the opening
+// The table: the three levels and the test track, with train 1 standing at its start after the opening
 // shots (the driving camera's first view) and the driving HUD, for llvmpipe thread counts 2, 4
 // and every core, and Level1 once more with its "Scenery" under a StaticBatch (what merging the
 // level's scenery would give). llvmpipe reads LP_NUM_THREADS when the GL context is made, so each
@@ -369,7 +369,8 @@ void print_table() {
     const char* scene;
     bool batched;
   };
-  const Config configs[] = {{"Level1", false}, {"Level1", true}, {"Testtrack", false}};
+  const Config configs[] = {
+      {"Level1", false}, {"Level2", false}, {"Level3", false}, {"Level1", true}, {"Testtrack", false}};
   std::vector<Line> lines;
   for (const Config& c : configs)
     for (int threads : {2, 4, cores}) lines.push_back({c.scene, c.batched, threads, run_child(c.scene, c.batched, threads)});
@@ -379,6 +380,7 @@ void print_table() {
   std::printf("%-18s | threads | engine frame median ms | bare median ms | ratio | triangles | draws | peak MB\n",
               "scene");
   double level_peak = 0;
+  std::string peak_scene;
   for (const Line& l : lines) {
     const std::string name = l.scene + (l.batched ? " batched" : "");
     double e = 0, b = 0;
@@ -390,14 +392,18 @@ void print_table() {
       continue;
     }
     const double mb = static_cast<double>(peak) / 1024;
-    if (l.scene == "Level1" && !l.batched) level_peak = std::max(level_peak, mb);
+    if (l.scene.rfind("Level", 0) == 0 && !l.batched && mb > level_peak) {
+      level_peak = mb;
+      peak_scene = l.scene;
+    }
     std::printf("%-18s | %7d | %22.2f | %14.2f | %5.2f | %9zu | %5d | %7.1f\n", name.c_str(), l.threads, e, b,
                 b > 0 ? e / b : 0.0, tris, draws, mb);
   }
   if (level_peak > 0)
-    std::printf("render: peak resident memory of a process that loaded Level1 and drew %d frames: %.1f MB "
-                "(budget %.0f MB%s)\n",
-                kWarmFrames + kTimedFrames, level_peak, kBudgetMb, level_peak > kBudgetMb ? ", OVER" : "");
+    std::printf("render: the highest peak resident memory of a process that loaded a level and drew %d frames: "
+                "%.1f MB, %s (budget %.0f MB%s)\n",
+                kWarmFrames + kTimedFrames, level_peak, peak_scene.c_str(), kBudgetMb,
+                level_peak > kBudgetMb ? ", OVER" : "");
 }
 }  // namespace
 

@@ -64,6 +64,17 @@ unsigned make_texture(int w, int h, GLenum format, const void* pixels, bool repe
 
 }  // namespace
 
+// Drawn with its texels' alpha times its colour's, a quad of alpha 0 leaves every pixel as it
+// was, and one wholly off the screen touches none. Hidden panels (a pause screen faded out, a hint
+// slid away) stay in the screen list, and two of them cover the whole screen: filling them cost
+// more than the rest of the screen layer, and their textures are read only once they show.
+bool shows_on_screen(const DrawQuad& q, int w, int h) {
+  if (!(q.colour.a > 0)) return false;
+  const Vec2 a = q.position, b = q.position + q.size;
+  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  return hi.x > 0 && hi.y > 0 && lo.x < static_cast<float>(w) && lo.y < static_cast<float>(h);
+}
+
 Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) {
   const std::string head =
       std::string("#version 330 core\n") + (shadowed ? "#define SHADOWED\n" : "") + (textured ? "#define TEXTURED\n" : "");
@@ -73,6 +84,7 @@ Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) 
   p.emissive = loc(p.id, "u_emissive");
   p.tiling = loc(p.id, "u_tiling");
   p.offset = loc(p.id, "u_offset");
+  p.two_sided = loc(p.id, "u_two_sided");
   glUseProgram(p.id);
   glUniform1i(loc(p.id, "u_texture"), 0);
   glUniform1i(loc(p.id, "u_shadow_map"), 1);
@@ -569,6 +581,7 @@ void Renderer::draw_world(int w, int h) {
     if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     glUniform4fv(program->colour, 1, glm::value_ptr(b.material->colour));
     glUniform3fv(program->emissive, 1, glm::value_ptr(b.material->emissive));
+    glUniform1f(program->two_sided, b.material->two_sided ? 1.0f : 0.0f);
     if (b.texture) {
       glUniform2fv(program->tiling, 1, glm::value_ptr(b.material->texture_tiling));
       glUniform2fv(program->offset, 1, glm::value_ptr(b.material->texture_offset));
@@ -704,11 +717,13 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
   glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
   for (const DrawItem& item : list) {
     if (const auto* q = std::get_if<DrawQuad>(&item)) {
+      if (!shows_on_screen(*q, w, h)) continue;
       // Clamped at the edges: a screen element's border must not pick up its opposite side. A
       // texture that cannot be had is no element at all, not a white box.
       const unsigned tex = texture(q->texture, false);
       if (tex) screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, tex, false);
     } else if (const auto* t = std::get_if<DrawText>(&item)) {
+      if (t->colour.a <= 0) continue;
       auto atlas = font_atlas(t->font, t->size_px);
       if (!atlas) continue;
       const unsigned tex = atlas_texture(atlas->id, atlas->width, atlas->height, atlas->coverage.data());
@@ -725,7 +740,7 @@ void Renderer::draw_world_texts(const ScreenDrawList& list, int w, int h) {
   bool started = false;
   for (const DrawItem& item : list) {
     const auto* t = std::get_if<WorldText>(&item);
-    if (!t) continue;
+    if (!t || t->colour.a <= 0) continue;
     auto atlas = font_atlas(t->font, t->size_px);
     if (!atlas) continue;
     if (!started) {

@@ -3,13 +3,14 @@
 // follows the camera, light.hpp); the sky, a gradient by each pixel's height above the horizon
 // and the horizon's colour below it; the opaque parts, lit by one directional light, a hemisphere
 // of ambient light and the shadow map (only parts inside the box look it up), in fog; the
-// see-through parts; the particles (particles.hpp) as camera-facing sprites; then
-// the screen layer's quads and texts on top with alpha blending, into its own framebuffer of the
-// screen's size. Parts that are out of view, beyond the fog or outside the distances they are shown
-// at are left out. Copies of one part with equal material values are drawn together, instanced,
-// their matrices in one buffer filled once a frame. A window shows the framebuffer; a screenshot
-// reads it back, so both show the same picture. Owns every GL object; needs a current GL 3.3
-// context for its whole life and must be destroyed before that context.
+// see-through parts; the particles (particles.hpp) as camera-facing sprites; then the screen
+// layer's quads and texts on top with alpha blending (those wholly clear or off the screen left
+// out), into its own framebuffer of the screen's size. Parts that are out of view, beyond the fog
+// or outside the distances they are shown at are left out. Copies of one part with equal material
+// values are drawn together, instanced, their matrices in one buffer filled once a frame. A window
+// shows the framebuffer; a screenshot reads it back, so both show the same picture. Owns every GL
+// object; needs a current GL 3.3 context for its whole life and must be destroyed before that
+// context.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -81,7 +82,7 @@ class Renderer {
   };
   struct MeshProgram {
     unsigned id = 0;
-    int colour = -1, emissive = -1, tiling = -1, offset = -1;
+    int colour = -1, emissive = -1, tiling = -1, offset = -1, two_sided = -1;
   };
   // One draw: copies of one part of a mesh with the same look, their matrices a run of the
   // frame's instance buffer.

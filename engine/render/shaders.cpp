@@ -10,8 +10,20 @@ namespace engine {
 // Every mesh is drawn instanced: each copy's model matrix comes as attributes 4-7, one per copy.
 // Its normals turn by the matrix's cofactors, which are its inverse transpose times the
 // determinant: right for any scale once normalised, with the determinant's sign kept so a mirrored
-// object's normals still point out. With SHADOWED the shadow map is looked up a little off the
-// surface, on the side that faces the sun, so a face does not shadow itself.
+// object's normals still point out.
+//
+// The light is worked out per vertex, and the fragments only blend it: on the software renderer
+// the fragment program is most of a frame, and with one sun, a hemisphere of ambient light and no
+// highlights the light between vertices hardly differs from the light worked out per pixel (the
+// low-poly models' faces have one normal at all their corners, so theirs is the same). The
+// ambient light is a hemisphere, the sky's colour from above and the ground's from below. A
+// two-sided face seen from behind turns its normal to the camera (one-sided ones are culled, so
+// never come here from behind); the side is told per vertex, which for a flat face is the side
+// the whole face shows. The fog grows over hundreds of metres, so per vertex too.
+//
+// With SHADOWED the sun's share of the light goes to the fragments apart, to be dimmed there by
+// the shadow map, which is looked up a little off the surface, on the side that faces the sun, so
+// a face does not shadow itself.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -22,14 +34,26 @@ layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
 uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
+uniform vec4 u_colour;
+uniform float u_two_sided;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_camera;
+uniform vec2 u_fog_range;
+uniform float u_fog_on;
+out vec4 v_lit;
+out float v_fog;
+#ifdef TEXTURED
+uniform vec2 u_tiling;
+uniform vec2 u_offset;
 out vec2 v_uv;
-out vec4 v_colour;
+#endif
 #ifdef SHADOWED
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_offset;
-uniform vec3 u_light_direction;
+out vec3 v_sun;
 out vec3 v_shadow;
 #endif
 void main() {
@@ -38,15 +62,24 @@ void main() {
   mat3 m = mat3(model);
   vec3 c0 = cross(m[1], m[2]);
   vec3 n = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * a_normal;
-  n *= dot(m[0], c0) < 0.0 ? -1.0 : 1.0;
-  v_world = world.xyz;
-  v_normal = n;
-  v_uv = a_uv;
-  v_colour = a_colour;
+  n *= (dot(m[0], c0) < 0.0 ? -1.0 : 1.0) * inversesqrt(max(dot(n, n), 1e-20));
+  vec3 to_camera = u_camera - world.xyz;
+  n *= u_two_sided > 0.5 && dot(n, to_camera) < 0.0 ? -1.0 : 1.0;
+  float sun = max(dot(n, -u_light_direction), 0.0);
+  vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
+  vec4 c = u_colour * a_colour;
 #ifdef SHADOWED
-  vec3 towards_sun = n * inversesqrt(max(dot(n, n), 1e-20));
-  towards_sun *= dot(towards_sun, u_light_direction) > 0.0 ? -1.0 : 1.0;
+  v_lit = vec4(c.rgb * ambient, c.a);
+  v_sun = c.rgb * u_light_colour * sun;
+  vec3 towards_sun = dot(n, u_light_direction) > 0.0 ? -n : n;
   v_shadow = (u_shadow_matrix * vec4(world.xyz + towards_sun * u_shadow_offset, 1.0)).xyz;
+#else
+  v_lit = vec4(c.rgb * (ambient + u_light_colour * sun), c.a);
+#endif
+  float d = length(to_camera);
+  v_fog = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+#ifdef TEXTURED
+  v_uv = a_uv * u_tiling + u_offset;
 #endif
   gl_Position = u_view_projection * world;
 }
@@ -55,56 +88,38 @@ void main() {
 // Compiled four ways: with TEXTURED for materials with a texture, and with SHADOWED while the sun
 // casts shadows, so that plain colours skip the texture fetch and a frame without shadows skips
 // the shadow map's (a software renderer runs both sides of a branch, so a switch in a uniform
-// would save nothing). The ambient light is a hemisphere, the sky's colour from above and the
-// ground's from below; the sun is dimmed by the shadow map (one hardware-compared bilinear lookup:
-// 2 x 2 texels for the price of one), fading out towards the edges of the box it covers. A
-// two-sided face seen from behind turns its normal to the camera (one-sided ones are culled, so
-// never come here from behind). Emitted light goes on after the lighting and thins in the fog more
-// slowly than lit colours, gone only where they are.
+// would save nothing). The sun is dimmed by the shadow map (one hardware-compared bilinear lookup:
+// 2 x 2 texels for the price of one), fading out towards the edges of the box it covers. Emitted
+// light goes on after the lighting and thins in the fog more slowly than lit colours, gone only
+// where they are.
 const char* const kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_colour;
-uniform vec4 u_colour;
+in vec4 v_lit;
+in float v_fog;
 uniform vec3 u_emissive;
-uniform sampler2D u_texture;
-uniform vec2 u_tiling;
-uniform vec2 u_offset;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_colour;
-uniform vec3 u_ambient;
-uniform vec3 u_ground_ambient;
-uniform vec3 u_camera;
 uniform vec3 u_fog_colour;
-uniform vec2 u_fog_range;
-uniform float u_fog_on;
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
 #ifdef SHADOWED
+in vec3 v_sun;
 in vec3 v_shadow;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_strength;
 #endif
 out vec4 frag;
 void main() {
-#ifdef TEXTURED
-  vec4 base = texture(u_texture, v_uv * u_tiling + u_offset) * u_colour * v_colour;
-#else
-  vec4 base = u_colour * v_colour;
-#endif
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  float sun = max(dot(n, -u_light_direction), 0.0);
+  vec4 lit = v_lit;
 #ifdef SHADOWED
-  float lit = textureLod(u_shadow_map, v_shadow, 0.0);
+  float shade = textureLod(u_shadow_map, v_shadow, 0.0);
   vec2 edge = abs(v_shadow.xy * 2.0 - 1.0);
   float inside = clamp((1.0 - max(edge.x, edge.y)) * 8.0, 0.0, 1.0);
-  sun *= 1.0 - u_shadow_strength * inside * (1.0 - lit);
+  lit.rgb += v_sun * (1.0 - u_shadow_strength * inside * (1.0 - shade));
 #endif
-  vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
-  vec3 rgb = base.rgb * (ambient + u_light_colour * sun);
-  float d = length(v_world - u_camera);
-  float f = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  frag = vec4(mix(rgb, u_fog_colour, f) + u_emissive * (1.0 - f * f), base.a);
+#ifdef TEXTURED
+  lit *= texture(u_texture, v_uv);
+#endif
+  frag = vec4(mix(lit.rgb, u_fog_colour, v_fog) + u_emissive * (1.0 - v_fog * v_fog), lit.a);
 }
 )";
 

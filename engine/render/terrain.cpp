@@ -329,20 +329,21 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
     for (int i0 = 0; i0 < g.cells_x(); i0 += n) {
       const int i1 = std::min(i0 + n, g.cells_x()), j1 = std::min(j0 + n, g.cells_z());
       const std::size_t first_part = m->submeshes.size(), first_vertex = m->vertices.size();
-      std::size_t first = m->indices.size();
+      const std::size_t first_index = m->indices.size();
+      std::size_t first = first_index;
       b.part(i0, i1, j0, j1, 1, true);
-      const bool in_holes = m->indices.size() == first;
       end_submesh(*m, first, kTerrainNear, 0, t.detail_distance);
+      const bool detailed = m->submeshes.size() > first_part;
       first = m->indices.size();
       // A stand-in that keeps low never rises over the detailed chunks beside it, whose skirts
       // reach down to it: it needs none of its own between chunks.
       b.part(i0, i1, j0, j1, step, !t.far_lowest);
       end_submesh(*m, first, kTerrainFar, t.detail_distance, kInf);
-      if (in_holes) {
-        // Wholly in holes: nothing to draw (an empty part adds no submesh, so look at the count
-        // of indices, not at a submesh that may not be there).
+      if (!detailed) {
+        // Wholly in holes: nothing to draw, not even a stand-in whose holes are off its grid.
         m->submeshes.resize(first_part);
         m->vertices.resize(first_vertex);
+        m->indices.resize(first_index);
         continue;
       }
       // A chunk and its stand-in share bounds, so that one of them is always the one shown.

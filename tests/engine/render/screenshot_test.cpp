@@ -89,8 +89,16 @@ TEST_F(ScreenshotTest, ScreenQuadsAndTextsAreDrawnOverTheSceneWithBlending) {
     list.push_back(DrawQuad{{100, 10}, {40, 20}, "", {0, 0, 0, 0.5f}});     // half black
     list.push_back(DrawQuad{{200, 10}, {40, 20}, "", {0, 0, 1, 0}});        // invisible
     list.push_back(DrawText{"HI", "", 40, {20, 120}, {1, 1, 0, 1}});
+    // Mostly off the screen, over its left and its top right corner, and one given from its top
+    // right corner with a size below zero: the parts on the screen are drawn all the same.
+    list.push_back(DrawQuad{{-30, 60}, {40, 20}, "", {0, 1, 0, 1}});
+    list.push_back(DrawQuad{{300, 160}, {60, 60}, "", {0, 1, 0, 1}});
+    list.push_back(DrawQuad{{290, 100}, {-20, -20}, "", {0, 1, 0, 1}});
   });
   Image img = shot();
+  expect_near_colour(img, 5, 70, {0, 255, 0}, 1, "quad over the left edge");
+  expect_near_colour(img, 315, 175, {0, 255, 0}, 1, "quad over the top right corner");
+  expect_near_colour(img, 280, 90, {0, 255, 0}, 1, "quad of a size below zero");
   expect_near_colour(img, 30, 20, {255, 0, 0}, 1, "opaque quad");
   expect_near_colour(img, 45, 25, {255, 0, 0}, 1, "opaque quad's top right inside");
   const std::uint8_t* outside = img.pixel(51, 31);

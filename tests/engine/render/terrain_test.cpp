@@ -185,6 +185,21 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
   EXPECT_EQ(half->submeshes[0].material, kTerrainNear);
   EXPECT_EQ(half->submeshes[1].material, kTerrainFar);
   EXPECT_GE(half->submeshes[0].min.x, 304 - 1e-4f) << "only the chunk beside the hole";
+  // In chunks of one coarse cell each hole takes a whole chunk: it leaves no part, no vertex and
+  // no index behind, and the other chunks keep theirs whole.
+  Terrain& small_chunks = terrain("Holed");
+  small_chunks.chunk = 2;
+  auto chunked = build_terrain_mesh(small_chunks);
+  ASSERT_EQ(chunked->submeshes.size(), 2u * 2) << "four chunks, two of them wholly in holes";
+  std::uint32_t next = 0;
+  for (const MeshData::Submesh& s : chunked->submeshes) {
+    EXPECT_EQ(s.first, next) << "the parts follow one another";
+    next = s.first + s.count;
+    for (std::uint32_t k = s.first; k < s.first + s.count; ++k) ASSERT_LT(chunked->indices[k], chunked->vertices.size());
+    EXPECT_FALSE(s.min.x < -48 && s.min.z < -48) << "no part in the chunk the first hole takes";
+    EXPECT_FALSE(s.max.x > -47 && s.max.z > -47) << "no part in the chunk the second hole takes";
+  }
+  EXPECT_EQ(next, chunked->indices.size()) << "no index outside the parts";
 }
 
 // A stand-in that keeps low lies nowhere above the detailed ground, so that what lies in a hollow
