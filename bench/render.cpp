@@ -1,7 +1,7 @@
 // What the renderer costs over the least a GL program could do, at 1280 x 720 on Mesa's software
 // renderer.
 //
-// The table: the three levels and the test track, with train 1 standing at its start after the opening
+// The table: the ten levels and the test track, with train 1 standing at its start after the opening
 // shots (the driving camera's first view) and the driving HUD, for llvmpipe thread counts 2, 4
 // and every core, and Level1 once more with its "Scenery" under a StaticBatch (what merging the
 // level's scenery would give). llvmpipe reads LP_NUM_THREADS when the GL context is made, so each
@@ -370,7 +370,9 @@ void print_table() {
     bool batched;
   };
   const Config configs[] = {
-      {"Level1", false}, {"Level2", false}, {"Level3", false}, {"Level1", true}, {"Testtrack", false}};
+      {"Level1", false}, {"Level2", false}, {"Level3", false}, {"Level4", false},  {"Level5", false},
+      {"Level6", false}, {"Level7", false}, {"Level8", false}, {"Level9", false},  {"Level10", false},
+      {"Level1", true},  {"Testtrack", false}};
   std::vector<Line> lines;
   for (const Config& c : configs)
     for (int threads : {2, 4, cores}) lines.push_back({c.scene, c.batched, threads, run_child(c.scene, c.batched, threads)});
