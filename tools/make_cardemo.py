@@ -70,10 +70,16 @@ def road():
     ground's collider."""
     parts = []
     half = STRAIGHT / 2
+    # In lengths of 20 m: light and haze are worked out at the corners of what is drawn.
+    pieces = 10
+    piece = STRAIGHT / pieces
     for side, x in (("East", RADIUS), ("West", -RADIUS)):
-        parts.append(box("Road" + side, (x, 0.02, 0), (ROAD_WIDTH, 0.04, STRAIGHT), ROAD))
-        for e in (-1, 1):
-            parts.append(box("Edge%s%d" % (side, e + 1), (x + e * (ROAD_WIDTH / 2 - 0.4), 0.05, 0), (0.25, 0.02, STRAIGHT), LINE))
+        for k in range(pieces):
+            z = -half + piece * (k + 0.5)
+            parts.append(box("Road%s%d" % (side, k), (x, 0.02, z), (ROAD_WIDTH, 0.04, piece + 0.02), ROAD))
+            for e in (-1, 1):
+                parts.append(box("Edge%s%d_%d" % (side, e + 1, k), (x + e * (ROAD_WIDTH / 2 - 0.4), 0.05, z),
+                                 (0.25, 0.02, piece + 0.02), LINE))
         # The dashes down the middle.
         for k in range(10):
             parts.append(box("Dash%s%d" % (side, k), (x, 0.05, -half + 10 + 20 * k), (0.2, 0.02, 6), LINE))
@@ -89,6 +95,22 @@ def road():
                 parts.append(box("Kerb%s%s%d" % (end, name, k), (rr * math.cos(a), 0.06, zc + rr * math.sin(a)),
                                  (1.0, 0.1, rr / RADIUS * chord + 0.05), KERB[k % 2], rotation=(0, turn, 0)))
     return {"name": "Circuit", "components": [{"class": "StaticBatch"}], "children": parts}
+
+
+GRASS_TILE = 60     # metres: light and haze are worked out at the corners of what is drawn
+GRASS_TILES = 20
+
+
+def grass():
+    """The grassland round the circuit, in tiles, merged into a few draws."""
+    tiles = []
+    for i in range(GRASS_TILES):
+        for j in range(GRASS_TILES):
+            x = (i - GRASS_TILES / 2 + 0.5) * GRASS_TILE
+            z = (j - GRASS_TILES / 2 + 0.5) * GRASS_TILE
+            tiles.append({"name": "Grass%d_%d" % (i, j), "position": r([x, 0, z]), "scale": [GRASS_TILE / 10, 1, GRASS_TILE / 10],
+                          "components": [mesh("plane", GRASS, casts_shadows=False)]})
+    return {"name": "Grass", "components": [{"class": "StaticBatch"}], "children": tiles}
 
 
 def volume(name, position, size, components, heading=0):
@@ -266,7 +288,7 @@ def scene():
              "shadow_distance": 60}]},
         {"name": "Haze", "components": [{"class": "Fog", "colour": [0.82, 0.88, 0.92, 1], "start": 250, "end": 850}]},
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [1200, 1, 1200], "components": [{"class": "BoxCollider"}]},
-        {"name": "Grass", "position": [0, 0, 0], "scale": [120, 1, 120], "components": [mesh("plane", GRASS, casts_shadows=False)]},
+        grass(),
         road(),
         player_car(),
         ghost_car(),

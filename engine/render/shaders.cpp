@@ -19,7 +19,9 @@ namespace engine {
 // ambient light is a hemisphere, the sky's colour from above and the ground's from below. A
 // two-sided face seen from behind turns its normal to the camera (one-sided ones are culled, so
 // never come here from behind); the side is told per vertex, which for a flat face is the side
-// the whole face shows. The fog grows over hundreds of metres, so per vertex too.
+// the whole face shows. The fog is the fragments' own: it follows the distance, which is no
+// straight line across a large face (a ground plane's corners may lie in the haze while its
+// middle is near), so the vertices pass on only the way to the camera.
 //
 // With SHADOWED the sun's share of the light goes to the fragments apart, to be dimmed there by
 // the shadow map, which is looked up a little off the surface, on the side that faces the sun, so
@@ -41,10 +43,8 @@ uniform vec3 u_light_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_camera;
-uniform vec2 u_fog_range;
-uniform float u_fog_on;
 out vec4 v_lit;
-out float v_fog;
+out vec3 v_to_camera;
 #ifdef TEXTURED
 uniform vec2 u_tiling;
 uniform vec2 u_offset;
@@ -76,8 +76,7 @@ void main() {
 #else
   v_lit = vec4(c.rgb * (ambient + u_light_colour * sun), c.a);
 #endif
-  float d = length(to_camera);
-  v_fog = u_fog_on * clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  v_to_camera = to_camera;
 #ifdef TEXTURED
   v_uv = a_uv * u_tiling + u_offset;
 #endif
@@ -94,9 +93,11 @@ void main() {
 // where they are.
 const char* const kMeshFragment = R"(
 in vec4 v_lit;
-in float v_fog;
+in vec3 v_to_camera;
 uniform vec3 u_emissive;
 uniform vec3 u_fog_colour;
+uniform vec2 u_fog_range;
+uniform float u_fog_on;
 #ifdef TEXTURED
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -119,7 +120,8 @@ void main() {
 #ifdef TEXTURED
   lit *= texture(u_texture, v_uv);
 #endif
-  frag = vec4(mix(lit.rgb, u_fog_colour, v_fog) + u_emissive * (1.0 - v_fog * v_fog), lit.a);
+  float fog = u_fog_on * clamp((length(v_to_camera) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  frag = vec4(mix(lit.rgb, u_fog_colour, fog) + u_emissive * (1.0 - fog * fog), lit.a);
 }
 )";
 

@@ -368,6 +368,26 @@ TEST_F(LightingTest, EmittedLightShowsWithoutTheSunAndThinsInTheFog) {
   EXPECT_GT(dimmed.g, 0.8f * (1 - f) * 255 + 20) << "less than a lit colour would be";
 }
 
+// The haze follows the distance of each point seen, also across one large face: the near part of
+// a ground plane whose corners lie far out in the fog keeps its own colour, its far part fades.
+TEST_F(LightingTest, TheFogOfALargeFaceFollowsTheDistanceOfEachPoint) {
+  ASSERT_TRUE(load("Empty"));
+  camera(Vec3(0, 3, 0), Vec3(0, 0, 12));
+  sun({0, -1, 0}, 0, Colour(1, 1, 1, 1), Colour(1, 1, 1, 1));
+  // One plane of 2 km, its corners 1.4 km off, far past the fog's end.
+  thing("Ground", "plane", Vec3(0), Vec3(200, 1, 200), Colour(0, 0.8f, 0, 1));
+  auto* fog = rt_->world.create("Haze")->add<Fog>();
+  fog->colour = Colour(0, 0, 0.9f, 1);
+  fog->start = 50;
+  fog->end = 300;
+  frames(1);
+  Image img = shot();
+  EXPECT_TRUE(near_colour(mean_around(img, screen({0, 0, 8})), bytes({0, 0.8f, 0}), 3)) << "8 m off: no haze";
+  const float f = (200.0f - 50) / 250;
+  EXPECT_TRUE(near_colour(mean_around(img, screen({0, 0, 200}), 1), bytes({0, 0.8f * (1 - f), 0.9f * f}), 20))
+      << "200 m off: that far into the haze";
+}
+
 // A plane seen from below: one-sided it is not drawn; two-sided it is, lit on the side that faces
 // the camera (here by a sun shining upwards, which a normal left facing up would not see).
 TEST_F(LightingTest, TwoSidedFacesAreSeenFromBehindAndLitOnTheSideSeen) {
