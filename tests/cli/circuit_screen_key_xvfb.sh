@@ -30,13 +30,5 @@ bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"
 code=$?
 if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
 source "$(dirname "$0")/support/png_size.sh"
-failures=0
-for pair in window:800x450 full:1280x720 back:800x450; do
-  name=${pair%%:*}
-  want=${pair#*:}
-  [[ -s "$data/$name.png" ]] || { echo "no $name picture"; failures=$((failures + 1)); continue; }
-  got=$(png_size "$data/$name.png")
-  [[ $got == "$want" ]] || { echo "$name picture is $got, wanted $want"; failures=$((failures + 1)); }
-done
-((failures == 0)) || exit 1
+sized_pictures "$data" window:800x450 full:1280x720 back:800x450 || exit 1
 echo "the key went full screen and back, and Escape left for the menu"
