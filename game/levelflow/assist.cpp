@@ -23,8 +23,8 @@ int level_of_scene() {
   return name.size() > 5 ? std::atoi(name.c_str() + 5) : 0;
 }
 
-void set_text(const char* name, const std::string& text) {
-  if (engine::SceneObject* o = engine::find(name))
+void set_text(engine::SceneObject* o, const std::string& text) {
+  if (o)
     if (auto* t = o->get<engine::ScreenText>()) t->text = text;
 }
 }  // namespace
@@ -77,28 +77,43 @@ void Assist::play(const char* clip) {
     if (auto c = engine::load_clip(clip)) source->play_once(c);
 }
 
+// What `ref` names while it stays active, else the active object of that name or tag found
+// anew: a level looks its objects up by walking all of them, too dear for every frame, and the
+// train and its stop zones come to life in the level's first frames, after this.
+engine::SceneObject* Assist::held(engine::ObjectRef& ref, const std::string& name, bool by_tag) {
+  engine::SceneObject* o = ref.get();
+  if (!o || !o->active()) {
+    o = by_tag ? engine::find_with_tag(name) : engine::find(name);
+    ref = engine::ObjectRef(o);
+  }
+  return o;
+}
+
 void Assist::frame() {
   if (!on_) return;
-  engine::SceneObject* front = engine::find("Frontsensor");
-  engine::SceneObject* tyre = engine::find_with_tag("Maintyre");
+  engine::SceneObject* front = held(front_, "Frontsensor");
+  engine::SceneObject* tyre = held(tyre_, "Maintyre", true);
   const auto* body = tyre ? tyre->get<engine::RigidBody>() : nullptr;
   if (!front || !body) return;
   const float speed = body->speed();
   char text[32];
   std::snprintf(text, sizeof text, "%d km/h", static_cast<int>(std::lround(speed * 3.6f)));
-  set_text("Readoutspeed", text);
+  set_text(held(speed_text_, "Readoutspeed"), text);
 
   // The next stop: the one after those counted, up to the level's target.
   const int next = Move::finishcount + 1;
   const auto* referee = Leveltarget::mee.get();
   const int target = referee ? referee->count : 3;
-  engine::SceneObject* marker = next <= target ? engine::find("Finish" + std::to_string(next)) : nullptr;
+  if (marker_for_ != next) marker_ = engine::ObjectRef();
+  marker_for_ = next;
+  engine::SceneObject* marker = next <= target ? held(marker_, "Finish" + std::to_string(next)) : nullptr;
+  engine::SceneObject* distance = held(distance_text_, "Readoutdistance");
   if (marker) {
     const engine::Vec3 to = marker->position() - front->position();
     // Along the train's way: a marker it has reached reads 0.
-    const float ahead = std::max(0.0f, glm::dot(to, front->forward()) >= 0 ? glm::length(engine::Vec3(to.x, 0, to.z)) : 0.0f);
+    const float ahead = glm::dot(to, front->forward()) >= 0 ? glm::length(engine::Vec3(to.x, 0, to.z)) : 0.0f;
     std::snprintf(text, sizeof text, "%d m", static_cast<int>(std::lround(ahead)));
-    set_text("Readoutdistance", text);
+    set_text(distance, text);
     const float brake = braking_distance(speed);
     if (cued_ < next && speed > 2 && ahead >= brake && ahead <= brake + kCueAhead) {
       cued_ = next;
@@ -106,7 +121,7 @@ void Assist::frame() {
       play("Sounds/Stopcue");
     }
   } else {
-    set_text("Readoutdistance", "-");
+    set_text(distance, "-");
   }
 
   if (Move::finishcount > counted_) {

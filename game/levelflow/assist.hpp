@@ -30,6 +30,9 @@ class Assist : public engine::Behaviour {
   bool on_ = false;
   int counted_ = 0;  // stops counted so far
   int cued_ = 0;     // the stop the cue was given for
+  engine::ObjectRef front_, tyre_, speed_text_, distance_text_, marker_;
+  int marker_for_ = 0;  // the stop whose marker `marker_` is
+  engine::SceneObject* held(engine::ObjectRef& ref, const std::string& name, bool by_tag = false);
   void play(const char* clip);
 };
 
