@@ -1,5 +1,9 @@
 #include "game/game.hpp"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/app/replay.hpp"
 #include "engine/core/class_registry.hpp"
 #include "game/ads/immersivemodeenabler.hpp"
 #include "game/ads/moregamesbtn.hpp"
@@ -68,8 +72,19 @@
 #include "game/showroom/upgradepage.hpp"
 #include "game/state/game_flags.hpp"
 
+namespace {
+// A level's scene ("Level7", any letter case): every run of one is recorded for its replay.
+bool is_level_scene(const std::string& name) {
+  if (name.size() < 6) return false;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != "level"[i]) return false;
+  return std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
 void register_game() {
   register_game_flags();
+  engine::record_runs_of(is_level_scene);
   auto& c = engine::classes();
   c.add<Move>("Move");
   // The car circuit.

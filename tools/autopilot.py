@@ -315,6 +315,8 @@ def main(argv):
     ap.add_argument("--soak", type=int, default=0, help="drive this many runs in one game and check it stays flat")
     ap.add_argument("--check-memory", action="store_true", help="with --soak: memory must stay flat too")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--data-dir", help="the game's data folder, kept afterwards (its replays/ holds the runs); "
+                    "a temporary one by default")
     ap.add_argument("--setfield", nargs=2, action="append", default=[], metavar=("NAME.Class.field", "VALUE"),
                     help="set a field of the level as it loads, e.g. a tighter Leveltarget.Leveltarget.Timeseconds")
     ap.add_argument("--picture", nargs=3, action="append", default=[], metavar=("LEVEL", "METRES", "FILE"),
@@ -330,7 +332,8 @@ def main(argv):
     if args.soak:
         plan = [plan[k % len(plan)] for k in range(args.soak)]
     lines = {}
-    with tempfile.TemporaryDirectory() as data:
+    with tempfile.TemporaryDirectory() as temporary:
+        data = args.data_dir or temporary
         game = Game(args.bin, data, args.seed)
         passed = failed = 0
         samples = []

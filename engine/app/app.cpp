@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/command_line.hpp"
 #include "engine/app/engine_classes.hpp"
+#include "engine/app/replay.hpp"
 #include "engine/app/screen_to_render.hpp"
 #include "engine/app/script.hpp"
 #include "engine/app/window_to_input.hpp"
@@ -33,6 +35,7 @@ void add_standard_modules(Runtime& runtime) {
   register_engine_classes();
   runtime.add_module(std::make_unique<StoreModule>(runtime.options().data_dir));
   runtime.add_module(std::make_unique<Input>());
+  runtime.add_module(std::make_unique<Replays>(runtime));
   // After the input model, whose presses a card on the screen takes, and before the GUI, so that
   // the card is drawn last.
   std::vector<std::string> problems;
@@ -108,6 +111,33 @@ bool read_script(const std::string& name, std::string& text, std::string& error)
   return true;
 }
 
+// Plays a replay's tape frame by frame at its own frame times (windowed, as fast as they were
+// played), then the seconds after it in which the run's result comes up, and says what the game
+// said of it. 0 when it went as recorded, 1 when it did not.
+int play_replay(Runtime& runtime, Replays& replays, Window* window, std::ostream& out, std::ostream& err) {
+  constexpr float kAfterSeconds = 4;
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  auto frame = [&](float dt) {
+    runtime.frame(dt);
+    if (!window) return;
+    next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(dt));
+    if (clock::now() < next) std::this_thread::sleep_until(next);
+  };
+  const InputTape& tape = replays.played()->tape;
+  for (std::size_t i = 0; i < tape.size() && !(window && window->quit_requested()); ++i) frame(tape[i].real_dt);
+  for (int i = 0; i < static_cast<int>(kAfterSeconds * 60) && !(window && window->quit_requested()); ++i)
+    frame(1.0f / 60.0f);
+  if (!replays.outcome_told()) replays.fault("the run came to no outcome where the recorded one did");
+  for (const std::string& line : replays.lines()) out << "replay: " << line << "\n";
+  if (replays.faults() > 0) {
+    err << "stopline: --replay: the run went otherwise than recorded (" << replays.faults() << " "
+        << (replays.faults() == 1 ? "difference" : "differences") << ")\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -135,6 +165,26 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   options.screen_height = cl->screen_height;
 
   std::string scene = cl->scene.value_or("");
+  std::optional<Replay> replay;
+  if (cl->replay) {
+    replay = read_replay(*cl->replay, error);
+    if (!replay) {
+      err << "stopline: --replay " << error << "\n";
+      return 2;
+    }
+    const std::string ours = content_version(options.content_root);
+    if (replay->content != ours) {
+      err << "stopline: --replay " << cl->replay->string() << ": recorded with other content (version "
+          << replay->content << "; this game's content is version " << ours << "), so it cannot be played again\n";
+      return 2;
+    }
+    // In a store of its own, in memory: a replayed run pays nothing and changes no progress.
+    options.data_dir.clear();
+    options.seed = replay->seed;
+    options.screen_width = replay->screen_width;
+    options.screen_height = replay->screen_height;
+    scene = replay->scene;
+  }
   if (scene.empty()) {
     scene = startup_scene(options.content_root, error);
     if (scene.empty()) {
@@ -157,13 +207,17 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_standard_modules(runtime);
   Input& input = *runtime.module<Input>();
   if (window) connect_window_to_input(*window, input);
+  Replays& replays = *runtime.module<Replays>();
+  if (replay) replays.play(std::move(*replay));
   if (auto e = runtime.load_now(scene)) {
     err << "stopline: " << e->text() << "\n";
     return 2;
   }
 
   int code = 0;
-  if (cl->script) {
+  if (replays.playing()) {
+    code = play_replay(runtime, replays, window, out, err);
+  } else if (cl->script) {
     ScriptRunner runner(runtime, input, cl->frame_dt, out);
     ScriptResult r;
     if (*cl->script == "-") {

@@ -7,7 +7,8 @@ namespace engine {
 
 const char* usage() {
   return "usage: stopline [--scene NAME] [--headless] [--script FILE|-] [--data-dir DIR] [--screen WxH]\n"
-         "                [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]\n";
+         "                [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]\n"
+         "       stopline --replay FILE [--headless] [--screenshot FILE] [--content DIR]\n";
 }
 
 const char* options_help() {
@@ -23,6 +24,8 @@ const char* options_help() {
          "                      10 physics steps a frame may run at normal speed\n"
          "  --screenshot FILE   write a PNG of the last frame before exit\n"
          "  --content DIR       use the content folder DIR instead of the game's own\n"
+         "  --replay FILE       play a recorded run again (the data folder's replays/ keeps them) and\n"
+         "                      say whether it went as recorded; the progress store is not touched\n"
          "  --help, -h          print this help and exit\n";
 }
 
@@ -93,6 +96,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       if (v.empty() || *end || !(d >= kMinFrameDt && d <= kMaxFrameDt))
         return error = "--frame-dt expects seconds from 0.0001 to 0.2, not \"" + v + "\"", std::nullopt;
       cl.frame_dt = static_cast<float>(d);
+      cl.frame_dt_given = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return error = "--screenshot needs a file name", std::nullopt;
@@ -100,10 +104,23 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     } else if (a == "--content") {
       if (!value(v)) return std::nullopt;
       cl.content = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return error = "--replay needs a replay file", std::nullopt;
+      cl.replay = v;
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  // A replay brings its own scene, seed, screen and frame times, and keeps away from the store.
+  if (cl.replay) {
+    const std::pair<bool, const char*> others[] = {{cl.scene.has_value(), "--scene"},     {cl.script.has_value(), "--script"},
+                                                   {cl.seed.has_value(), "--seed"},       {cl.frame_dt_given, "--frame-dt"},
+                                                   {cl.screen_given, "--screen"},         {cl.data_dir.has_value(), "--data-dir"}};
+    for (const auto& [given, name] : others)
+      if (given)
+        return error = std::string("--replay plays the run as it was recorded; leave out ") + name, std::nullopt;
   }
   return cl;
 }

@@ -1,6 +1,7 @@
 // The program's command line:
 //   stopline [--scene NAME] [--headless] [--script FILE|-] [--data-dir DIR] [--screen WxH]
 //            [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]
+//   stopline --replay FILE [--headless] [--screenshot FILE] [--content DIR]
 // A wrong argument is an error naming it; the program then exits with code 2.
 #pragma once
 #include <cstdint>
@@ -20,8 +21,10 @@ struct CommandLine {
   bool screen_given = false;
   std::optional<std::uint32_t> seed;
   float frame_dt = 1.0f / 60.0f;
+  bool frame_dt_given = false;
   std::optional<std::string> screenshot;
   std::optional<std::filesystem::path> content;
+  std::optional<std::filesystem::path> replay;
   bool help = false;
 };
 

@@ -22,6 +22,8 @@ class Module {
   // 7 (and whenever objects are freed): these objects are about to go, still whole; a scene's
   // own objects go after scene_unloading.
   virtual void objects_leaving(const std::vector<SceneObject*>& /*doomed*/) {}
+  // 7: the old scene is gone and the new one's objects are built, before their creation calls.
+  virtual void scene_starting() {}
   virtual void scene_loaded() {}             // 7: after the new scene's objects came to life
   virtual void end_frame() {}                // 8: render, play audio
 };

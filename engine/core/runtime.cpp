@@ -135,6 +135,7 @@ std::optional<ContentError> Runtime::switch_scene(const std::filesystem::path& f
   scene_name_ = file.stem().string();
   clock.scene_loaded();
   reset_warn_once();
+  for (auto& m : modules_) m->scene_starting();
   world.bring_to_life(r.made);
   for (auto& m : modules_) m->scene_loaded();
   return std::nullopt;

@@ -15,7 +15,8 @@
 //   6. the GUI pass: modules' gui_begin, the behaviours' gui calls, modules' gui_end;
 //   7. objects whose destruction fell due are freed; a scene load requested during the frame
 //      takes effect: the old scene's objects are destroyed (except survivors), the new scene's
-//      are created (creation calls at once), their first frames come in the next frame;
+//      are created (the modules' scene_starting, then creation calls at once), their first
+//      frames come in the next frame;
 //   8. modules' end_frame: rendering (skipped headless), audio.
 #pragma once
 #include <filesystem>

@@ -8,6 +8,7 @@
 namespace engine {
 
 void Clock::begin_frame(float real_dt) {
+  real_frame_time_ = real_dt;
   unscaled_frame_time_ = std::clamp(real_dt, 0.0f, kMaxFrameTime);
   frame_time_ = unscaled_frame_time_ * time_scale_;
   game_time_ += frame_time_;
@@ -16,6 +17,15 @@ void Clock::begin_frame(float real_dt) {
   physics_accumulator_ += frame_time_;
   steps_this_frame_ = 0;
   ++frame_count_;
+}
+
+void Clock::restore(const State& s) {
+  set_time_scale(s.time_scale);
+  game_time_ = s.game_time;
+  scene_time_ = s.scene_time;
+  real_time_ = s.real_time;
+  physics_accumulator_ = s.physics_accumulator;
+  frame_count_ = s.frame_count;
 }
 
 bool Clock::take_physics_step() {

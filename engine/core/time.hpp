@@ -23,6 +23,8 @@ class Clock {
   // Scaled time of this frame (the fixed step inside physics steps).
   float frame_time() const { return in_physics_ ? kFixedStep : frame_time_; }
   float unscaled_frame_time() const { return unscaled_frame_time_; }
+  // The real time this frame was started with, before the cap.
+  float real_frame_time() const { return real_frame_time_; }
   // Scaled seconds since the program started (the game clock).
   double game_time() const { return game_time_; }
   // Scaled seconds since the running scene was loaded.
@@ -45,10 +47,21 @@ class Clock {
   bool in_physics() const { return in_physics_; }
   void scene_loaded() { scene_time_ = 0; }
 
+  // Everything the clock carries from frame to frame, so that a recorded run can start again from
+  // the very moment it started (the part of a fixed step already run up included).
+  struct State {
+    float time_scale = 1;
+    double game_time = 0, scene_time = 0, real_time = 0, physics_accumulator = 0;
+    std::uint64_t frame_count = 0;
+  };
+  State state() const { return {time_scale_, game_time_, scene_time_, real_time_, physics_accumulator_, frame_count_}; }
+  void restore(const State& s);
+
  private:
   float time_scale_ = 1;
   float frame_time_ = 0;
   float unscaled_frame_time_ = 0;
+  float real_frame_time_ = 0;
   double game_time_ = 0;
   double scene_time_ = 0;
   double real_time_ = 0;

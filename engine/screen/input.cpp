@@ -18,13 +18,54 @@ Input::~Input() {
   if (g_current == this) g_current = previous_;
 }
 
-void Input::feed_touch(int id, TouchPhase phase, Vec2 position) { fed_touches_.push_back({id, phase, position}); }
 
-void Input::feed_pointer_down(Vec2 position) { fed_pointer_.push_back({PointerEvent::Kind::Down, position}); }
+using Kind = TapeEvent::Kind;
 
-void Input::feed_pointer_move(Vec2 position) { fed_pointer_.push_back({PointerEvent::Kind::Move, position}); }
+void Input::feed_touch(int id, TouchPhase phase, Vec2 position) {
+  from_device({Kind::Touch, id, static_cast<int>(phase), position, {}, 0});
+}
+void Input::feed_pointer_down(Vec2 position) { from_device({Kind::PointerDown, 0, 0, position, {}, 0}); }
+void Input::feed_pointer_move(Vec2 position) { from_device({Kind::PointerMove, 0, 0, position, {}, 0}); }
+void Input::feed_pointer_up() { from_device({Kind::PointerUp, 0, 0, Vec2(0.0f), {}, 0}); }
+void Input::feed_key(const std::string& key, bool down) {
+  from_device({Kind::Key, 0, down ? 1 : 0, Vec2(0.0f), key, 0});
+}
+void Input::feed_pad_connected(int pad, bool connected) {
+  from_device({Kind::PadConnected, pad, connected ? 1 : 0, Vec2(0.0f), {}, 0});
+}
+void Input::feed_pad_axis(int pad, const std::string& axis, float value) {
+  from_device({Kind::PadAxis, pad, 0, Vec2(0.0f), axis, std::clamp(value, -1.0f, 1.0f)});
+}
+void Input::feed_pad_button(int pad, const std::string& button, bool down) {
+  from_device({Kind::PadButton, pad, down ? 1 : 0, Vec2(0.0f), button, 0});
+}
 
-void Input::feed_pointer_up() { fed_pointer_.push_back({PointerEvent::Kind::Up, Vec2(0.0f)}); }
+// While a tape plays, the devices have no say.
+void Input::from_device(const TapeEvent& e) {
+  if (playing_) return;
+  if (recording_) recorded_since_frame_.push_back(e);
+  accept(e);
+}
+
+void Input::accept(const TapeEvent& e) {
+  switch (e.kind) {
+    case Kind::Touch: fed_touches_.push_back({e.id, static_cast<TouchPhase>(e.state), e.position}); break;
+    case Kind::PointerDown: fed_pointer_.push_back({PointerEvent::Kind::Down, e.position}); break;
+    case Kind::PointerMove: fed_pointer_.push_back({PointerEvent::Kind::Move, e.position}); break;
+    case Kind::PointerUp: fed_pointer_.push_back({PointerEvent::Kind::Up, Vec2(0.0f)}); break;
+    case Kind::Key: fed_keys_.emplace_back(e.name, e.state != 0); break;
+    case Kind::PadConnected:
+      fed_pads_.push_back({e.state ? PadEvent::Kind::Connected : PadEvent::Kind::Disconnected, e.id, {}, 0});
+      break;
+    case Kind::PadAxis: fed_pads_.push_back({PadEvent::Kind::Axis, e.id, e.name, e.value}); break;
+    case Kind::PadButton:
+      fed_pads_.push_back({e.state ? PadEvent::Kind::Down : PadEvent::Kind::Up, e.id, e.name, 0});
+      break;
+    case Kind::Screen:
+      if (Runtime::exists()) Runtime::current().set_screen_size(e.id, e.state);
+      break;
+  }
+}
 
 bool Input::is_key_name(const std::string& key) {
   static const std::set<std::string> named = {"space", "pageup", "pagedown", "left", "right", "up",
@@ -33,7 +74,6 @@ bool Input::is_key_name(const std::string& key) {
   return named.count(key) > 0;
 }
 
-void Input::feed_key(const std::string& key, bool down) { fed_keys_.emplace_back(key, down); }
 
 namespace {
 // Moves a key axis towards where the keys hold it; turning the other way starts from 0.
@@ -71,17 +111,6 @@ float Input::axis(const std::string& name) const {
   return std::clamp(keys + beyond_dead_zone(stick), -1.0f, 1.0f);
 }
 
-void Input::feed_pad_connected(int pad, bool connected) {
-  fed_pads_.push_back({connected ? PadEvent::Kind::Connected : PadEvent::Kind::Disconnected, pad, {}, 0});
-}
-
-void Input::feed_pad_axis(int pad, const std::string& axis, float value) {
-  fed_pads_.push_back({PadEvent::Kind::Axis, pad, axis, std::clamp(value, -1.0f, 1.0f)});
-}
-
-void Input::feed_pad_button(int pad, const std::string& button, bool down) {
-  fed_pads_.push_back({down ? PadEvent::Kind::Down : PadEvent::Kind::Up, pad, button, 0});
-}
 
 float Input::pad_axis(const std::string& axis) const {
   float strongest = 0;
@@ -141,6 +170,7 @@ void Input::set_multi_touch(bool on) {
 }
 
 void Input::swallow_presses() {
+  if (recording_ && !recording_->empty()) recording_->back().swallowed = true;
   pointer_down_now_ = false;
   keys_down_now_.clear();
   pad_down_now_.clear();
@@ -180,6 +210,8 @@ Vec2 Input::to_pixels(Vec2 viewport) const {
 }
 
 void Input::begin_frame() {
+  if (recording_) record_frame();
+  const bool swallow = playing_ && play_frame();
   // Last frame's ended and cancelled fingers are gone; the rest are stationary until told otherwise.
   std::erase_if(touches_, [&](const Touch& t) {
     const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
@@ -221,6 +253,7 @@ void Input::begin_frame() {
   fed_keys_.clear();
   take_pad_events();
   ramp_axes(Runtime::exists() ? Runtime::current().clock.frame_time() : 0);
+  if (swallow) swallow_presses();
 }
 
 void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {
@@ -276,6 +309,141 @@ void Input::take_touch_events(std::vector<Fed> fed) {
     if (it->phase != TouchPhase::Began || f.phase != TouchPhase::Moved) it->phase = f.phase;
     if (ends) ended_now.insert(f.id);
   }
+}
+
+void Input::record_into(InputTape* tape) {
+  recording_ = tape;
+  recorded_since_frame_.clear();
+  recorded_w_ = recorded_h_ = 0;
+  // The screen as the recording starts belongs to the start's state, not to its first frame.
+  if (Runtime::exists()) recorded_w_ = Runtime::current().screen_width(), recorded_h_ = Runtime::current().screen_height();
+}
+
+void Input::play(const InputTape* tape) {
+  playing_ = tape;
+  play_cursor_ = 0;
+}
+
+void Input::record_frame() {
+  TapeFrame f;
+  if (Runtime::exists()) {
+    const Runtime& rt = Runtime::current();
+    f.real_dt = rt.clock.real_frame_time();
+    if (rt.screen_width() != recorded_w_ || rt.screen_height() != recorded_h_) {
+      recorded_w_ = rt.screen_width(), recorded_h_ = rt.screen_height();
+      f.events.push_back({Kind::Screen, recorded_w_, recorded_h_, Vec2(0.0f), {}, 0});
+    }
+  }
+  f.events.insert(f.events.end(), recorded_since_frame_.begin(), recorded_since_frame_.end());
+  recorded_since_frame_.clear();
+  recording_->push_back(std::move(f));
+}
+
+bool Input::play_frame() {
+  if (play_cursor_ >= playing_->size()) return false;
+  const TapeFrame& f = (*playing_)[play_cursor_++];
+  for (const TapeEvent& e : f.events) accept(e);
+  return f.swallowed;
+}
+
+std::vector<TapeEvent> Input::waiting() const {
+  std::vector<TapeEvent> out;
+  for (const Fed& f : fed_touches_) out.push_back({Kind::Touch, f.id, static_cast<int>(f.phase), f.position, {}, 0});
+  for (const PointerEvent& p : fed_pointer_) {
+    const Kind k = p.kind == PointerEvent::Kind::Down ? Kind::PointerDown
+                   : p.kind == PointerEvent::Kind::Move ? Kind::PointerMove
+                                                        : Kind::PointerUp;
+    out.push_back({k, 0, 0, p.position, {}, 0});
+  }
+  for (const auto& [key, down] : fed_keys_) out.push_back({Kind::Key, 0, down ? 1 : 0, Vec2(0.0f), key, 0});
+  for (const PadEvent& p : fed_pads_) {
+    switch (p.kind) {
+      case PadEvent::Kind::Connected:
+      case PadEvent::Kind::Disconnected:
+        out.push_back({Kind::PadConnected, p.pad, p.kind == PadEvent::Kind::Connected, Vec2(0.0f), {}, 0});
+        break;
+      case PadEvent::Kind::Axis: out.push_back({Kind::PadAxis, p.pad, 0, Vec2(0.0f), p.name, p.value}); break;
+      case PadEvent::Kind::Down:
+      case PadEvent::Kind::Up:
+        out.push_back({Kind::PadButton, p.pad, p.kind == PadEvent::Kind::Down, Vec2(0.0f), p.name, 0});
+        break;
+    }
+  }
+  return out;
+}
+
+nlohmann::json Input::state() const {
+  using nlohmann::json;
+  json touches = json::array();
+  for (const Touch& t : touches_)
+    touches.push_back({t.id, static_cast<int>(t.phase), t.position.x, t.position.y, t.delta.x, t.delta.y});
+  json pads = json::array();
+  for (const auto& [id, pad] : pads_) pads.push_back({{"pad", id}, {"axes", pad.axes}, {"held", pad.held}});
+  return {{"touches", touches},
+          {"swallowed", swallowed_},
+          {"multi_touch", multi_touch_},
+          {"mouse_is_touch", mouse_is_touch_},
+          {"pointer", {pointer_held_, pointer_pos_.x, pointer_pos_.y}},
+          {"keys", keys_held_},
+          {"key_axes", {key_horizontal_, key_vertical_}},
+          {"pads", pads},
+          {"viewport", {camera_viewport_.x, camera_viewport_.y, camera_viewport_.w, camera_viewport_.h}},
+          {"waiting", tape_to_json(InputTape{TapeFrame{0, false, waiting()}})}};
+}
+
+bool Input::restore(const nlohmann::json& j, std::string& error) {
+  // Everything is read into a fresh model first, so a damaged state changes nothing.
+  Input fresh;
+  try {
+    for (const auto& t : j.at("touches")) {
+      const int phase = t.at(1).get<int>();
+      if (phase < 0 || phase > 4) throw std::runtime_error("a touch's phase is 0 to 4");
+      fresh.touches_.push_back({t.at(0).get<int>(), static_cast<TouchPhase>(phase),
+                                Vec2(t.at(2).get<float>(), t.at(3).get<float>()),
+                                Vec2(t.at(4).get<float>(), t.at(5).get<float>())});
+    }
+    fresh.swallowed_ = j.at("swallowed").get<std::set<int>>();
+    fresh.multi_touch_ = j.at("multi_touch").get<bool>();
+    fresh.mouse_is_touch_ = j.at("mouse_is_touch").get<bool>();
+    const auto& p = j.at("pointer");
+    fresh.pointer_held_ = p.at(0).get<bool>();
+    fresh.pointer_pos_ = Vec2(p.at(1).get<float>(), p.at(2).get<float>());
+    fresh.keys_held_ = j.at("keys").get<std::set<std::string>>();
+    fresh.key_horizontal_ = std::clamp(j.at("key_axes").at(0).get<float>(), -1.0f, 1.0f);
+    fresh.key_vertical_ = std::clamp(j.at("key_axes").at(1).get<float>(), -1.0f, 1.0f);
+    for (const auto& pad : j.at("pads")) {
+      Pad& to = fresh.pads_[pad.at("pad").get<int>()];
+      to.axes = pad.at("axes").get<std::map<std::string, float>>();
+      to.held = pad.at("held").get<std::set<std::string>>();
+    }
+    const auto& v = j.at("viewport");
+    fresh.camera_viewport_ = Rect{v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), v.at(3).get<float>()};
+    std::string why;
+    auto waiting = tape_from_json(j.at("waiting"), why);
+    if (!waiting || waiting->size() != 1) throw std::runtime_error("what waits for the next frame: " + (waiting ? "not one frame" : why));
+    for (const TapeEvent& e : waiting->front().events)
+      if (e.kind != Kind::Screen) fresh.accept(e);
+  } catch (const std::exception& e) {
+    error = std::string("the input's state: ") + e.what();
+    return false;
+  }
+  touches_ = std::move(fresh.touches_);
+  swallowed_ = std::move(fresh.swallowed_);
+  multi_touch_ = fresh.multi_touch_;
+  mouse_is_touch_ = fresh.mouse_is_touch_;
+  pointer_held_ = fresh.pointer_held_;
+  pointer_pos_ = fresh.pointer_pos_;
+  keys_held_ = std::move(fresh.keys_held_);
+  key_horizontal_ = fresh.key_horizontal_;
+  key_vertical_ = fresh.key_vertical_;
+  pads_ = std::move(fresh.pads_);
+  camera_viewport_ = fresh.camera_viewport_;
+  fed_touches_ = std::move(fresh.fed_touches_);
+  fed_pointer_ = std::move(fresh.fed_pointer_);
+  fed_keys_ = std::move(fresh.fed_keys_);
+  fed_pads_ = std::move(fresh.fed_pads_);
+  list_touches();
+  return true;
 }
 
 }  // namespace engine

@@ -12,14 +12,22 @@
 // game time (reversing starts again from 0), so how fast a held key steers never depends on the
 // frame rate, and a time scale of 0 holds the axes where they are. The left stick passes through
 // beyond a small dead zone (scaled so that it still reaches 1), added to the keys' part.
+//
+// Tapes (input_tape.hpp): while recording, each frame's real time, everything fed before it, a
+// change of the screen's size and a swallowing of its presses go onto the tape. While playing,
+// what the devices feed is dropped and each frame is fed the tape's next frame instead, so a run
+// started from the same state (state() and restore()) sees exactly the same input.
 #pragma once
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/module.hpp"
 #include "engine/core/values.hpp"
+#include "engine/screen/input_tape.hpp"
 #include "engine/screen/rect.hpp"
 
 namespace engine {
@@ -97,6 +105,17 @@ class Input : public Module {
   // and fingers from before stay as they are.
   void swallow_presses();
 
+  // Recording from the next frame on (nullptr stops); the tape must outlive the recording.
+  void record_into(InputTape* tape);
+  // Playing from the next frame on (nullptr stops); past the tape's end nothing more is fed.
+  void play(const InputTape* tape);
+  bool playing() const { return playing_ != nullptr; }
+  std::size_t frames_played() const { return play_cursor_; }
+  // The model's state between frames: fingers, pointer, keys, controllers, the axes' ramps and
+  // what waits for the next frame. restore() takes what state() gave, or says what is wrong.
+  nlohmann::json state() const;
+  bool restore(const nlohmann::json& j, std::string& error);
+
   void begin_frame() override;
 
  private:
@@ -145,6 +164,18 @@ class Input : public Module {
   std::map<int, Pad> pads_;
   std::set<std::string> pad_down_now_;
   void take_pad_events();
+
+  void from_device(const TapeEvent& e);
+  // Every feed, from a device or a tape, comes through here.
+  void accept(const TapeEvent& e);
+  std::vector<TapeEvent> waiting() const;  // what was fed and waits for the next frame
+  InputTape* recording_ = nullptr;
+  std::vector<TapeEvent> recorded_since_frame_;
+  int recorded_w_ = 0, recorded_h_ = 0;
+  const InputTape* playing_ = nullptr;
+  std::size_t play_cursor_ = 0;
+  void record_frame();
+  bool play_frame();  // true when the frame played had its presses swallowed
   Input* previous_ = nullptr;
 };
 

@@ -13,7 +13,10 @@
 #include "game/driving/drag.hpp"
 #include "game/driving/goodstransfer.hpp"
 #include "game/driving/move.hpp"
+#include "game/frontend/menu.hpp"
 #include "game/levelflow/failscreen_switch.hpp"
+#include "game/levelflow/runs.hpp"
+#include "game/levelflow/scoring.hpp"
 
 namespace {
 constexpr float kOpeningDelay = 3;
@@ -48,6 +51,7 @@ void Leveltarget::created() {
   // the referee in the scene; one that comes after is switched off on the first frame, which
   // still precedes its own.
   switch_fail_screen(engine::find("Levelfail"), false);
+  run_started();
 }
 
 void Leveltarget::first_frame() {
@@ -183,6 +187,7 @@ void Leveltarget::draw_timer(engine::Gui& g, float W) {
 }
 
 void Leveltarget::Checklevelcomplete() {
+  run_stop_counted(restSeconds);
   if (count == Move::finishcount && object()) {
     completing_ = true;
     start_routine(waitforlevelcomplete());
@@ -198,7 +203,14 @@ engine::Routine Leveltarget::waitforlevelcomplete() {
   Drag::Isbrake = true;
   co_await engine::wait_seconds(kResultDelay);
   islevelcomplete = true;
+  run_finished(true, currentlevel, train_in_use(), static_cast<float>(Timeseconds) - Finishedtime,
+               total_score(Levelscore, Finishedtime, Timeseconds));
   engine::load_scene("Levelcomplete");
+}
+
+int Leveltarget::train_in_use() {
+  // As the start marker picks it: a number without a train of its own drives the first.
+  return Menu::Trainnumber >= 1 && Menu::Trainnumber <= 5 ? Menu::Trainnumber : 1;
 }
 
 void Leveltarget::Checkcrash() {
@@ -217,5 +229,8 @@ engine::Routine Leveltarget::waitforlevelfail() {
   co_await engine::wait_seconds(kFailDelay);
   engine::set_time_scale(1);
   // A completed level has won: its result follows, and the fail screen stays off.
-  if (!islevelcomplete && !completing_) switch_fail_screen(engine::find("Levelfail"), true);
+  if (!islevelcomplete && !completing_) {
+    run_finished(false, currentlevel, train_in_use(), static_cast<float>(Timeseconds) - restSeconds, 0);
+    switch_fail_screen(engine::find("Levelfail"), true);
+  }
 }

@@ -69,6 +69,8 @@ class Leveltarget : public engine::Behaviour {
   // What a press on the pause button does, for the keys and controllers that cannot reach the
   // button the GUI pass draws.
   void press_pause_button();
+  // The train this run drives, 1 to 5.
+  static int train_in_use();
 
  private:
   void read_level_number();

@@ -1,0 +1,384 @@
+#include "engine/app/replay.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/flags.hpp"
+#include "engine/core/json_text.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/physics/rail_vehicle.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/screen/input.hpp"
+#include "engine/store/store_module.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<bool(const std::string&)>& run_scenes() {
+  static std::function<bool(const std::string&)> is_run;
+  return is_run;
+}
+
+Replays* g_current = nullptr;
+
+// The replay file's own version: a file of another form is refused rather than misread.
+constexpr int kFormat = 1;
+
+struct Fnv {
+  std::uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void text(const std::string& s) {
+    value(s.size());
+    bytes(s.data(), s.size());
+  }
+  std::string hex() const {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+  }
+};
+
+void hash_floats(Fnv& f, const float* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    float x = v[i];
+    if (x == 0) x = 0;  // -0 and 0 are the same place
+    f.value(x);
+  }
+}
+
+nlohmann::json flag_values() {
+  nlohmann::json out = nlohmann::json::object();
+  for (const FlagInfo& f : flags().all())
+    if (f.type != "instance") out[f.name] = f.get();
+  return out;
+}
+
+nlohmann::json clock_json(const Clock::State& c) {
+  return {{"time_scale", c.time_scale},   {"game_time", c.game_time},
+          {"scene_time", c.scene_time},   {"real_time", c.real_time},
+          {"physics_accumulator", c.physics_accumulator}, {"frame_count", c.frame_count}};
+}
+
+nlohmann::json store_json(const std::vector<StoredValue>& values) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const StoredValue& v : values)
+    out.push_back(v.is_text ? nlohmann::json{v.key, v.text_value} : nlohmann::json{v.key, v.int_value});
+  return out;
+}
+
+// Reads one part of the document; a fault names the part.
+struct Reader {
+  const nlohmann::json& doc;
+  std::string& error;
+  bool ok = true;
+  const nlohmann::json* part(const char* name, nlohmann::json::value_t type) {
+    if (!ok) return nullptr;
+    auto it = doc.find(name);
+    if (it == doc.end() || it->type() != type) {
+      const char* want = type == nlohmann::json::value_t::object  ? "an object"
+                         : type == nlohmann::json::value_t::array ? "a list"
+                         : type == nlohmann::json::value_t::string ? "a text"
+                                                                   : "a number";
+      error = std::string("\"") + name + "\" must be " + want;
+      ok = false;
+      return nullptr;
+    }
+    return &*it;
+  }
+};
+
+bool read_clock(const nlohmann::json& j, Clock::State& c, std::string& error) {
+  auto number = [&](const char* name, double& out) {
+    if (!j.contains(name) || !j[name].is_number()) {
+      error = std::string("\"clock\" needs the number \"") + name + "\"";
+      return false;
+    }
+    out = j[name].get<double>();
+    return true;
+  };
+  double scale = 0, frames = 0;
+  if (!number("time_scale", scale) || !number("game_time", c.game_time) || !number("scene_time", c.scene_time) ||
+      !number("real_time", c.real_time) || !number("physics_accumulator", c.physics_accumulator) ||
+      !number("frame_count", frames))
+    return false;
+  if (!j["frame_count"].is_number_unsigned()) {
+    error = "\"clock\": \"frame_count\" must be a whole number, 0 or more";
+    return false;
+  }
+  c.time_scale = static_cast<float>(scale);
+  c.frame_count = j["frame_count"].get<std::uint64_t>();
+  return true;
+}
+
+bool read_store(const nlohmann::json& j, std::vector<StoredValue>& out, std::string& error) {
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& e = j[i];
+    if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !(e[1].is_string() || e[1].is_number_integer())) {
+      error = "\"store\", item " + std::to_string(i + 1) + ": not [key, text or whole number]";
+      return false;
+    }
+    StoredValue v{e[0].get<std::string>(), e[1].is_string(), 0, {}};
+    if (v.is_text)
+      v.text_value = e[1].get<std::string>();
+    else if (e[1].get<std::int64_t>() < INT32_MIN || e[1].get<std::int64_t>() > INT32_MAX) {
+      error = "\"store\", item " + std::to_string(i + 1) + ": the number does not fit the store";
+      return false;
+    } else
+      v.int_value = e[1].get<int>();
+    out.push_back(std::move(v));
+  }
+  return true;
+}
+
+}  // namespace
+
+void record_runs_of(std::function<bool(const std::string& scene)> is_run) { run_scenes() = std::move(is_run); }
+
+std::string content_version(const fs::path& content_root) {
+  static std::map<fs::path, std::string> known;
+  if (auto it = known.find(content_root); it != known.end()) return it->second;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(content_root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), content_root, ec));
+  std::sort(files.begin(), files.end());
+  Fnv f;
+  std::vector<char> buf(1 << 16);
+  for (const fs::path& rel : files) {
+    f.text(rel.generic_string());
+    std::ifstream in(content_root / rel, std::ios::binary);
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0)
+      f.bytes(buf.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return known[content_root] = f.hex();
+}
+
+std::string world_state_hash() {
+  Fnv f;
+  const Runtime& rt = Runtime::current();
+  for (SceneObject* o : rt.world.objects()) {
+    const auto* body = o->get<RigidBody>();
+    const auto* vehicle = o->get<RailVehicle>();
+    if (!body && !vehicle) continue;
+    f.text(o->name);
+    const Vec3 p = o->position();
+    const Quat q = o->rotation();
+    const float pose[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+    hash_floats(f, pose, 7);
+    if (body) {
+      const Vec3 v = body->velocity(), w = body->angular_velocity();
+      const float motion[6] = {v.x, v.y, v.z, w.x, w.y, w.z};
+      hash_floats(f, motion, 6);
+    }
+    if (vehicle) {
+      f.value(vehicle->s);
+      f.value(vehicle->piece.lock().get() != nullptr);
+    }
+  }
+  f.text(flag_values().dump());
+  f.value(rt.clock.scene_time());
+  return f.hex();
+}
+
+std::optional<Replay> read_replay(const fs::path& file, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = file.string() + ": " + why;
+    return std::nullopt;
+  };
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return fail("is a folder, not a replay");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return fail("cannot be read");
+  nlohmann::json doc;
+  if (auto e = parse_json_text(text.str(), doc, 16)) return fail(e->place() + ": " + e->message);
+  if (!doc.is_object() || !doc.contains("stopline_replay"))
+    return fail("not a replay (it has no \"stopline_replay\")");
+  if (doc["stopline_replay"] != kFormat)
+    return fail("a replay of another form (" + doc["stopline_replay"].dump() + "; this game reads " +
+                std::to_string(kFormat) + ")");
+  Replay r;
+  std::string why;
+  Reader read{doc, why};
+  const auto* content = read.part("content", nlohmann::json::value_t::string);
+  const auto* scene = read.part("scene", nlohmann::json::value_t::string);
+  const auto* screen = read.part("screen", nlohmann::json::value_t::array);
+  const auto* clock = read.part("clock", nlohmann::json::value_t::object);
+  const auto* flag_part = read.part("flags", nlohmann::json::value_t::object);
+  const auto* store = read.part("store", nlohmann::json::value_t::array);
+  const auto* input = read.part("input", nlohmann::json::value_t::object);
+  const auto* tape = read.part("tape", nlohmann::json::value_t::object);
+  const auto* game = read.part("game", nlohmann::json::value_t::object);
+  if (!read.ok) return fail(why);
+  if (!doc.contains("seed") || !doc["seed"].is_number_unsigned() || doc["seed"].get<std::uint64_t>() > UINT32_MAX)
+    return fail("\"seed\" must be a whole number from 0 to 4294967295");
+  if (screen->size() != 2 || !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer() ||
+      (*screen)[0].get<std::int64_t>() < 1 || (*screen)[1].get<std::int64_t>() < 1 ||
+      (*screen)[0].get<std::int64_t>() > 16384 || (*screen)[1].get<std::int64_t>() > 16384)
+    return fail("\"screen\" must be [width, height], 1 to 16384 pixels each");
+  r.content = content->get<std::string>();
+  r.scene = scene->get<std::string>();
+  r.seed = doc["seed"].get<std::uint32_t>();
+  r.screen_width = (*screen)[0].get<int>();
+  r.screen_height = (*screen)[1].get<int>();
+  if (!read_clock(*clock, r.clock, why) || !read_store(*store, r.store, why)) return fail(why);
+  auto t = tape_from_json(*tape, why);
+  if (!t) return fail("\"tape\": " + why);
+  r.tape = std::move(*t);
+  r.flags = *flag_part;
+  r.input = *input;
+  r.game = *game;
+  return r;
+}
+
+bool write_replay(const fs::path& file, const nlohmann::json& document, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path part = file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << document.dump();
+    out.flush();
+    if (!out) {
+      error = part.string() + ": cannot be written";
+      fs::remove(part, ec);
+      return false;
+    }
+  }
+  fs::rename(part, file, ec);
+  if (ec) {
+    error = file.string() + ": cannot be written (" + ec.message() + ")";
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+Replays* Replays::current() { return g_current; }
+
+Replays::Replays(Runtime& runtime) : runtime_(runtime), previous_(g_current) { g_current = this; }
+
+Replays::~Replays() {
+  if (Input* in = Input::current()) {
+    in->record_into(nullptr);
+    in->play(nullptr);
+  }
+  if (g_current == this) g_current = previous_;
+}
+
+void Replays::fault(std::string line) {
+  ++faults_;
+  lines_.push_back(std::move(line));
+}
+
+void Replays::outcome(std::string line, bool as_recorded) {
+  outcome_told_ = true;
+  if (as_recorded)
+    say(std::move(line));
+  else
+    fault(std::move(line));
+}
+
+void Replays::begin_frame() {
+  if (!recording_ || tape_.size() <= kMaxFrames) return;
+  recording_ = false;
+  if (Input* in = Input::current()) in->record_into(nullptr);
+  tape_.clear();
+  warn("this run has gone on for over " + std::to_string(kMaxFrames) + " frames; it is not recorded");
+}
+
+void Replays::scene_starting() {
+  if (played_) {
+    if (!started_playing_) start_playing();
+    return;
+  }
+  // A run left before its outcome (the pause menu's restart, the way back to the menu) is not kept.
+  if (recording_) {
+    recording_ = false;
+    if (Input* in = Input::current()) in->record_into(nullptr);
+  }
+  const auto& is_run = run_scenes();
+  if (is_run && is_run(runtime_.scene_name())) start_recording();
+}
+
+void Replays::start_recording() {
+  Input* in = Input::current();
+  if (!in) return;
+  // Each run gets a seed of its own, drawn from the game's random numbers, so scripted games still
+  // repeat exactly while every run differs.
+  const auto seed = static_cast<std::uint32_t>(random().range(1, 2147483647));
+  random().seed(seed);
+  start_ = {{"stopline_replay", kFormat},
+            {"content", content_version(runtime_.options().content_root)},
+            {"scene", runtime_.scene_name()},
+            {"seed", seed},
+            {"screen", {runtime_.screen_width(), runtime_.screen_height()}},
+            {"clock", clock_json(runtime_.clock.state())},
+            {"flags", flag_values()},
+            {"store", store_json(store().entries())},
+            {"input", in->state()}};
+  tape_.clear();
+  in->record_into(&tape_);
+  recording_ = true;
+}
+
+std::optional<nlohmann::json> Replays::finish(nlohmann::json game) {
+  if (!recording_) return std::nullopt;
+  recording_ = false;
+  if (Input* in = Input::current()) in->record_into(nullptr);
+  nlohmann::json doc = start_;
+  doc["tape"] = tape_to_json(tape_);
+  doc["game"] = std::move(game);
+  tape_.clear();
+  return doc;
+}
+
+void Replays::play(Replay replay) {
+  played_ = std::move(replay);
+  started_playing_ = false;
+}
+
+void Replays::start_playing() {
+  started_playing_ = true;
+  const Replay& r = *played_;
+  if (runtime_.scene_name() != r.scene) {
+    fault("the replay starts in \"" + r.scene + "\", but the scene that started is \"" + runtime_.scene_name() + "\"");
+    return;
+  }
+  runtime_.clock.restore(r.clock);
+  random().seed(r.seed);
+  for (const auto& [name, value] : r.flags.items()) {
+    const FlagInfo* f = flags().find(name);
+    if (!f || !f->set) {
+      warn("replay: the flag \"" + name + "\" it recorded is not in this game; left alone");
+      continue;
+    }
+    if (std::string e = f->set(value); !e.empty()) warn("replay: the flag \"" + name + "\": " + e);
+  }
+  store().write_many(r.store);
+  runtime_.set_screen_size(r.screen_width, r.screen_height);
+  if (Input* in = Input::current()) {
+    std::string error;
+    if (!in->restore(r.input, error)) fault("replay: " + error);
+    in->play(&played_->tape);
+  }
+}
+
+}  // namespace engine
