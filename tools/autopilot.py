@@ -40,8 +40,8 @@ sys.path.insert(0, HERE)
 import make_levels  # noqa: E402  (the route of a level, exactly as its scene was laid)
 from make_junctiontest import ANNOUNCE_BEFORE  # noqa: E402
 
-SCREEN = (1280, 720)
-FRAME = 1 / 60
+SCREEN = [1280, 720]
+FRAME = [1 / 60]          # the game's frame time, seconds
 TICK = 2                  # frames between two looks at the train
 # The lever's slot on the screen runs from 14 % to 34 % of the screen's height.
 LEVER_BOTTOM, LEVER_TOP = 0.14, 0.34
@@ -99,7 +99,7 @@ class Game:
     def __init__(self, binary, data_dir, seed):
         self.proc = subprocess.Popen(
             [binary, "--headless", "--scene", "Blank", "--script", "-", "--data-dir", data_dir,
-             "--screen", "%dx%d" % SCREEN, "--seed", str(seed)],
+             "--screen", "%dx%d" % tuple(SCREEN), "--seed", str(seed), "--frame-dt", repr(FRAME[0])],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
 
     def send(self, *lines):
@@ -315,6 +315,10 @@ def main(argv):
     ap.add_argument("--soak", type=int, default=0, help="drive this many runs in one game and check it stays flat")
     ap.add_argument("--check-memory", action="store_true", help="with --soak: memory must stay flat too")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--screen", default="%dx%d" % tuple(SCREEN), help="the screen's size, WIDTHxHEIGHT (16:9 keeps the "
+                    "controls where the driver looks for them)")
+    ap.add_argument("--frame-dt", type=float, default=FRAME[0], help="the game's frame time in seconds; longer "
+                    "frames make fewer of them, and the driving coarser")
     ap.add_argument("--data-dir", help="the game's data folder, kept afterwards (its replays/ holds the runs); "
                     "a temporary one by default")
     ap.add_argument("--setfield", nargs=2, action="append", default=[], metavar=("NAME.Class.field", "VALUE"),
@@ -322,6 +326,8 @@ def main(argv):
     ap.add_argument("--picture", nargs=3, action="append", default=[], metavar=("LEVEL", "METRES", "FILE"),
                     help="a screenshot as the train's front passes METRES along the line of level LEVEL")
     args = ap.parse_args(argv[1:])
+    SCREEN[:] = [int(v) for v in args.screen.split("x")]
+    FRAME[0] = args.frame_dt
     files = level_files()
     levels = [n for n in number_list(args.levels) if n in files]
     trains = number_list(args.trains)

@@ -112,16 +112,18 @@ bool read_script(const std::string& name, std::string& text, std::string& error)
 }
 
 // Plays a replay's tape frame by frame at its own frame times (windowed, as fast as they were
-// played), then the seconds after it in which the run's result comes up, and says what the game
-// said of it. 0 when it went as recorded, 1 when it did not.
-int play_replay(Runtime& runtime, Replays& replays, Window* window, std::ostream& out, std::ostream& err) {
+// played, times `speed`), then the seconds after it in which the run's result comes up, and says
+// what the game said of it. 0 when it went as recorded, 1 when it did not.
+int play_replay(Runtime& runtime, Replays& replays, Window* window, float speed, std::ostream& out, std::ostream& err) {
+  // The frames keep the tape's pace, not the display's.
+  if (window) window->hold_frame_rate = false;
   constexpr float kAfterSeconds = 4;
   using clock = std::chrono::steady_clock;
   auto next = clock::now();
   auto frame = [&](float dt) {
     runtime.frame(dt);
     if (!window) return;
-    next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(dt));
+    next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(dt / speed));
     if (clock::now() < next) std::this_thread::sleep_until(next);
   };
   const InputTape& tape = replays.played()->tape;
@@ -216,7 +218,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   int code = 0;
   if (replays.playing()) {
-    code = play_replay(runtime, replays, window, out, err);
+    code = play_replay(runtime, replays, window, cl->replay_speed.value_or(1), out, err);
   } else if (cl->script) {
     ScriptRunner runner(runtime, input, cl->frame_dt, out);
     ScriptResult r;

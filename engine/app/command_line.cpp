@@ -8,7 +8,7 @@ namespace engine {
 const char* usage() {
   return "usage: stopline [--scene NAME] [--headless] [--script FILE|-] [--data-dir DIR] [--screen WxH]\n"
          "                [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]\n"
-         "       stopline --replay FILE [--headless] [--screenshot FILE] [--content DIR]\n";
+         "       stopline --replay FILE [--replay-speed X] [--headless] [--screenshot FILE] [--content DIR]\n";
 }
 
 const char* options_help() {
@@ -26,6 +26,8 @@ const char* options_help() {
          "  --content DIR       use the content folder DIR instead of the game's own\n"
          "  --replay FILE       play a recorded run again (the data folder's replays/ keeps them) and\n"
          "                      say whether it went as recorded; the progress store is not touched\n"
+         "  --replay-speed X    in a window, play the replay X times as fast as it was played, 0.25 to 16\n"
+         "                      (default 1); what happens in it stays the same\n"
          "  --help, -h          print this help and exit\n";
 }
 
@@ -108,11 +110,19 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       if (!value(v)) return std::nullopt;
       if (v.empty()) return error = "--replay needs a replay file", std::nullopt;
       cl.replay = v;
+    } else if (a == "--replay-speed") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(d >= 0.25 && d <= 16))
+        return error = "--replay-speed expects a factor from 0.25 to 16, not \"" + v + "\"", std::nullopt;
+      cl.replay_speed = static_cast<float>(d);
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;
     }
   }
+  if (cl.replay_speed && !cl.replay) return error = "--replay-speed goes with --replay FILE", std::nullopt;
   // A replay brings its own scene, seed, screen and frame times, and keeps away from the store.
   if (cl.replay) {
     const std::pair<bool, const char*> others[] = {{cl.scene.has_value(), "--scene"},     {cl.script.has_value(), "--script"},

@@ -1,7 +1,7 @@
 // The program's command line:
 //   stopline [--scene NAME] [--headless] [--script FILE|-] [--data-dir DIR] [--screen WxH]
 //            [--seed N] [--frame-dt SECONDS] [--screenshot FILE] [--content DIR]
-//   stopline --replay FILE [--headless] [--screenshot FILE] [--content DIR]
+//   stopline --replay FILE [--replay-speed X] [--headless] [--screenshot FILE] [--content DIR]
 // A wrong argument is an error naming it; the program then exits with code 2.
 #pragma once
 #include <cstdint>
@@ -25,6 +25,7 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   std::optional<std::filesystem::path> content;
   std::optional<std::filesystem::path> replay;
+  std::optional<float> replay_speed;
   bool help = false;
 };
 
