@@ -1,0 +1,41 @@
+// The runs of a level that are kept: each level run is recorded (the engine's replay recording)
+// and, at its outcome, written to the data folder's "replays" folder, where the last ten runs and
+// the fastest completed run of each level and train are kept. This module owns those files and
+// the run's own record (the stops counted so far, the path for a later ghost); it touches no scene
+// object and no store key.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One stop counted in a run: the scene time it was counted at, and the world's state then.
+struct RunStop {
+  float time = 0;
+  std::string hash;
+};
+
+// A kept run as the ghost and the result screen read it.
+struct KeptRun {
+  int level = 0, train = 0;
+  std::string outcome;  // "completed" or "failed"
+  float time = 0;       // seconds on the level's timer from the start to the outcome
+  float score = 0;
+  std::vector<RunStop> stops;
+  nlohmann::json path;  // what ghost_path.hpp recorded (recorded_path())
+};
+
+// The fastest completed run of `level` with `train`, if one is kept (and readable).
+std::optional<KeptRun> best_run(int level, int train);
+
+// This run's counted stops so far (empty between runs).
+const std::vector<RunStop>& stops_this_run();
+
+// The last finished run's time and the best time kept before it, for the result screen.
+struct RunResult {
+  bool completed = false;
+  float time = 0;
+  std::optional<float> best_before;
+};
+const std::optional<RunResult>& last_result();
