@@ -3,8 +3,8 @@
 // leading one's, as the player saw it) every `kPathStep` seconds of scene time, and for every
 // vehicle only where it stood at the start: how far behind the leader along the rails, and across
 // and above it. A vehicle's pose at any time is then the leader's at that distance behind, along
-// the way the leader went (rolling back included), and a 400 s run of a long train stays near a
-// tenth of the size that every vehicle's poses would take. Owns this run's recording (one at a
+// the way the leader went (rolling back included): a file holds one pose a sample however long
+// the train, and a 400 s run stays under 200 KB. Owns this run's recording (one at a
 // time, begun by `begin_path`) and the reading of recorded paths; it touches no scene object.
 #pragma once
 #include <optional>
