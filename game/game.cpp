@@ -56,6 +56,7 @@
 #include "game/levelflow/arrowpanelanimation.hpp"
 #include "game/levelflow/assist.hpp"
 #include "game/levelflow/boost.hpp"
+#include "game/levelflow/ghostrun.hpp"
 #include "game/levelflow/levelcomplete.hpp"
 #include "game/levelflow/levelfail.hpp"
 #include "game/levelflow/leveltarget.hpp"
@@ -110,6 +111,9 @@ void register_game() {
   // The driver's assist.
   c.add<Assist>("Assist");
   c.add<Assistswitch>("Assistswitch");
+  // The ghost of the best run.
+  c.add<Ghostrun>("Ghostrun");
+  c.add<Ghostswitch>("Ghostswitch");
   c.add<Circuitexit>("Circuitexit");
   c.add<crashcheck>("crashcheck");
   c.add<Drag>("Drag");

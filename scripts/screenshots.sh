@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures the README shows (docs/screenshots/, 1280 x 720): levels 1 to 3 a few
 # seconds into their runs in the chase view, levels 4 to 10 at a place along their lines, the
-# cab view of level 1, the test track, the menu, the showroom and the level complete screen. Every picture comes from the real program driven by its
+# cab view of level 1, level 1's ghost of the best run, the test track, the menu, the showroom and
+# the level complete screen. Every picture comes from the real program driven by its
 # on-screen controls, headless, with a fresh store. Run it after changing how the game looks:
 #   make && scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -69,6 +70,21 @@ seconds 0.2
 tap 640 360
 seconds 2
 screenshot $out/Levelcomplete.png
+EOF
+# Level 1 again, its lever pushed a moment later than in the run just kept as the best: that
+# run's ghost draws ahead.
+game --scene Level1 --script - <<EOF
+until time > 3.5 within 10
+until timescale < 0.2 within 30
+tap Speedlever
+seconds 3
+touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+seconds 5
+screenshot $out/Level1-ghost.png
 EOF
 # The car circuit, a few seconds down the first straight.
 game --scene Cardemo --script - <<EOF

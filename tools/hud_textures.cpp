@@ -207,6 +207,14 @@ bool readout_plate(const std::string& file) {
   return c.save(file);
 }
 
+// The ghost's label beside the stop badge: the readout's glass, sized for "-12.3 s".
+bool ghost_plate(const std::string& file) {
+  const int W = 272, H = 96;
+  Canvas c(W, H);
+  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 45, W / 2.0f - 6, 38, 28); }, 7, 83, S);
+  return c.save(file);
+}
+
 // The badge shown as a stop is counted: a green key with "Stop" on it.
 bool stop_badge(const std::string& file) {
   const int W = 320, H = 128;
@@ -234,6 +242,7 @@ bool hud_textures(const std::string& out) {
   ok &= timer_background(out + "/Timerbg.png");
   ok &= readout_plate(out + "/Readoutplate.png");
   ok &= stop_badge(out + "/Stopbadge.png");
+  ok &= ghost_plate(out + "/Ghostplate.png");
   ok &= round_button(out + "/Pause.png", 64, kNavy, icon::pause);
   return ok;
 }

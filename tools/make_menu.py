@@ -100,6 +100,9 @@ SETTINGS = [
     element("Assist", "Menu/Assistauto", (250, 90), left_for(250), -1.5, 3,
             extra=[{"class": "Assistswitch", "autoTexture": "Menu/Assistauto", "onTexture": "Menu/Assiston",
                     "offTexture": "Menu/Assistoff"}]),
+    # Ours: the ghost of the best run, on the assist's row to its left (the promotion takes the right).
+    element("Ghost", "Menu/Ghoston", (250, 90), left_for(250, 0.5 - 266 / PAGE_W), -1.5, 3,
+            extra=[{"class": "Ghostswitch", "onTexture": "Menu/Ghoston", "offTexture": "Menu/Ghostoff"}]),
 ]
 
 # Where the showroom's trains stand: on a siding that runs across the view, the engine in front.

@@ -242,6 +242,8 @@ bool menu_buttons(const std::string& dir) {
   ok &= button(dir + "/Assistauto.png", 250, 90, "ASSIST AUTO", slate);
   ok &= button(dir + "/Assiston.png", 250, 90, "ASSIST ON", green);
   ok &= button(dir + "/Assistoff.png", 250, 90, "ASSIST OFF", Rgba{150, 92, 92, 255});
+  ok &= button(dir + "/Ghoston.png", 250, 90, "GHOST ON", green);
+  ok &= button(dir + "/Ghostoff.png", 250, 90, "GHOST OFF", Rgba{150, 92, 92, 255});
   ok &= button(dir + "/Home.png", 250, 90, "HOME", orange, icon::home);
   ok &= button(dir + "/Levelplay.png", 300, 90, "PLAY", green, icon::play);
   ok &= button(dir + "/Soundon.png", 250, 90, "SOUND ON", green, speaker(true));

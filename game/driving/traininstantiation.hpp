@@ -6,5 +6,7 @@
 
 class Traininstantiation : public engine::Behaviour {
  public:
+  // The train a level started now gets: the menu's choice when its template exists, else 1.
+  static int chosen_train();
   void created() override;
 };

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kControls[] = {
     "Play",      "Select",      "Upgradebuy", "Level1",        "Level2",          "Level3",        "Level4",
     "Level5",    "Level6",      "Level7",     "Level8",        "Level9",          "Level10",       "Levelplay",
-    "Sound",     "Next",        "Previous",   "Levelnext",     "Levelprevious",   "Menusettings",  "Moregames",   "Menucircuit", "Assist",
+    "Sound",     "Next",        "Previous",   "Levelnext",     "Levelprevious",   "Menusettings",  "Moregames",   "Menucircuit", "Assist",   "Ghost",
     "Levelhome", "Upgradehome", "Sethome",    "Levelmoregames", "Upgrademoregames", "Setmoregames",
 };
 constexpr const char* kHomes[] = {"Levelhome", "Upgradehome", "Sethome"};

@@ -1,6 +1,10 @@
 #include "game/layout/screen_parts.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/screen/input.hpp"
+#include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "game/layout/guitexscale.hpp"
 
@@ -60,4 +64,16 @@ void fit_children(const engine::SceneObject& parent) {
 
 void place_part(const std::string& asker, const std::string& name, engine::Vec3 position) {
   if (engine::SceneObject* o = find_part(asker, name)) o->set_position(position);
+}
+
+void fit_to_screen_width(engine::SceneObject* control) {
+  if (!control) return;
+  const float k = static_cast<float>(engine::screen_width()) / 1280;
+  if (auto* t = control->get<engine::ScreenTexture>())
+    t->inset = engine::Rect{t->inset.x * k, t->inset.y * k, t->inset.w * k, t->inset.h * k};
+  for (engine::SceneObject* c : control->children())
+    if (auto* text = c->get<engine::ScreenText>()) {
+      text->font_size = std::max(8, static_cast<int>(std::lround(text->effective_font_size() * k)));
+      text->pixel_offset *= k;
+    }
 }

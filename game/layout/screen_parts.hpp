@@ -24,5 +24,8 @@ std::optional<engine::Vec2> press_began_now();
 bool pressed_now(const engine::SceneObject* part);
 // Fits every direct child of `parent` that carries a screen texture to the screen width.
 void fit_children(const engine::SceneObject& parent);
+// Scales a HUD control laid out for a screen 1280 pixels wide (its texture's inset, its child
+// texts' sizes and offsets) to the screen's width, as the HUD's other controls grow and shrink.
+void fit_to_screen_width(engine::SceneObject* control);
 // Puts the object `name` at `position` (a missing one is warned of, as with find_part).
 void place_part(const std::string& asker, const std::string& name, engine::Vec3 position);

@@ -42,28 +42,12 @@ void Assist::describe(engine::ClassBuilder<Assist>& c) {
   c.field("cues", &Assist::cues).field("badges", &Assist::badges).method("Hidebadge", &Assist::Hidebadge);
 }
 
-namespace {
-// The readout and the badge are laid out for a screen 1280 pixels wide and grow and shrink with
-// the screen's width, as the HUD's other controls do.
-void fit_to_width(engine::SceneObject* o) {
-  if (!o) return;
-  const float k = static_cast<float>(engine::screen_width()) / 1280;
-  if (auto* t = o->get<engine::ScreenTexture>())
-    t->inset = engine::Rect{t->inset.x * k, t->inset.y * k, t->inset.w * k, t->inset.h * k};
-  for (engine::SceneObject* c : o->children())
-    if (auto* text = c->get<engine::ScreenText>()) {
-      text->font_size = std::max(8, static_cast<int>(std::lround(text->effective_font_size() * k)));
-      text->pixel_offset *= k;
-    }
-}
-}  // namespace
-
 void Assist::first_frame() {
   on_ = on_in(level_of_scene());
   counted_ = Move::finishcount;
   engine::SceneObject* readout = engine::world().find_any("Readout");
-  fit_to_width(readout);
-  fit_to_width(engine::world().find_any("Stopbadge"));
+  fit_to_screen_width(readout);
+  fit_to_screen_width(engine::world().find_any("Stopbadge"));
   if (readout) readout->set_active(on_);
   Hidebadge();
 }

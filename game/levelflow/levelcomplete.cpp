@@ -1,5 +1,7 @@
 #include "game/levelflow/levelcomplete.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
@@ -46,6 +48,7 @@ void Levelcomplete::first_frame() {
   Levelscore = engine::ObjectRef(find_part(kAsker, "Levelscore"));
   Totalscore = engine::ObjectRef(find_part(kAsker, "Totalscore"));
   Cash = engine::ObjectRef(find_part(kAsker, "Cash"));
+  Besttime = engine::ObjectRef(find_part(kAsker, "Besttime"));
 
   if (Levelgroup)
     fit_children(*Levelgroup.get());
@@ -84,6 +87,15 @@ void Levelcomplete::first_frame() {
                       "\": Levelcomplete finds no finished level (Leveltarget.mee is empty); it scores 0");
   }
   if (auto* t = text_of(Levelscore)) t->text = std::to_string(base);
+  if (const auto& run = last_result(); run && run->completed && Besttime) {
+    engine::move_to(Besttime.get(), engine::Axis::X, 0.5f, 0.1f, 0.1f, engine::Ease::ExpoOut);
+    if (auto* t = text_of(Besttime)) {
+      t->text = time_line(*run);
+      t->font_size = text_size(60);
+      // A new best in the total's gold.
+      if (t->text.ends_with("NEW BEST")) t->colour = engine::Colour(0.5f, 0.42f, 0.12f, 0.5f);
+    }
+  }
 
   const int unlocked = store.read_int(gameEnum::LevelsUnlocked);
   const int after = unlocked_after(unlocked, Leveltarget::currentlevel);
@@ -95,6 +107,20 @@ void Levelcomplete::first_frame() {
   if (auto* t = text_of(Cash)) t->text = std::to_string(store.read_int(gameEnum::Money));
   acted_ = true;
   call_later("Showad", 0.1f);
+}
+
+std::string Levelcomplete::clock_text(float seconds) {
+  const long tenths = std::max(0L, std::lround(static_cast<double>(seconds) * 10));
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths % 600 / 10, tenths % 10);
+  return text;
+}
+
+std::string Levelcomplete::time_line(const RunResult& run) {
+  std::string line = "TIME " + clock_text(run.time);
+  if (run.best_before) line += "   BEST " + clock_text(*run.best_before);
+  if (!run.best_before || run.time < *run.best_before) line += "   NEW BEST";
+  return line;
 }
 
 void Levelcomplete::Showad() {

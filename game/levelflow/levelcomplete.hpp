@@ -3,18 +3,28 @@
 // the screen in, shows the base score, the total and the cash, pays the total into
 // "coinscollected" and unlocks the next level in "LevelsUnlocked"; every frame it answers "Next"
 // and "Restart". It reads the finished level through `Leveltarget.mee` and `currentlevel` and
-// writes `Menu.islevelcomplete`; it changes no other flag and no object outside its scene.
+// writes `Menu.islevelcomplete`; it changes no other flag and no object outside its scene. The
+// run's time and the best time come from the kept runs (runs.hpp).
 #pragma once
+#include <string>
+
 #include "engine/core/engine.hpp"
+#include "game/levelflow/runs.hpp"
 
 class Levelcomplete : public engine::Behaviour {
  public:
   // Parent of the screen textures fitted to the screen width on the first frame.
   engine::ObjectRef Levelgroup;
-  // The three screen texts, found by name.
+  // The screen texts, found by name.
   engine::ObjectRef Levelscore;
   engine::ObjectRef Totalscore;
   engine::ObjectRef Cash;
+  engine::ObjectRef Besttime;  // this run's time beside the best one kept before it
+
+  // "TIME 1:12.4   BEST 1:10.2", with "NEW BEST" after it when the run beat that or none was kept.
+  static std::string time_line(const RunResult& run);
+  // Minutes, seconds and tenths: "1:05.3".
+  static std::string clock_text(float seconds);
   // The promotion picture that slides in with the buttons.
   engine::ObjectRef tumbraGui;
 

@@ -13,7 +13,7 @@
 #include "game/driving/drag.hpp"
 #include "game/driving/goodstransfer.hpp"
 #include "game/driving/move.hpp"
-#include "game/frontend/menu.hpp"
+#include "game/driving/traininstantiation.hpp"
 #include "game/levelflow/failscreen_switch.hpp"
 #include "game/levelflow/runs.hpp"
 #include "game/levelflow/scoring.hpp"
@@ -139,6 +139,12 @@ void Leveltarget::frame() {
   // However the run was lost (a crash, a stop confirmation that failed, the time-out), the raised
   // flag is enough to start the failure routine, once.
   if (crashcheck::iscrashed) start_failure();
+  // A stop counts for the run's record the frame after the train was confirmed standing in it,
+  // as the player's badge does.
+  if (Move::finishcount > stops_counted_) {
+    stops_counted_ = Move::finishcount;
+    run_stop_counted(restSeconds);
+  }
   if (const auto* input = engine::Input::current()) {
     const std::vector<engine::Touch> touches = input->touches();
     for (const engine::Touch& t : touches)
@@ -187,7 +193,6 @@ void Leveltarget::draw_timer(engine::Gui& g, float W) {
 }
 
 void Leveltarget::Checklevelcomplete() {
-  run_stop_counted(restSeconds);
   if (count == Move::finishcount && object()) {
     completing_ = true;
     start_routine(waitforlevelcomplete());
@@ -203,14 +208,9 @@ engine::Routine Leveltarget::waitforlevelcomplete() {
   Drag::Isbrake = true;
   co_await engine::wait_seconds(kResultDelay);
   islevelcomplete = true;
-  run_finished(true, currentlevel, train_in_use(), static_cast<float>(Timeseconds) - Finishedtime,
+  run_finished(true, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - Finishedtime,
                total_score(Levelscore, Finishedtime, Timeseconds));
   engine::load_scene("Levelcomplete");
-}
-
-int Leveltarget::train_in_use() {
-  // As the start marker picks it: a number without a train of its own drives the first.
-  return Menu::Trainnumber >= 1 && Menu::Trainnumber <= 5 ? Menu::Trainnumber : 1;
 }
 
 void Leveltarget::Checkcrash() {
@@ -230,7 +230,7 @@ engine::Routine Leveltarget::waitforlevelfail() {
   engine::set_time_scale(1);
   // A completed level has won: its result follows, and the fail screen stays off.
   if (!islevelcomplete && !completing_) {
-    run_finished(false, currentlevel, train_in_use(), static_cast<float>(Timeseconds) - restSeconds, 0);
+    run_finished(false, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - restSeconds, 0);
     switch_fail_screen(engine::find("Levelfail"), true);
   }
 }

@@ -49,6 +49,7 @@ class Leveltarget : public engine::Behaviour {
   // Timer texts drawn so far, for checking what the player saw.
   int timerdraws = 0;
 
+
   static void describe(engine::ClassBuilder<Leveltarget>& c);
   void created() override;
   void first_frame() override;
@@ -69,10 +70,10 @@ class Leveltarget : public engine::Behaviour {
   // What a press on the pause button does, for the keys and controllers that cannot reach the
   // button the GUI pass draws.
   void press_pause_button();
-  // The train this run drives, 1 to 5.
-  static int train_in_use();
 
  private:
+  // The highest stop counted so far (`Move.finishcount`), for the run's record.
+  int stops_counted_ = 0;
   void read_level_number();
   void find_hud();
   void draw_timer(engine::Gui& g, float W);

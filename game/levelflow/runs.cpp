@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/levelflow/ghost_path.hpp"
 
 namespace fs = std::filesystem;
 
@@ -161,7 +162,7 @@ void run_finished(bool completed, int level, int train, float time, float score)
   for (const RunStop& s : g_stops) stops.push_back({{"time", s.time}, {"hash", s.hash}});
   const nlohmann::json game = {{"level", level}, {"train", train},         {"outcome", completed ? "completed" : "failed"},
                                {"time", time},   {"score", score},         {"stops", stops},
-                               {"path", nlohmann::json::array()}};
+                               {"path", recorded_path()}};
   const std::optional<KeptRun> best = best_run(level, train);
   g_result = RunResult{completed, time, best ? std::optional<float>(best->time) : std::nullopt};
 

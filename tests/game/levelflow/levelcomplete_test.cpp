@@ -2,6 +2,7 @@
 // the outcome in the store, then the scene's first frame pays out, unlocks and slides the screen
 // in; "Next" and "Restart" answer presses. One table for the results of a load.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/levelflow/levelcomplete.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -139,6 +141,28 @@ TEST_F(LevelcompleteTest, ButtonsOffTheScreenCannotBePressed) {
   input_->feed_pointer_up();
   frames(1);
   EXPECT_EQ(rt_->scene_name(), "Levelcomplete");
+}
+
+TEST(LevelcompleteTimes, TheRunsTimeBesideTheBest) {
+  struct Case {
+    float time;
+    std::optional<float> best;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{72.44f, 70.2f, "TIME 1:12.4   BEST 1:10.2"},
+           Case{68.0f, 70.2f, "TIME 1:08.0   BEST 1:10.2   NEW BEST"},
+           Case{72.44f, std::nullopt, "TIME 1:12.4   NEW BEST"},
+           Case{70.2f, 70.2f, "TIME 1:10.2   BEST 1:10.2"},  // as fast is not a new best
+           Case{59.96f, 600, "TIME 1:00.0   BEST 10:00.0   NEW BEST"},  // tenths round up into a minute
+           Case{5.04f, 9.99f, "TIME 0:05.0   BEST 0:10.0   NEW BEST"},
+           Case{-1, std::nullopt, "TIME 0:00.0   NEW BEST"},
+       }) {
+    SCOPED_TRACE(c.line);
+    RunResult run;
+    run.completed = true, run.time = c.time, run.best_before = c.best;
+    EXPECT_EQ(Levelcomplete::time_line(run), c.line);
+  }
 }
 
 }  // namespace
