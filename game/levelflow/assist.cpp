@@ -108,6 +108,9 @@ void Assist::frame() {
     set_text(distance, "-");
   }
 
+  // The count starts again at each level's first frame, which may come after this one's: a count
+  // still standing from the level before must not hide this level's first stops.
+  if (Move::finishcount < counted_) counted_ = Move::finishcount;
   if (Move::finishcount > counted_) {
     counted_ = Move::finishcount;
     ++badges;
