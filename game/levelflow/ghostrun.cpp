@@ -24,12 +24,6 @@ const engine::Vec3 kGlow{0.05f, 0.08f, 0.13f};
 // Screen tints, where 0.5 shows a colour as it is: a sooner stop in green, a later one in amber.
 const engine::Colour kSooner{0.28f, 0.5f, 0.3f, 0.5f}, kLater{0.5f, 0.32f, 0.16f, 0.5f};
 
-// Where the kept runs keep the best run, for naming it in a warning.
-std::string best_file_name(int level, int train) {
-  const std::filesystem::path& dir = engine::Runtime::current().options().data_dir;
-  return (dir / "replays" / ("best-L" + std::to_string(level) + "-T" + std::to_string(train) + ".json")).string();
-}
-
 bool shows_something(const engine::SceneObject& o) {
   if (!o.active() || o.get<engine::RailVehicle>()) return false;
   if (const auto* mr = o.get<engine::MeshRenderer>(); mr && mr->visible) return true;
@@ -112,7 +106,7 @@ void Ghostrun::look_up_best() {
   std::string error;
   best_path_ = read_path(best->path, error);
   if (!best_path_)
-    engine::warn(best_file_name(level, train) + ": the best run's path cannot be driven (" + error + "); no ghost");
+    engine::warn(best_run_file(level, train).string() + ": the best run's path cannot be driven (" + error + "); no ghost");
 }
 
 void Ghostrun::Hidelabel() {

@@ -29,10 +29,6 @@ fs::path replays_dir() {
   return data.empty() ? fs::path() : data / "replays";
 }
 
-std::string best_name(int level, int train) {
-  return "best-L" + std::to_string(level) + "-T" + std::to_string(train) + ".json";
-}
-
 // The world at a stop, with the level's timer, which lives outside the world's bodies and flags.
 std::string state_at_stop(float restseconds) {
   char timer[16];
@@ -184,17 +180,22 @@ void run_finished(bool completed, int level, int train, float time, float score)
   keep_last_runs(dir);
   if (completed && (!best || time < best->time)) {
     std::error_code ec;
-    const fs::path to = dir / best_name(level, train), part = to.string() + ".part";
+    const fs::path to = best_run_file(level, train), part = to.string() + ".part";
     fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(part, to, ec);
     if (ec) engine::warn("the best run's replay is not kept: " + to.string() + ": " + ec.message());
   }
 }
 
-std::optional<KeptRun> best_run(int level, int train) {
+fs::path best_run_file(int level, int train) {
   const fs::path dir = replays_dir();
-  if (dir.empty()) return std::nullopt;
-  const fs::path file = dir / best_name(level, train);
+  if (dir.empty()) return {};
+  return dir / ("best-L" + std::to_string(level) + "-T" + std::to_string(train) + ".json");
+}
+
+std::optional<KeptRun> best_run(int level, int train) {
+  const fs::path file = best_run_file(level, train);
+  if (file.empty()) return std::nullopt;
   std::error_code ec;
   if (!fs::exists(file, ec)) return std::nullopt;
   std::optional<KeptRun> run = read_kept(file);

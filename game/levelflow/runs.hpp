@@ -4,6 +4,7 @@
 // the run's own record (the stops counted so far, the path for a later ghost); it touches no scene
 // object and no store key.
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct KeptRun {
 
 // The fastest completed run of `level` with `train`, if one is kept (and readable).
 std::optional<KeptRun> best_run(int level, int train);
+// The file it is kept in (in the data folder's "replays"); empty without a data folder.
+std::filesystem::path best_run_file(int level, int train);
 
 // This run's counted stops so far (empty between runs).
 const std::vector<RunStop>& stops_this_run();
