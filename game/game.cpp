@@ -67,6 +67,7 @@
 #include "game/sandbox/sandbox.hpp"
 #include "game/sandbox/screen_probes.hpp"
 #include "game/showroom/mute1.hpp"
+#include "game/levelflow/replaytag.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/soundonoff.hpp"
 #include "game/showroom/trainenginechange.hpp"
@@ -111,6 +112,7 @@ void register_game() {
   // The driver's assist.
   c.add<Assist>("Assist");
   c.add<Assistswitch>("Assistswitch");
+  c.add<Replaytag>("Replaytag");
   // The ghost of the best run.
   c.add<Ghostrun>("Ghostrun");
   c.add<Ghostswitch>("Ghostswitch");

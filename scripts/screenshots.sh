@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures the README shows (docs/screenshots/, 1280 x 720): levels 1 to 3 a few
 # seconds into their runs in the chase view, levels 4 to 10 at a place along their lines, the
-# cab view of level 1, level 1's ghost of the best run, the test track, the menu, the showroom and
-# the level complete screen. Every picture comes from the real program driven by its
+# cab view of level 1, level 1's ghost of the best run, a stop's badge and label, a replay, the
+# test track, the menu, the showroom and the level complete screen. Every picture comes from the real program driven by its
 # on-screen controls, headless, with a fresh store. Run it after changing how the game looks:
 #   make && scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -86,6 +86,24 @@ touch end 1 1170 300
 seconds 5
 screenshot $out/Level1-ghost.png
 EOF
+# Level 1 a third time, to its first stop: the stop badge, and the label that says how it came
+# against the best run.
+game --scene Level1 --script - <<EOF
+$(drive_level Level1 1 | sed '/^print time$/q')
+frames 2
+screenshot $out/Level1-stop.png
+EOF
+# The best run played again, stopped a while after its first stop: the driving screen says it is
+# a replay. (A replay cut short ends without its outcome, which it says; only the picture counts.)
+python3 - "$data/store/replays/best-L1-T1.json" "$data/cut.json" <<'EOF'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["tape"]["frame_times"] = "0.016666668*1500"
+d["tape"]["events"] = [e for e in d["tape"]["events"] if e[0] < 1500]
+d["tape"]["swallowed"] = [f for f in d["tape"]["swallowed"] if f < 1500]
+json.dump(d, open(sys.argv[2], "w"))
+EOF
+"$build/stopline" --replay "$data/cut.json" --headless --screenshot "$out/Level1-replay.png" >/dev/null 2>&1 || true
 # The car circuit, a few seconds down the first straight.
 game --scene Cardemo --script - <<EOF
 key down up

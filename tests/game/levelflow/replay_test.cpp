@@ -1,5 +1,6 @@
 // A level run recorded at an uneven frame rate, as a window gives it, and played again in a fresh
-// game from its file: the world is the same at every frame that was looked at.
+// game from its file: the world is the same at every frame that was looked at, and the driving
+// screen says it is a replay.
 #include <random>
 #include <vector>
 
@@ -37,6 +38,10 @@ TEST_F(ReplayTest, ARunAtAnUnevenFrameRatePlaysAgainIntoTheSameWorld) {
     if (k == 1799) {
       EXPECT_GT(Move::Speed, 2) << "the lever drove the train";
     }
+    if (k == 10) {
+      ASSERT_NE(rt_->world.find_any("Replaytag"), nullptr);
+      EXPECT_FALSE(rt_->world.find_any("Replaytag")->active()) << "no replay tag in a run played live";
+    }
   }
   auto document = replays->finish(nlohmann::json::object());
   ASSERT_TRUE(document);
@@ -60,6 +65,10 @@ TEST_F(ReplayTest, ARunAtAnUnevenFrameRatePlaysAgainIntoTheSameWorld) {
     input_->feed_key("space", true);  // the keyboard has no say in a replay
     rt_->frame(tape[static_cast<std::size_t>(k)].real_dt);
     if (k % 300 == 299) again.push_back(engine::world_state_hash());
+    if (k == 10) {
+      ASSERT_NE(rt_->world.find_any("Replaytag"), nullptr);
+      EXPECT_TRUE(rt_->world.find_any("Replaytag")->active()) << "the replay tag shows while a replay plays";
+    }
   }
   EXPECT_EQ(again, hashes);
   EXPECT_EQ(engine::Replays::current()->faults(), 0);
