@@ -22,14 +22,11 @@ deps:
 run: all
 	$(BUILD)/stopline $(ARGS)
 
-# The sanitized tests draw with the software renderer on the calling thread: its worker threads,
-# alive at exit, have made the leak checker's own stop-the-world crash now and then on a busy
-# machine, failing a test that had passed.
 test: all
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTOPLINE_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(SAN_BUILD) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every level driven with every train by the autopilot, one row a run; `make soak` drives 1000 runs
 # in one game and checks that its memory and open files stay flat.
