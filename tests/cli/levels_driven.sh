@@ -17,11 +17,21 @@ drive() {
   printf 'quit\n'
 }
 
+# One level's five trains are driven side by side, each with a store of its own; their code is
+# kept in a file, since each runs in a process of its own.
+drive_one() {
+  local name="$1.train$2"
+  run_script "$name" "$(drive "$1" "$2")" --scene Blank --screen 1280x720 --data-dir "$WORK/data-$name"
+  echo "$code" >"$WORK/$name.code"
+}
+
 for level in ${LEVELS:-Level1 Level2 Level3 Level4 Level5 Level6 Level7 Level8 Level9 Level10}; do
   stops=$(grep -o 'stop:' <<<"${RUN[$level]}" | wc -l)
+  for train in 1 2 3 4 5; do drive_one "$level" "$train" & done
+  wait
   for train in 1 2 3 4 5; do
     name="$level.train$train"
-    run_script "$name" "$(drive "$level" "$train")" --scene Blank --screen 1280x720 --data-dir "$WORK/data"
+    code=$(cat "$WORK/$name.code")
     expect_code "$name" 0
     [[ $code -eq 0 ]] || continue
     # The printed lines: the level's count and time limit, then the time of each counted stop.
