@@ -3,9 +3,9 @@
 # and the loading screen (with the start-up object and its ads still about) is kept, and played
 # again from its file alone it counts the same stops with the same world and ends with the same
 # outcome, time and score. An autopilot run of level 10, with junctions, the other train and a
-# rockfall, replays the same. Only the last ten runs and the fastest completed one per level and
-# train are kept. A replay of other content, a damaged one, and a doctored one are refused or
-# found out, and a replay never touches the player's progress.
+# rockfall, replays the same, and so does a lost run. Only the last ten runs and the fastest
+# completed one per level and train are kept. A replay of other content, a damaged one, and a
+# doctored one are refused or found out, and a replay never touches the player's progress.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/support/level_runs.sh"
 root=$(cd "$TESTS/.." && pwd)
@@ -57,6 +57,31 @@ stops=$(grep -c "the world is as recorded" "$WORK/auto_replay.out")
 [[ $stops -eq 3 ]] || fail "autopilot replay: $stops stops as recorded, wanted 3: $(cat "$WORK/auto_replay.out")"
 expect_in auto_replay "$WORK/auto_replay.out" "completed Level10 with train 3 in"
 expect_in auto_replay "$WORK/auto_replay.out" "score $score, as recorded"
+
+# --- A lost run is kept and replayed too: the lever up and never a brake runs through the stop ---
+run_script lost 'set Menu.Trainnumber 2
+load Level1
+until time > 3.5 within 10
+until timescale < 0.2 within 30
+tap Speedlever
+touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+until timescale < 0.2 within 60
+tap Brake
+until pref isLevelFailed == "true" within 120
+' --scene Blank --data-dir "$WORK/lost"
+expect_code lost 0
+kept=$(replays "$WORK/lost")
+[[ $(grep -c '^run-.*-L1-T2\.json$' <<<"$kept") -eq 1 && $(grep -c '^best-' <<<"$kept") -eq 0 ]] ||
+  fail "lost run: the replays folder holds \"$kept\", not one run and no best"
+"$BIN" --replay "$WORK/lost/replays/$(grep '^run-' <<<"$kept")" --headless >"$WORK/lost_replay.out" 2>"$WORK/lost_replay.err"
+code=$?
+expect_code lost_replay 0
+expect_in lost_replay "$WORK/lost_replay.out" "replay: failed Level1 with train 2 in "
+expect_in lost_replay "$WORK/lost_replay.out" "score 0, as recorded"
 
 # --- A replay that goes otherwise is found out -------------------------------------------------
 # Without its brake presses the train runs through the first stop.
