@@ -1,6 +1,5 @@
 #include "game/game.hpp"
 
-#include <algorithm>
 #include <cctype>
 
 #include "engine/app/replay.hpp"
@@ -80,7 +79,7 @@ bool is_level_scene(const std::string& name) {
   if (name.size() < 6) return false;
   for (std::size_t i = 0; i < 5; ++i)
     if (std::tolower(static_cast<unsigned char>(name[i])) != "level"[i]) return false;
-  return std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return Leveltarget::level_number(name).value_or(-1) >= 0;
 }
 }  // namespace
 

@@ -18,11 +18,6 @@ namespace {
 constexpr float kCueAhead = 12;
 constexpr float kBadgeSeconds = 1.5f;
 
-int level_of_scene() {
-  const std::string& name = engine::scene_name();
-  return name.size() > 5 ? std::atoi(name.c_str() + 5) : 0;
-}
-
 void set_text(engine::SceneObject* o, const std::string& text) {
   if (o)
     if (auto* t = o->get<engine::ScreenText>()) t->text = text;
@@ -43,7 +38,7 @@ void Assist::describe(engine::ClassBuilder<Assist>& c) {
 }
 
 void Assist::first_frame() {
-  on_ = on_in(level_of_scene());
+  on_ = on_in(Leveltarget::level_number(engine::scene_name()).value_or(0));
   counted_ = Move::finishcount;
   engine::SceneObject* readout = engine::world().find_any("Readout");
   fit_to_screen_width(readout);

@@ -80,18 +80,22 @@ void Leveltarget::first_frame() {
   if (currentlevel == 1) opening_hint();
 }
 
-void Leveltarget::read_level_number() {
-  const std::string& name = engine::scene_name();
-  const char* first = name.data() + std::min(kNumberAt, name.size());
-  const char* last = name.data() + name.size();
+std::optional<int> Leveltarget::level_number(const std::string& scene) {
+  const char* first = scene.data() + std::min(kNumberAt, scene.size());
+  const char* last = scene.data() + scene.size();
   int n = 0;
   auto [end, err] = std::from_chars(first, last, n);
-  if (first == last || err != std::errc() || end != last) {
+  if (first == last || err != std::errc() || end != last) return std::nullopt;
+  return n;
+}
+
+void Leveltarget::read_level_number() {
+  const std::string& name = engine::scene_name();
+  const std::optional<int> n = level_number(name);
+  if (!n)
     engine::warn(name + ": Leveltarget on \"" + object()->name +
                  "\": the scene's name has no level number after its fifth letter; it plays as level 0");
-    n = 0;
-  }
-  currentlevel = n;
+  currentlevel = n.value_or(0);
 }
 
 void Leveltarget::find_hud() {

@@ -11,6 +11,7 @@
 // finishing time and the time limit after the level is gone.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -25,6 +26,9 @@ class Leveltarget : public engine::Behaviour {
   // Number of the level being played, from the scene name.
   static inline int currentlevel = 0;
   static inline std::shared_ptr<Leveltarget> mee;
+  // A level scene's number: what follows the fifth letter of its name ("Level7", "LEVEL7"), none
+  // when that is not a whole number.
+  static std::optional<int> level_number(const std::string& scene);
 
   // Authored in the level scene.
   int count = 0;  // the stop (1 to 3) that completes the level
