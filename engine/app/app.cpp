@@ -13,6 +13,7 @@
 #include "engine/app/replay.hpp"
 #include "engine/app/screen_to_render.hpp"
 #include "engine/app/script.hpp"
+#include "engine/app/store_notice.hpp"
 #include "engine/app/window_to_input.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/platform/platform_module.hpp"
@@ -48,6 +49,7 @@ void add_standard_modules(Runtime& runtime) {
   runtime.add_module(std::make_unique<Mixer>(!runtime.options().headless));
   auto& render = static_cast<RenderModule&>(runtime.add_module(std::make_unique<RenderModule>(runtime)));
   connect_screen_to_renderer(render);
+  show_store_notice(render);
 }
 
 namespace {

@@ -19,6 +19,7 @@ Json evaluate(Runtime& rt, const std::vector<std::string>& w, std::size_t i, con
   if (kind == "frame") return rt.clock.frame_count();
   if (kind == "volume") return readable(master_volume());
   if (kind == "adcard") return Platform::current() ? Json(Platform::current()->card()) : Json("");
+  if (kind == "notice") return store(rt).unsaved_notice();
   if (kind == "opened") return Platform::current() ? static_cast<int>(Platform::current()->web().opened().size()) : 0;
   const std::string& arg = w[i + 1];
   if (kind == "flag") {

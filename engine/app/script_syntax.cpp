@@ -130,7 +130,7 @@ void split_property_path(const std::string& path, std::string& object, std::stri
 }
 
 namespace {
-const std::vector<std::string> kBareExprs = {"scene", "time", "timescale", "frame", "volume", "adcard", "opened"};
+const std::vector<std::string> kBareExprs = {"scene", "time", "timescale", "frame", "volume", "adcard", "opened", "notice"};
 const std::vector<std::string> kArgExprs = {"flag", "pref", "field", "obj", "axis", "button"};
 }  // namespace
 

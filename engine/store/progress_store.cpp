@@ -25,6 +25,8 @@ constexpr int kOpenWaitMs = 1000;
 // this long, and a lock held longer is better retried later than waited on in a frame.
 constexpr int kSaveWaitMs = 5;
 constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// A game that is closing lets go of its folder within its close wait and a last checkpoint.
+constexpr auto kFolderWait = std::chrono::milliseconds(2000);
 // The close is the last chance to save; a second more at exit is worth a player's progress.
 constexpr int kCloseWaitMs = 1000;
 // Keys named in a warning about unsaved values; the rest are counted.
@@ -106,6 +108,9 @@ std::string values_phrase(size_t count) {
   return std::to_string(count) + (count == 1 ? " value" : " values");
 }
 
+// "its 3 values are", "its 1 value is"
+std::string values_are(size_t count) { return values_phrase(count) + (count == 1 ? " is" : " are"); }
+
 // The rows of a live file, opened read-only: unlike a salvage it never touches the file's
 // companions, which may belong to another game using the file right now.
 std::vector<StoredValue> read_rows(const std::string& name, int flags, int* rc) {
@@ -157,6 +162,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open_in_memory() {
   std::unique_ptr<ProgressStore> store(new ProgressStore());
   if (store->connect(kMemory).outcome != Outcome::ok)
     store->start_in_memory("cannot open an in-memory store");
+  store->fell_back_ = false;  // nothing was meant to outlive the run
   return store;
 }
 
@@ -172,7 +178,20 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
     }
     const fs::path file = dir / kFileName;
     const std::string name = "progress file " + file.string();
-    DirectoryLock lock(dir);
+    store->folder_lock_ = std::make_unique<DirectoryLock>(dir, kFolderWait);
+    if (store->folder_lock_->state() == DirectoryLock::State::held_elsewhere) {
+      // Its owner may be writing it right now: read it only through SQLite's own locking, and
+      // never write, check or set it aside.
+      const std::vector<StoredValue> rows = read_without_writing(file);
+      store->held_elsewhere_ = true;
+      store->start_in_memory("another game holds the data folder " + dir.string() + "; " +
+                             (rows.empty() ? std::string("nothing of ") + name + " could be read"
+                                           : "this run reads the " + values_phrase(rows.size()) +
+                                                 " of " + name) +
+                             " and saves nothing of its own");
+      store->write_many(rows);
+      return store;
+    }
 
     fs::path folder;
     std::string move_error;
@@ -197,8 +216,8 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
         // in memory until the next run.
         const std::vector<StoredValue> rows = read_without_writing(file);
         store->start_in_memory("cannot use " + name + " (" + first.reason + "); it is left as it is" +
-                               (rows.empty() ? std::string() : " and its " + values_phrase(rows.size()) +
-                                                                   " are read for this run"));
+                               (rows.empty() ? std::string() : " and its " + values_are(rows.size()) +
+                                                                   " read for this run"));
         store->write_many(rows);
         return store;
       }
@@ -363,6 +382,7 @@ void ProgressStore::close() {
 
 void ProgressStore::start_in_memory(const std::string& why) {
   file_.clear();
+  fell_back_ = true;
   const Attempt memory = connect(kMemory);
   if (memory.outcome == Outcome::ok) {
     warn_line(why + "; progress is kept in memory for this run only");
@@ -515,5 +535,18 @@ std::vector<StoredValue> ProgressStore::entries() {
 }
 
 const fs::path& ProgressStore::file() const { return file_; }
+
+std::string ProgressStore::unsaved_notice() const {
+  if (held_elsewhere_)
+    return "PROGRESS NOT SAVED: The game is already open in another window. Nothing you do here is "
+           "kept, so play in the other one.";
+  if (fell_back_)
+    return "PROGRESS NOT SAVED: The progress folder cannot be written. Nothing you do in this game "
+           "is kept.";
+  if (save_failing_ && !unsaved_.empty())
+    return "PROGRESS NOT SAVED YET: The progress file cannot take it right now. The game keeps "
+           "trying.";
+  return {};
+}
 
 }  // namespace engine

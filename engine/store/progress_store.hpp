@@ -19,7 +19,14 @@
 // kept. An I/O error, a file or folder without permission, a full disk or a lock held elsewhere say
 // nothing about the file's bytes: the file is left as it is and this run keeps progress in memory
 // after one warning (file() is then empty), starting from what the file holds wherever it can be
-// read without writing (a full disk, a read-only folder; not while another game holds it).
+// read without writing (a full disk, a read-only folder).
+//
+// One game per folder. The store holds the data folder (set_aside.hpp's DirectoryLock) from its
+// open to its close. A game that opens while another holds the folder reads the progress as it
+// stands, keeps this run's values in memory only, and says so through unsaved_notice(), which the
+// game's screen shows for as long as it runs: two games on one folder can then never overwrite or
+// drop each other's writes (cash earned in one window, spent in the other), and the player is told
+// at the start, not after a level's payout has gone missing.
 #pragma once
 #include <chrono>
 #include <filesystem>
@@ -30,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/set_aside.hpp"
 #include "engine/store/stored_value.hpp"
 
 struct sqlite3;
@@ -64,6 +72,11 @@ class ProgressStore {
   bool save_pending();
   // The file backing the store; empty when the store fell back to memory.
   const std::filesystem::path& file() const;
+  // Another game held the data folder when this store opened.
+  bool held_elsewhere() const { return held_elsewhere_; }
+  // Why this run's progress is not reaching the file, in a few words for the player's screen;
+  // empty while every write is saved, and for a store meant to live in memory.
+  std::string unsaved_notice() const;
 
  private:
   enum class Outcome { ok, damaged, unusable };
@@ -89,6 +102,10 @@ class ProgressStore {
   sqlite3_stmt* put_int_ = nullptr;
   sqlite3_stmt* put_text_ = nullptr;
   std::filesystem::path file_;
+  std::unique_ptr<DirectoryLock> folder_lock_;
+  bool held_elsewhere_ = false;
+  // Set when a store given a folder fell back to memory: nothing of this run will be kept.
+  bool fell_back_ = false;
   // The last value read or written for each key: reads fall back on it when the file cannot be
   // read, so a passing fault never shows the game a zero where the player has progress.
   std::map<std::string, StoredValue> known_;

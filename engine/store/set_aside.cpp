@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
-// Another game's open holds the directory for milliseconds; a lock held longer than this belongs
-// to something stuck, and waiting on it would only freeze this start.
-constexpr auto kLockWait = std::chrono::seconds(3);
 
 bool taken(const fs::path& p) {
   std::error_code ec;
@@ -157,19 +154,27 @@ std::vector<StoredValue> salvage_rows(const fs::path& copy) {
   return rows;
 }
 
-DirectoryLock::DirectoryLock(const fs::path& dir) {
+DirectoryLock::DirectoryLock(const fs::path& dir, std::chrono::milliseconds wait) {
+  // Close-on-exec, so that a program the game starts (a browser for an address) never inherits
+  // the folder and keeps it held after the game has gone.
   fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
-  const auto give_up = std::chrono::steady_clock::now() + kLockWait;
-  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= give_up) {
-      close(fd_);
-      fd_ = -1;
+  const auto give_up = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      state_ = State::owned;
       return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) break;  // this file system has no locks to give
+    if (std::chrono::steady_clock::now() >= give_up) {
+      state_ = State::held_elsewhere;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  close(fd_);
+  fd_ = -1;
 }
 
 DirectoryLock::~DirectoryLock() {

@@ -5,6 +5,7 @@
 // half done, and the next start finishes it. Nothing here writes into a damaged file or replaces an
 // existing name; it touches only progress.db, its -wal/-shm and the set-aside folders.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,18 +41,24 @@ bool finish_set_aside(const std::filesystem::path& file, std::filesystem::path* 
 // are not written (no checkpoint); the files the read itself makes are removed again.
 std::vector<StoredValue> salvage_rows(const std::filesystem::path& copy);
 
-// An exclusive lock on the data directory held while the store opens, so two games starting on
-// one folder do not judge, set aside or create the file at the same time. Best effort: where the
-// directory cannot be locked within a few seconds the open goes on without it.
+// The data folder's one writer: an exclusive lock on the folder, held by the store for as long as
+// it uses the folder, so that only one game at a time judges, sets aside, creates or writes its
+// progress. A second game on the folder learns at its start that the folder is held, rather than
+// having its writes lost later. A folder that cannot be locked at all (a file system without
+// locks) is used without one, as SQLite's own locks still keep the file whole.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const std::filesystem::path& dir);
+  enum class State { owned, held_elsewhere, unlockable };
+  // Waits up to `wait` for a game that is closing to let go.
+  DirectoryLock(const std::filesystem::path& dir, std::chrono::milliseconds wait);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
+  State state() const { return state_; }
 
  private:
   int fd_ = -1;
+  State state_ = State::unlockable;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 # The progress store across processes: values written in one run are read in the next, a value
-# written just before the process is killed survives, two games started together on one folder
-# both keep every write, and a damaged file is set aside unchanged.
+# written just before the process is killed survives, two games on one folder never lose a write
+# without the second being told on its screen, and a damaged file is set aside unchanged.
 source "$(dirname "$0")/lib.sh"
 
 data="$WORK/data"
@@ -10,7 +10,7 @@ run_script read 'expect pref LevelsUnlocked == 3\nexpect pref Train2 == "true"\n
 expect_code read 0
 
 # Killed with SIGKILL right after the write returned.
-printf 'pref int coinscollected 4100\nprint pref coinscollected\nseconds 100000000\n' >"$WORK/kill.script"
+printf 'pref int coinscollected 4100\nprint pref coinscollected\nseconds 10000000\n' >"$WORK/kill.script"
 "$BIN" --headless --script "$WORK/kill.script" --data-dir "$data" >"$WORK/kill.out" 2>"$WORK/kill.err" &
 pid=$!
 for _ in $(seq 1 200); do
@@ -23,24 +23,59 @@ grep -q 4100 "$WORK/kill.out" || fail "the killed run never wrote"
 run_script after 'expect pref coinscollected == 4100\nexpect pref LevelsUnlocked == 3\n' --data-dir "$data"
 expect_code after 0
 
-# Two games at once on a folder neither has made yet, writing interleaved keys of their own.
+# Two games at once on a folder neither has made yet, 3,000 values each. One game at a time owns a
+# folder: each either keeps every value it wrote, or said at its start (on its screen: `notice`)
+# that another game holds the folder, and left the file without a value of its own.
 both="$WORK/both"
 pids=()
 for g in a b; do
-  for i in $(seq 1 150); do printf 'pref int %s/%d %d\n' "$g" "$i" "$i"; done >"$WORK/$g.script"
+  { printf 'pref int %s/0 0\nprint notice\n' "$g"
+    for i in $(seq 1 2999); do printf 'pref int %s/%d %d\n' "$g" "$i" "$i"; done; } >"$WORK/$g.script"
   "$BIN" --headless --script "$WORK/$g.script" --data-dir "$both" >"$WORK/$g.out" 2>"$WORK/$g.err" &
   pids+=("$!")
 done
 for p in "${pids[@]}"; do wait "$p" || fail "a game on the shared folder exited with $?"; done
-# A busy moment may keep a write back for a while (and say so); damage, a run on memory or a lost
-# value may not happen.
+owners=0
 for g in a b; do
-  if grep -qi 'damaged\|this run only\|lost' "$WORK/$g.err"; then fail "game $g: $(cat "$WORK/$g.err")"; fi
+  if grep -qi 'damaged\|lost' "$WORK/$g.err"; then fail "game $g: $(cat "$WORK/$g.err")"; fi
+  notice=$(head -1 "$WORK/$g.out")
+  if [[ "$notice" == '""' ]]; then
+    owners=$((owners + 1))
+    want=(0 1 1499 2999)
+  else
+    [[ "$notice" == *"already open"* ]] || fail "game $g kept nothing and its screen said \"$notice\""
+    expect_in "held_$g" "$WORK/$g.err" "another game holds the data folder"
+    want=(0 0 0 0)
+  fi
+  i=0
+  checks=$(for k in 0 1 1499 2999; do printf 'expect pref %s/%d == %d\n' "$g" "$k" "${want[$i]}"; i=$((i + 1)); done)
+  run_script "both_$g" "$checks\n" --data-dir "$both"
+  expect_code "both_$g" 0
 done
-checks=$(for g in a b; do for i in $(seq 1 150); do printf 'expect pref %s/%d == %d\n' "$g" "$i" "$i"; done; done)
-run_script both "$checks\n" --data-dir "$both"
-expect_code both 0
+((owners >= 1)) || fail "neither game on the shared folder kept its progress"
 [[ -z "$(ls -d "$both"/progress.db.corrupt-* 2>/dev/null)" ]] || fail "two games set the file aside: $(ls "$both")"
+
+# A second game opened while the first plays: it shows the progress, says on its screen why it keeps
+# nothing, and the first game's later writes are all kept. The first is driven line by line.
+held="$WORK/held"
+mkfifo "$WORK/first.in"
+"$BIN" --headless --script - --data-dir "$held" <"$WORK/first.in" >"$WORK/first.out" 2>"$WORK/first.err" &
+first=$!
+exec 3>"$WORK/first.in"
+# Its notice, printed once the store is open, says it is ready.
+printf 'pref int LevelsUnlocked 4\nprint notice\n' >&3
+for _ in $(seq 1 600); do [[ -s "$WORK/first.out" ]] && break; sleep 0.05; done
+[[ "$(head -1 "$WORK/first.out")" == '""' ]] || fail "the first game does not own the folder: $(cat "$WORK/first.out" "$WORK/first.err")"
+run_script second 'expect pref LevelsUnlocked == 4\nprint notice\npref int LevelsUnlocked 9\nexpect pref LevelsUnlocked == 9\nframes 2\n' \
+  --data-dir "$held" --screenshot "$WORK/second.png"
+expect_code second 0
+expect_in second "$WORK/second.out" "PROGRESS NOT SAVED: The game is already open in another window"
+[[ -s "$WORK/second.png" ]] || fail "the second game took no picture of its screen"
+printf 'pref int coinscollected 900\nquit\n' >&3
+exec 3>&-
+wait "$first" || fail "the first game exited with $?"
+run_script after_both 'expect pref LevelsUnlocked == 4\nexpect pref coinscollected == 900\nexpect notice == ""\n' --data-dir "$held"
+expect_code after_both 0
 
 # A file of random bytes (fixed seed): a warning, a fresh store, the damaged file kept aside.
 bad="$WORK/bad"

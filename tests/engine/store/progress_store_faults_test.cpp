@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -375,8 +376,12 @@ TEST_F(StoreFaultTest, KillDuringWritesKeepsEveryWriteThatReturned) {
   EXPECT_EQ(store->read_text("train"), std::to_string(cash)) << "a purchase was saved in half";
 }
 
-TEST_F(StoreFaultTest, TwoGamesStartedTogetherOnOneFolderBothKeepEveryWrite) {
-  constexpr int kWrites = 150;
+// One game at a time writes a folder. Two started together each write 3,000 values of their own:
+// a game either keeps every one of them in the file, or learned at its open that another game
+// held the folder, said so, and left the file without a value of its own. One of them owns it.
+TEST_F(StoreFaultTest, TwoGamesStartedTogetherOnOneFolderLoseNoWriteUntold) {
+  constexpr int kWrites = 3000;
+  constexpr int kOwned = 0, kHeldElsewhere = 10;  // the games' exit codes
   // A few rounds, each on a folder neither has made yet, so the two race to create file and table.
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -390,33 +395,156 @@ TEST_F(StoreFaultTest, TwoGamesStartedTogetherOnOneFolderBothKeepEveryWrite) {
         if (err < 0 || dup2(err, 2) < 0) return 90;
         go.receive();
         auto store = ProgressStore::open(data);
-        if (store->file() != data / "progress.db") return 2;
+        const bool owner = store->file() == data / "progress.db";
+        if (owner == store->held_elsewhere()) return 2;
+        if (owner != store->unsaved_notice().empty()) return 4;
         for (int i = 0; i < kWrites; ++i) {
           const std::string key = std::string(name) + "/" + std::to_string(i);
           store->write_int(key, i);
           if (store->read_int(key) != i) return 3;
         }
-        return 0;  // the close saves whatever a busy moment kept back
+        return owner ? kOwned : kHeldElsewhere;
       }));
     }
     go.send('g');
     go.send('g');
-    for (pid_t g : games) EXPECT_EQ(wait_for(g), 0);
-    for (const char* name : {"a", "b"}) {
-      const std::string err = read_bytes(dir_ / (std::string(name) + ".err"));
-      EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
-      EXPECT_EQ(err.find("lost"), std::string::npos) << err;
+    std::vector<int> exits;
+    for (pid_t g : games) exits.push_back(wait_for(g));
+    int owners = 0;
+    for (int e : exits) {
+      EXPECT_TRUE(e == kOwned || e == kHeldElsewhere) << e;
+      owners += e == kOwned;
     }
+    EXPECT_GE(owners, 1) << "neither game kept its progress";
 
     std::string err;
     auto store = open_capturing(data, &err);
     EXPECT_EQ(err, "");
     EXPECT_TRUE(aside_copies(data).empty());
-    ASSERT_EQ(store->entries().size(), 2u * kWrites);
-    for (const char* name : {"a", "b"})
-      for (int i = 0; i < kWrites; ++i)
-        EXPECT_EQ(store->read_int(std::string(name) + "/" + std::to_string(i)), i) << name << i;
+    size_t expected = 0;
+    const char* names[] = {"a", "b"};
+    for (int g = 0; g < 2; ++g) {
+      const std::string game_err = read_bytes(dir_ / (std::string(names[g]) + ".err"));
+      EXPECT_EQ(game_err.find("damaged"), std::string::npos) << game_err;
+      EXPECT_EQ(game_err.find("lost"), std::string::npos) << game_err;
+      if (exits[g] == kHeldElsewhere) {
+        EXPECT_NE(game_err.find("another game holds the data folder"), std::string::npos) << game_err;
+      }
+      const bool kept = exits[g] == kOwned;
+      expected += kept ? kWrites : 0;
+      for (int i = 0; i < kWrites; i += 7)
+        EXPECT_EQ(store->read_int(std::string(names[g]) + "/" + std::to_string(i)), kept ? i : 0) << names[g] << i;
+    }
+    EXPECT_EQ(store->entries().size(), expected);
   }
+}
+
+// A second game opened while the first is playing: it shows the first game's progress, keeps its
+// own in memory for the run, says why, and leaves the file to the first, which keeps every write.
+// Once the owner has gone, closed or killed, the folder is free for the next game.
+TEST_F(StoreFaultTest, SecondGameOnAHeldFolderShowsProgressKeepsNothingAndSaysSo) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "owner killed" : "owner closed");
+    const fs::path data = dir_ / (killed ? "killed" : "closed");
+    Pipe opened, finish;
+    const pid_t owner = spawn([&] {
+      auto store = ProgressStore::open(data);
+      store->write_int("LevelsUnlocked", 4);
+      opened.send(store->file() == data / "progress.db" ? 'y' : 'n');
+      finish.receive();
+      store->write_int("coinscollected", 900);
+      opened.send('w');
+      finish.receive();
+      return 0;
+    });
+    ASSERT_EQ(opened.receive(), 'y');
+
+    {
+      std::string err;
+      auto second = open_capturing(data, &err);
+      EXPECT_TRUE(second->held_elsewhere());
+      EXPECT_TRUE(second->file().empty());
+      EXPECT_EQ(line_count(err), 1) << err;
+      EXPECT_NE(err.find("another game holds the data folder"), std::string::npos) << err;
+      EXPECT_NE(second->unsaved_notice().find("already open"), std::string::npos) << second->unsaved_notice();
+      EXPECT_EQ(second->read_int("LevelsUnlocked"), 4) << "the second game does not show the progress";
+      second->write_int("LevelsUnlocked", 9);
+      second->write_int("coinscollected", 5);
+      EXPECT_EQ(second->read_int("LevelsUnlocked"), 9) << "the run itself must still play";
+      finish.send('w');
+      ASSERT_EQ(opened.receive(), 'w');
+      EXPECT_EQ(second->read_int("coinscollected"), 5);
+    }
+
+    if (killed) {
+      kill(owner, SIGKILL);
+      EXPECT_EQ(wait_for(owner), 128 + SIGKILL);
+    } else {
+      finish.send('x');
+      EXPECT_EQ(wait_for(owner), 0);
+    }
+    std::string err;
+    auto next = open_capturing(data, &err);
+    EXPECT_EQ(err, "");
+    EXPECT_FALSE(next->held_elsewhere());
+    EXPECT_EQ(next->file(), data / "progress.db");
+    EXPECT_EQ(next->unsaved_notice(), "");
+    EXPECT_EQ(next->read_int("LevelsUnlocked"), 4) << "the second game wrote the file";
+    EXPECT_EQ(next->read_int("coinscollected"), 900) << "the owner lost a write";
+  }
+}
+
+// A write the file refuses halfway (a trigger that aborts one key's insert stands in for a kill or
+// a fault in the middle of a commit, and needs no privileges): none of a write_many's values reach
+// the file, all of them stay readable and pending, and they are saved whole once the file takes them.
+TEST_F(StoreFaultTest, WriteManyReachesTheFileWholeOrNotAtAll) {
+  auto store = ProgressStore::open(dir_);
+  store->write_int("cash", 100);
+  ASSERT_EQ(store->file(), db());
+  auto with_other_connection = [&](const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(raw);
+  };
+  with_other_connection(
+      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'level' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  testing::internal::CaptureStderr();
+  // The refused key comes second in the call and in the order of keys, so that a write of one key
+  // at a time, in either order, would put another key in the file alone.
+  store->write_many({{"cash", false, 40, ""}, {"level", true, 0, "5"}, {"train", false, 1, ""}});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(line_count(err), 1) << err;
+  EXPECT_EQ(store->read_int("cash"), 40);
+  EXPECT_EQ(store->read_text("level"), "5");
+  EXPECT_FALSE(store->save_pending());
+  EXPECT_NE(store->unsaved_notice(), "") << "the player is not told that progress waits";
+
+  auto file_values = [&] {
+    std::map<std::string, std::string> out;
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(db().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT key, coalesce(ival, tval) FROM prefs", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    return out;
+  };
+  EXPECT_EQ(file_values(), (std::map<std::string, std::string>{{"cash", "100"}}))
+      << "part of a write_many reached the file";
+
+  with_other_connection("DROP TRIGGER refuse");
+  EXPECT_TRUE(store->save_pending());
+  EXPECT_EQ(store->unsaved_notice(), "");
+  EXPECT_EQ(file_values(), (std::map<std::string, std::string>{
+                               {"cash", "40"}, {"level", "5"}, {"train", "1"}}));
 }
 
 }  // namespace
