@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/screen/screen_text.hpp"
@@ -97,14 +98,17 @@ void Levelcomplete::first_frame() {
     }
   }
 
-  const int unlocked = store.read_int(gameEnum::LevelsUnlocked);
-  const int after = unlocked_after(unlocked, Leveltarget::currentlevel);
-  if (after != unlocked) store.write_int(gameEnum::LevelsUnlocked, after);
-
   const float total = total_score(base, left, limit);
   if (auto* t = text_of(Totalscore)) t->text = score_text(total);
-  store.write_int(gameEnum::Money, add_cash(store.read_int(gameEnum::Money), payout(total)));
-  if (auto* t = text_of(Cash)) t->text = std::to_string(store.read_int(gameEnum::Money));
+  // The unlock and the payout are one outcome: a game killed between two writes would open the
+  // next level with the run unpaid.
+  const int unlocked = store.read_int(gameEnum::LevelsUnlocked);
+  const int cash = add_cash(store.read_int(gameEnum::Money), payout(total));
+  std::vector<engine::StoredValue> outcome{{gameEnum::Money, false, cash, {}}};
+  if (const int after = unlocked_after(unlocked, Leveltarget::currentlevel); after != unlocked)
+    outcome.push_back({gameEnum::LevelsUnlocked, false, after, {}});
+  store.write_many(outcome);
+  if (auto* t = text_of(Cash)) t->text = std::to_string(cash);
   acted_ = true;
   call_later("Showad", 0.1f);
 }

@@ -56,8 +56,7 @@ void Leveltarget::created() {
 
 void Leveltarget::first_frame() {
   engine::ProgressStore& store = engine::store();
-  store.write_text("isLevelCompleted", "false");
-  store.write_text("isLevelFailed", "false");
+  store.write_many({{"isLevelCompleted", true, 0, "false"}, {"isLevelFailed", true, 0, "false"}});
 
   const std::string where = engine::scene_name() + ": Leveltarget on \"" + object()->name + "\"";
   auto resource = [&](const char* path, const char* ext, const char* without) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
@@ -107,6 +108,53 @@ TEST_F(LevelcompleteTest, WithoutAFinishedLevelItScoresNothingAndStillWorks) {
   EXPECT_EQ(text("Totalscore"), "0");
   EXPECT_EQ(store.read_int("coinscollected"), 70);
   EXPECT_NEAR(obj("Next")->position().y, 0.08f, 1e-5);
+}
+
+// The unlock and the payout are one outcome: when the file refuses the payout (a trigger standing
+// in for a kill or a fault between them), it must not hold the unlock either, and once it takes
+// writes again both arrive.
+TEST_F(LevelcompleteTest, TheUnlockAndThePayoutReachTheFileTogether) {
+  engine::ProgressStore& store = engine::store(*rt_);
+  ASSERT_FALSE(store.file().empty());
+  store.write_int("LevelsUnlocked", 4);
+  store.write_int("coinscollected", 1000);
+  store.write_text("isLevelCompleted", "true");
+  store.write_text("isLevelFailed", "false");
+  auto exec = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  auto in_file = [&](const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    EXPECT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+  };
+  exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'coinscollected' "
+       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  finished(100, 120, 60.5f, 4);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(load("Levelcomplete"));
+  frames(5);
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.read_int("coinscollected"), 1250) << "the run sees its payout at once";
+  EXPECT_EQ(store.read_int("LevelsUnlocked"), 5);
+  EXPECT_EQ(in_file("coinscollected"), 1000);
+  EXPECT_EQ(in_file("LevelsUnlocked"), 4) << "the next level was unlocked without the payout";
+
+  exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(store.save_pending());
+  EXPECT_EQ(in_file("coinscollected"), 1250);
+  EXPECT_EQ(in_file("LevelsUnlocked"), 5);
 }
 
 TEST_F(LevelcompleteTest, NextOpensTheMenuOnTheNextLevelExceptAfterTheLast) {
