@@ -74,7 +74,14 @@ std::string startup_scene(const fs::path& content, std::string& error) {
     return {};
   }
   std::string name = j["startup_scene"].get<std::string>();
-  if (name.empty()) error = file.string() + ": \"startup_scene\" is empty; it must name the first scene";
+  if (name.empty()) {
+    error = file.string() + ": \"startup_scene\" is empty; it must name the first scene";
+  } else if (!Resources(content).scene_file(name)) {
+    // Said here, where the name comes from: the scene loader would only name the scenes folder.
+    error = file.string() + ": \"startup_scene\": no scene named \"" + printable(name) + "\" in " +
+            (content / "scenes").string();
+    return {};
+  }
   return name;
 }
 

@@ -12,4 +12,9 @@ void warn_once(std::string_view message);
 // Forgets which messages were printed; a new scene may report its own faults again.
 void reset_warn_once();
 
+// Text from outside (a config value, a key, a scene name) as a message may show it: printable
+// ASCII as it is, a backslash doubled, every other byte as \xNN. A NUL would end the line early and
+// a control byte could garble the terminal, so neither reaches stderr as it is.
+std::string printable(std::string_view text);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/json_text.hpp"
+#include "engine/core/log.hpp"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ PlatformSettings read_platform_settings(const std::filesystem::path& config, std
     else
       problems.push_back(file + ": \"ads." + key + "\" must be a number of seconds from 0 to 600; the default is kept");
   };
+  // "startup_scene" is app's, which reports its own faults; it is named here only so that it is
+  // not taken for a stray key.
+  for (const auto& [key, value] : j.items())
+    if (key != "startup_scene" && key != "more_games_address" && key != "ads")
+      problems.push_back(file + ": \"" + printable(key) + "\" is not a setting; it is ignored");
   text_of(j, "more_games_address", "", s.more_games_address);
   if (!j.contains("ads")) return s;
   const nlohmann::json& ads = j["ads"];
@@ -45,7 +51,7 @@ PlatformSettings read_platform_settings(const std::filesystem::path& config, std
     else if (key == "interstitial_load_seconds") seconds_of(ads, key, s.times.interstitial_load_seconds);
     else if (key == "video_load_seconds") seconds_of(ads, key, s.times.video_load_seconds);
     else if (key == "card_seconds") seconds_of(ads, key, s.times.card_seconds);
-    else problems.push_back(file + ": \"ads." + key + "\" is not a setting; it is ignored");
+    else problems.push_back(file + ": \"ads." + printable(key) + "\" is not a setting; it is ignored");
   }
   return s;
 }

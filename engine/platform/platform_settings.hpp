@@ -19,8 +19,9 @@ struct PlatformSettings {
   std::string more_games_address;
 };
 
-// Reads the "ads" object and "more_games_address" of the config file; the problems found are
-// appended to `problems`, one line each, naming the file and the key.
+// Reads the "ads" object and "more_games_address" of the config file; the problems found (a top-level
+// key other than those and "startup_scene" among them) are appended to `problems`, one line each,
+// naming the file and the key.
 PlatformSettings read_platform_settings(const std::filesystem::path& config, std::vector<std::string>& problems);
 
 }  // namespace engine

@@ -30,7 +30,7 @@ std::string refused_web_address(std::string_view address) {
 
 bool WebOpener::open(const std::string& address) {
   if (const std::string why = refused_web_address(address); !why.empty()) {
-    warn("not opening the web address \"" + address + "\": " + why);
+    warn("not opening the web address \"" + printable(address) + "\": " + why);
     return false;
   }
   if (!hand_on(address)) return false;

@@ -50,11 +50,26 @@ quit' --content "$WORK/refused"
   rm -rf "$WORK/refused"
 done
 
-# A config whose ads settings are of the wrong kind: one line each, and the game runs on.
-content_with wrong '{"startup_scene": "Startup", "ads": {"card_seconds": "long", "colour": 1}}'
+# An address with a NUL and control bytes in it: the refusal shows all of it, those bytes written
+# out, on one line.
+content_with hidden '{"startup_scene": "Startup", "more_games_address": "https://stopline.example/a\u0000$(reboot)\u001b[2J\n"}'
+run_script hidden 'until scene == "Menu" within 10
+seconds 3.5
+tap Moregames
+expect opened == 0
+quit' --content "$WORK/hidden"
+expect_code hidden 0
+expect_in hidden "$WORK/hidden.err" 'not opening the web address "https://stopline.example/a\x00$(reboot)\x1b[2J\x0a": '
+[[ $(wc -l <"$WORK/hidden.err") -eq 1 ]] || fail "hidden: not one line: $(cat -A "$WORK/hidden.err")"
+if LC_ALL=C grep -q '[[:cntrl:]]' "$WORK/hidden.err"; then fail "hidden: a control byte reached stderr: $(cat -A "$WORK/hidden.err")"; fi
+
+# A config whose ads settings are of the wrong kind, or with a key that is no setting at all: one
+# line each, and the game runs on.
+content_with wrong '{"startup_scene": "Startup", "ads": {"card_seconds": "long", "colour": 1}, "sound": true}'
 run_script wrong 'until scene == "Menu" within 10
 quit' --content "$WORK/wrong"
 expect_code wrong 0
 expect_in wrong "$WORK/wrong.err" '"ads.card_seconds" must be a number of seconds'
 expect_in wrong "$WORK/wrong.err" '"ads.colour" is not a setting'
+expect_in wrong "$WORK/wrong.err" 'wrong/config.json: "sound" is not a setting; it is ignored'
 finish

@@ -67,6 +67,8 @@ done <<'EOF'
 {"startup_scene": ""}|"startup_scene" is empty
 {"startup_scene": 1e999}|line 1, column 19: number overflow
 {"startup": "Bad"}|needs "startup_scene"
+{"startup_scene": "Nowhere"}|"startup_scene": no scene named "Nowhere" in
+{"startup_scene": "No\u0000where"}|"startup_scene": no scene named "No\x00where" in
 ["Bad"]|needs "startup_scene"
 EOF
 

@@ -1,6 +1,6 @@
-// The device services: which web addresses may leave the game, the settings read from the
-// config file (and what a wrong one says), the local ad provider's loads and shows, and a card on
-// the screen taking the presses meant for it.
+// The device services: which web addresses may leave the game (and how a refused one is shown),
+// the settings read from the config file (and what a wrong or unknown key says), the local ad
+// provider's loads and shows, and a card on the screen taking the presses meant for it.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +54,55 @@ TEST(WebAddressTest, ARefusedAddressIsNotHandedOn) {
   EXPECT_TRUE(opener.open("https://stopline.example/more"));
   EXPECT_TRUE(opener.open("https://stopline.example/more"));
   EXPECT_EQ(opener.opened(), (std::vector<std::string>{"https://stopline.example/more", "https://stopline.example/more"}));
+}
+
+TEST(WebAddressTest, ARefusedAddressIsShownWholeWithItsControlBytesWrittenOut) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string address, shown;
+  };
+  for (const Case& c : {
+           Case{"https://a.example/x\0;reboot"s, R"(https://a.example/x\x00;reboot)"},
+           Case{"https://a.example/\x1b[2J\r\nstopline: fine"s, R"(https://a.example/\x1b[2J\x0d\x0astopline: fine)"},
+           Case{"https://a.example/\x7f\xff"s, R"(https://a.example/\x7f\xff)"},
+           // A backslash is doubled, so that a written-out byte cannot be mistaken for one.
+           Case{R"(https://a.example/\x00)", R"(https://a.example/\\x00)"},
+       }) {
+    SCOPED_TRACE(c.shown);
+    engine::RecordingWebOpener opener;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(opener.open(c.address));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("stopline: not opening the web address \"" + c.shown + "\": ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_TRUE(opener.opened().empty());
+  }
+}
+
+TEST(PlatformSettingsTest, AnUnknownTopLevelKeyIsNamedAndTheRestIsStillRead) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "config.json";
+  struct Case {
+    const char* config;
+    std::vector<std::string> problems;  // after the file's name
+  };
+  const Case cases[] = {
+      {R"({"startup_scene": "Startup", "more_games_address": "https://a.example/", "ads": {}})", {}},
+      {R"({"colour": "red", "more_games_address": "https://a.example/", "startup": 1})",
+       {R"(: "colour" is not a setting; it is ignored)", R"(: "startup" is not a setting; it is ignored)"}},
+      {R"({"more_games_address": "https://a.example/", "ad": {"card_seconds": 1}})", {R"(: "ad" is not a setting)"}},
+      {R"({"more_games_address": "https://a.example/", "a\u0000b\n": 1})", {R"(: "a\x00b\x0a" is not a setting)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    std::ofstream(file) << c.config;
+    std::vector<std::string> problems;
+    const engine::PlatformSettings s = engine::read_platform_settings(file, problems);
+    EXPECT_EQ(s.more_games_address, "https://a.example/") << "a stray key stops nothing else being read";
+    ASSERT_EQ(problems.size(), c.problems.size());
+    for (std::size_t i = 0; i < problems.size(); ++i)
+      EXPECT_EQ(problems[i].find(file.string() + c.problems[i]), 0u) << problems[i];
+  }
 }
 
 TEST(PlatformSettingsTest, ReadsTheConfigAndNamesEveryWrongKey) {
