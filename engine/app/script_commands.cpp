@@ -32,9 +32,11 @@ double number(const Words& line, std::size_t i, const char* what) {
   return d;
 }
 
-// Bounds on what a line may ask for, so that no value overflows what it is converted to. Seconds
-// stay doubles and need no bound: a script may wait until it is stopped.
+// Bounds on what a line may ask for, so that no value overflows what it is converted to and no
+// line runs without end: a wait in seconds (`seconds`, `within`) is at most 10^7 s (116 days), at
+// the default frame time 6 x 10^8 frames, of the order of the most that `frames` takes.
 constexpr double kMaxFrames = 1e9;
+constexpr double kMaxSeconds = 1e7;
 constexpr double kMaxCoordinate = 1000000;
 constexpr double kMaxFinger = 255;
 
@@ -48,9 +50,11 @@ double whole(const Words& line, std::size_t i, const char* what, double lo, doub
   return d;
 }
 
+// Not a number, infinite or beyond the bound are refused by `number` and here, so every wait ends.
 double seconds_arg(const Words& line, std::size_t i, const char* what) {
   double d = number(line, i, what);
   if (d < 0) bad(std::string(what) + " must not be negative");
+  if (d > kMaxSeconds) bad(std::string(what) + " must be at most 10000000");
   return d;
 }
 

@@ -1,6 +1,7 @@
 // The script runner in-process: what each command does, and that every fault gives the right
 // exit code with the file and line.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -97,6 +98,42 @@ TEST_F(ScriptTest, BadScriptsExitTwoWithFileAndLineBeforeAnythingRuns) {
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     EXPECT_EQ(rt_->clock.frame_count(), frame) << "nothing ran";
   }
+}
+
+// No line may wait without end: a number of seconds or frames that is not a number, is infinite
+// or is past its bound is turned down by the check, before anything runs. Checked alone, so that a
+// bound that is missing fails here instead of running for ever. The bound itself is allowed.
+TEST(ScriptCheckTest, NoLineWaitsWithoutEnd) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frames 1\nseconds 10000000.5", "t.script:2: the seconds must be at most 10000000"},
+      {"seconds 1e300", "t.script:1: the seconds must be at most 10000000"},
+      {"seconds nan", "t.script:1: the seconds must be a number, not \"nan\""},
+      {"seconds inf", "t.script:1: the seconds must be a number, not \"inf\""},
+      {"seconds -inf", "t.script:1: the seconds must be a number"},
+      {"seconds -0.5", "t.script:1: the seconds must not be negative"},
+      {"until frame < 0 within 1e8", "t.script:1: the seconds after within must be at most 10000000"},
+      {"until frame < 0 within nan", "t.script:1: the seconds after within must be a number, not \"nan\""},
+      {"until frame < 0 within infinity", "t.script:1: the seconds after within must be a number"},
+      {"until frame < 0 within -1e-9", "t.script:1: the seconds after within must not be negative"},
+      {"frames nan", "t.script:1: the number of frames must be a number"},
+      {"frames inf", "t.script:1: the number of frames must be a number"},
+      {"timescale nan", "t.script:1: the time scale must be a number"},
+      {"touch begin nan 1 1", "t.script:1: the finger id must be a number"},
+      {"tap inf 1", "t.script:1: x must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::optional<engine::ScriptResult> fault = engine::check_script(c.script, "t.script");
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->exit_code, 2);
+    EXPECT_NE(fault->message.find(c.message), std::string::npos) << fault->message;
+  }
+  for (const char* line : {"seconds 10000000", "seconds 1e7", "until frame < 0 within 10000000", "seconds 0"})
+    EXPECT_FALSE(engine::check_script(line, "t.script").has_value()) << line;
 }
 
 // Every command of the table, with a line it runs and a line its check turns down before the
