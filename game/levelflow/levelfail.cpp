@@ -23,7 +23,7 @@ void Levelfail::first_frame() {
   if (store.read_text("isLevelCompleted") == "true") return;
   store.write_text("isLevelFailed", "true");
 
-  for (const char* control : {"Left", "Accel", "Right", "Basetexture"}) place_part(kAsker, control, {10, 0, 0});
+  for (const char* control : {"Left", "Accel", "Right", "Basetexturebackground"}) place_part(kAsker, control, {10, 0, 0});
 
   fit_children(*object());
   engine::SceneObject* bg = find_part_under(*object(), kAsker, "Bg");

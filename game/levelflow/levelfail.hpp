@@ -3,9 +3,9 @@
 // "isLevelFailed" (unless the run was completed first), clears the driving controls off the
 // screen, fits and slides in its own children and answers "Home" and "Restart". It owns its
 // children "Bg", "Title", "Home", "Moregames", "Restart" and "Box"; besides them it moves only the
-// controls "Left", "Accel", "Right" and "Basetexture", and it writes no game flag. A lost run
-// asks for an interstitial 0.1 s after the screen opens, and "Home" asks for the video ad, which
-// the start-up object shows over the menu once it is ready.
+// controls "Left", "Accel", "Right" and "Basetexturebackground" (the lever's slot), and it writes
+// no game flag. A lost run asks for an interstitial 0.1 s after the screen opens, and "Home" asks
+// for the video ad, which the start-up object shows over the menu once it is ready.
 #pragma once
 #include "engine/core/engine.hpp"
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A lost run of level 1, driven as a player loses it (the lever up and no brake through the first
+# stop): the fail screen comes up, the driving controls it clears are off the screen, and the run
+# says nothing on stderr. Every control the fail screen looks for must be found under the name the
+# driving HUD gives it.
+source "$(dirname "$0")/lib.sh"
+
+run_script lost 'set Menu.Trainnumber 2
+load Level1
+until time > 3.5 within 10
+until timescale < 0.2 within 30
+tap Speedlever
+touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+until timescale < 0.2 within 60
+tap Brake
+until pref isLevelFailed == "true" within 120
+seconds 0.5
+expect obj Levelfail.active == true
+expect obj Title.y == 0.63
+expect obj Accel.x == 10
+expect obj Basetexturebackground.x == 10
+expect obj Left.x == 10
+expect obj Right.x == 10
+quit' --scene Blank --data-dir "$WORK/lost"
+expect_code lost 0
+[[ ! -s "$WORK/lost.err" ]] || fail "lost: the run said: $(head -c 600 "$WORK/lost.err")"
+finish
