@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/store/store_module.hpp"
 #include "game/levelflow/ghost_path.hpp"
 
 namespace fs = std::filesystem;
@@ -170,7 +171,9 @@ void run_finished(bool completed, int level, int train, float time, float score)
   }
   std::optional<nlohmann::json> doc = replays->finish(game);
   const fs::path dir = replays_dir();
-  if (!doc || dir.empty()) return;
+  // Runs are kept only while the progress they were played from is saved: a game that shares its
+  // folder with another one, or cannot write it, keeps no runs either (it still shows the best).
+  if (!doc || dir.empty() || engine::store().file().empty()) return;
   std::string error;
   const fs::path file = new_run_file(dir, level, train);
   if (!engine::write_replay(file, *doc, error)) {

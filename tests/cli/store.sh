@@ -66,11 +66,32 @@ exec 3>"$WORK/first.in"
 printf 'pref int LevelsUnlocked 4\nprint notice\n' >&3
 for _ in $(seq 1 600); do [[ -s "$WORK/first.out" ]] && break; sleep 0.05; done
 [[ "$(head -1 "$WORK/first.out")" == '""' ]] || fail "the first game does not own the folder: $(cat "$WORK/first.out" "$WORK/first.err")"
-run_script second 'expect pref LevelsUnlocked == 4\nprint notice\npref int LevelsUnlocked 9\nexpect pref LevelsUnlocked == 9\nframes 2\n' \
-  --data-dir "$held" --screenshot "$WORK/second.png"
+# The second game loses a run of level 1 (lever up, no brake), which a game that owns its folder
+# would keep in replays/.
+run_script second 'expect pref LevelsUnlocked == 4
+print notice
+pref int LevelsUnlocked 9
+expect pref LevelsUnlocked == 9
+set Menu.Trainnumber 2
+load Level1
+until time > 3.5 within 10
+until timescale < 0.2 within 30
+tap Speedlever
+touch begin 1 1170 110
+frames 1
+touch move 1 1170 300
+frames 1
+touch end 1 1170 300
+until timescale < 0.2 within 60
+tap Brake
+until pref isLevelFailed == "true" within 120
+frames 30
+expect notice != ""
+' --scene Blank --data-dir "$held" --screenshot "$WORK/second.png"
 expect_code second 0
 expect_in second "$WORK/second.out" "PROGRESS NOT SAVED: The game is already open in another window"
 [[ -s "$WORK/second.png" ]] || fail "the second game took no picture of its screen"
+[[ -z "$(ls "$held/replays" 2>/dev/null)" ]] || fail "the second game kept its run: $(ls "$held/replays")"
 printf 'pref int coinscollected 900\nquit\n' >&3
 exec 3>&-
 wait "$first" || fail "the first game exited with $?"
