@@ -20,7 +20,7 @@ the train inside it. The points are thrown once the train has passed the junctio
 thrown again if they have not moved.
 
     python3 tools/autopilot.py [--bin build/stopline] [--levels 1-10] [--trains 1-5]
-                               [--soak N] [--check-memory] [--quiet]
+                               [--soak N] [--check-memory] [--max-frames-per-look N]
 
 prints one row per run (level, train, result, time left, score), the cash the runs paid (all
 in one store), and a last line "N passed, M failed"; its exit code is 1 when a run failed. `--soak N` drives N runs, the levels and trains
@@ -43,6 +43,10 @@ from make_junctiontest import ANNOUNCE_BEFORE  # noqa: E402
 SCREEN = [1280, 720]
 FRAME = [1 / 60]          # the game's frame time, seconds
 TICK = 2                  # frames between two looks at the train
+# At most this many frames between two looks: more where nothing is near (the next braking point,
+# junction or picture), which costs a slow build (the sanitizers') far fewer exchanges. TICK keeps
+# every look as close as a player's.
+MAX_TICK = [TICK]
 # The lever's slot on the screen runs from 14 % to 34 % of the screen's height.
 LEVER_BOTTOM, LEVER_TOP = 0.14, 0.34
 CREEP = 0.02              # the lever just off its bottom: the train rolls on without the brake
@@ -193,6 +197,20 @@ class Driver:
             if before != after:
                 self.thrown.add(n)
 
+    def frames_until_look(self, s, v, to_front):
+        """TICK frames, or up to MAX_TICK while the train covers at most half the way to where the
+        next decision may fall: its braking point for the stop, a junction's window, a picture."""
+        if MAX_TICK[0] <= TICK or self.braking or v < 1.0 or to_front < 60:
+            return TICK
+        braking_point = to_front - (v * v - CROSS_AT ** 2) / (2 * PLAN_BRAKING)
+        ahead = [braking_point]
+        ahead += [at - ANNOUNCE_BEFORE + 6 - s for n, at, _ in self.line.junctions if n not in self.thrown]
+        ahead += [m - s for m, _ in self.pictures]
+        # Anything well behind is done with; anything just behind or ahead is near.
+        room = min((d for d in ahead if d > -ANNOUNCE_BEFORE), default=0)
+        frames = int(room / 2 / v / FRAME[0])
+        return max(TICK, min(MAX_TICK[0], frames))
+
     def wanted_speed(self, to_front):
         """The fastest speed from which the planned braking still crosses the zone's front at a walk."""
         return math.sqrt(CROSS_AT ** 2 + 2 * PLAN_BRAKING * max(0.0, to_front))
@@ -251,7 +269,7 @@ class Driver:
                     self.set_lever(0.15)
             elif (self.braking and v < want - 0.3) or (self.lever is not None and self.lever >= 0.15 and v > want - 1):
                 self.set_lever(CREEP)
-            self.frames(TICK)
+            self.frames(self.frames_until_look(s, v, to_front))
         if k == self.line.count:
             return
         # Counted: the camera shows the platform while the train stands; on when it comes back.
@@ -319,6 +337,8 @@ def main(argv):
                     "controls where the driver looks for them)")
     ap.add_argument("--frame-dt", type=float, default=FRAME[0], help="the game's frame time in seconds; longer "
                     "frames make fewer of them, and the driving coarser")
+    ap.add_argument("--max-frames-per-look", type=int, default=TICK, help="let up to this many frames pass between "
+                    "two looks at the train where nothing is near (default %d, every look as close as a player's)" % TICK)
     ap.add_argument("--data-dir", help="the game's data folder, kept afterwards (its replays/ holds the runs); "
                     "a temporary one by default")
     ap.add_argument("--setfield", nargs=2, action="append", default=[], metavar=("NAME.Class.field", "VALUE"),
@@ -328,6 +348,7 @@ def main(argv):
     args = ap.parse_args(argv[1:])
     SCREEN[:] = [int(v) for v in args.screen.split("x")]
     FRAME[0] = args.frame_dt
+    MAX_TICK[0] = max(TICK, args.max_frames_per_look)
     files = level_files()
     levels = [n for n in number_list(args.levels) if n in files]
     trains = number_list(args.trains)

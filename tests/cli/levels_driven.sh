@@ -25,11 +25,15 @@ drive_one() {
   echo "$code" >"$WORK/$name.code"
 }
 
+# ONE_TRAIN_PER_LEVEL=1 (the sanitizers' build): level N drives only train (N - 1) % 5 + 1, so
+# that each train is still driven, in two levels.
 for level in ${LEVELS:-Level1 Level2 Level3 Level4 Level5 Level6 Level7 Level8 Level9 Level10}; do
   stops=$(grep -o 'stop:' <<<"${RUN[$level]}" | wc -l)
-  for train in 1 2 3 4 5; do drive_one "$level" "$train" & done
+  trains="1 2 3 4 5"
+  [[ ${ONE_TRAIN_PER_LEVEL:-0} == 1 ]] && trains=$(( (${level#Level} - 1) % 5 + 1 ))
+  for train in $trains; do drive_one "$level" "$train" & done
   wait
-  for train in 1 2 3 4 5; do
+  for train in $trains; do
     name="$level.train$train"
     code=$(cat "$WORK/$name.code")
     expect_code "$name" 0
