@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
+
+#include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
@@ -24,6 +27,66 @@ bool refuse_read(std::vector<unsigned char>*, std::string* err, const std::strin
 bool refuse_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
   if (err) *err = "writing is not done here";
   return false;
+}
+
+// Counts the entries of the JSON's top-level lists ("nodes", "accessors" ...) as the text streams
+// by, building nothing, and stops at the first list over its limit.
+struct ListCounter {
+  using json = nlohmann::json;
+  int depth = 0;
+  std::string top_key, over;  // the top-level key being read; the list that went over its limit
+  std::size_t entries = 0;
+  bool in_list = false, root_is_object = false;
+
+  bool value() {
+    if (depth != 2 || !in_list) return true;
+    const std::size_t limit = top_key == "nodes" ? kModelMaxNodes : kModelMaxListEntries;
+    if (++entries <= limit) return true;
+    over = top_key;
+    return false;
+  }
+  bool open(bool list) {
+    if (!value()) return false;
+    if (depth == 0) root_is_object = !list;
+    if (depth == 1) in_list = list && root_is_object, entries = 0;
+    ++depth;
+    return true;
+  }
+  bool close() {
+    if (--depth == 1) in_list = false;
+    return true;
+  }
+  bool null() { return value(); }
+  bool boolean(bool) { return value(); }
+  bool number_integer(json::number_integer_t) { return value(); }
+  bool number_unsigned(json::number_unsigned_t) { return value(); }
+  bool number_float(json::number_float_t, const json::string_t&) { return value(); }
+  bool string(json::string_t&) { return value(); }
+  bool binary(json::binary_t&) { return value(); }
+  bool start_object(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(true); }
+  bool end_array() { return close(); }
+  bool key(json::string_t& k) {
+    if (depth == 1) top_key = k;
+    return true;
+  }
+  // A broken text is the glTF loader's to report, with its own words.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+// The list of the .glb's JSON chunk that holds more entries than a model may, or "" for none
+// (also when the chunk cannot be found or read: the loader says why).
+std::string overlong_list(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 20) return "";
+  std::uint32_t length = 0, type = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  std::memcpy(&type, bytes.data() + 16, 4);
+  if (type != 0x4E4F534A || length > bytes.size() - 20) return "";
+  ListCounter counter;
+  nlohmann::json::sax_parse(bytes.begin() + 20, bytes.begin() + 20 + length, &counter,
+                            nlohmann::json::input_format_t::json, false);
+  return counter.over;
 }
 
 struct Reader {
@@ -197,7 +260,8 @@ struct Reader {
 
   std::optional<Model> convert() {
     Model out;
-    if (m.nodes.size() > kModelMaxNodes) return fail("more nodes than the model limit"), std::nullopt;
+    if (m.nodes.size() > kModelMaxNodes)
+      return fail("more than " + std::to_string(kModelMaxNodes) + " nodes, the model limit"), std::nullopt;
     for (const g::Image& img : m.images) {
       if (img.image.empty() || img.component != 4 || img.bits != 8 || img.width <= 0 || img.height <= 0 ||
           img.image.size() != static_cast<std::size_t>(img.width) * img.height * 4)
@@ -259,12 +323,7 @@ struct Reader {
         o.children.push_back(c);
       }
     }
-    // A child that leads back to its ancestor would make the tree endless.
-    for (std::size_t i = 0; i < out.nodes.size(); ++i) {
-      std::size_t steps = 0;
-      for (int p = out.nodes[i].parent; p >= 0; p = out.nodes[p].parent)
-        if (++steps > out.nodes.size()) return fail("the node tree has a loop"), std::nullopt;
-    }
+    if (!check_depth(out.nodes)) return std::nullopt;
     const int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
     if (!m.scenes.empty()) {
       if (static_cast<std::size_t>(scene) >= m.scenes.size()) return fail("no scene " + std::to_string(scene)), std::nullopt;
@@ -284,6 +343,29 @@ struct Reader {
     }
     to_engine_axes(out);
     return out;
+  }
+
+  // A child that leads back to its ancestor would make the tree endless; one too deep makes every
+  // object built from it slow. Each node has one parent at most, so walking up from each node and
+  // stopping at the first whose depth is known finds both in one pass over the nodes.
+  bool check_depth(const std::vector<ModelNode>& nodes) {
+    std::vector<std::size_t> depth(nodes.size(), 0);  // 0: not known yet
+    std::vector<std::size_t> walked(nodes.size(), 0);  // the walk that last passed the node, plus one
+    std::vector<int> path;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      path.clear();
+      int p = static_cast<int>(i);
+      for (; p >= 0 && depth[p] == 0; p = nodes[p].parent) {
+        if (walked[p] == i + 1) return fail("the node tree has a loop");
+        walked[p] = i + 1;
+        path.push_back(p);
+      }
+      std::size_t d = p >= 0 ? depth[p] : 0;
+      for (auto it = path.rbegin(); it != path.rend(); ++it) depth[*it] = ++d;
+      if (d > kModelMaxDepth)
+        return fail("the node tree is more than " + std::to_string(kModelMaxDepth) + " nodes deep, the model limit");
+    }
+    return true;
   }
 
   // glTF is right-handed with +x to the model's left; the engine is left-handed with +x right.
@@ -323,6 +405,12 @@ std::optional<Model> read_model_bytes(const std::vector<unsigned char>& bytes, s
   }
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
     error = "not a binary glTF file (.glb)";
+    return std::nullopt;
+  }
+  if (const std::string list = overlong_list(bytes); !list.empty()) {
+    // The list's name is the file's text: shown printable and cut short.
+    error = "more than " + std::to_string(list == "nodes" ? kModelMaxNodes : kModelMaxListEntries) + " " +
+            printable(list.substr(0, 40)) + ", the model limit";
     return std::nullopt;
   }
   g::TinyGLTF loader;

@@ -7,6 +7,8 @@
 // its buffer, an index past the vertices, a reference to a missing node, more than the limits
 // below) gives no model and one reason. A model never reads another file: a reference to an
 // outside buffer or image is refused, so a file cannot make the game open paths of its choosing.
+// The file's lists are counted before the glTF loader builds them, so a file of a million empty
+// nodes is refused for what it is instead of taking gigabytes first.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -76,10 +78,16 @@ struct Model {
   std::vector<ModelClip> clips;
 };
 
-// What one model may hold at most.
+// What one model may hold at most. Each node becomes a scene object for every placement, so nodes
+// are bounded far tighter than bytes: our own models have at most a handful. A chain of nodes costs
+// each of its objects a walk to the root (is it active, where is it) and the renderer a recursion,
+// hence the bound on depth; ours are two deep.
 inline constexpr std::size_t kModelMaxBytes = 64u << 20;
 inline constexpr std::size_t kModelMaxVertices = 2'000'000;
-inline constexpr std::size_t kModelMaxNodes = 20'000;
+inline constexpr std::size_t kModelMaxNodes = 4096;
+inline constexpr std::size_t kModelMaxDepth = 64;
+// Any other list of the file (accessors, meshes, materials ...): ours hold a few dozen entries.
+inline constexpr std::size_t kModelMaxListEntries = 4096;
 
 std::optional<Model> read_model(const std::filesystem::path& file, std::string& error);
 std::optional<Model> read_model_bytes(const std::vector<unsigned char>& bytes, std::string& error);

@@ -5,10 +5,12 @@
 // out with "..", or a file that a link leads out of the content folder, is refused; the empty path
 // is no resource (silently); a missing one is no resource and one warning, which names the file
 // and object that asked for it when a scene or template did. Each kind of resource has its own
-// loader elsewhere; this module only finds files.
+// loader elsewhere; this module only finds files, and holds a slot where a loader may keep what it
+// read for as long as the runtime lives.
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ class Resources {
   // Remembers who named `path` ("FILE: /objects/3/components/0/texture (object \"Lever\")"), for
   // the warning should it be missing; a later load that names it again takes its place.
   void note_asker(const std::string& path, std::string asker);
+
+  // What the loaders of the layers above keep for this runtime (the parsed models), one slot per
+  // loader, each its own type: it goes with the runtime, so nothing read for one runtime's content
+  // is taken for another's.
+  std::map<std::string, std::shared_ptr<void>> kept;
 
  private:
   // True when `file` (which exists) resolves, links followed, inside the content folder.

@@ -1,10 +1,12 @@
 #include "engine/render/model_view.hpp"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/core/clips.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_data.hpp"
@@ -12,17 +14,27 @@
 
 namespace engine {
 
-namespace {
+namespace fs = std::filesystem;
 
-struct Cached {
-  std::shared_ptr<const Model> model;
-  std::string error;
+struct ModelCache {
+  // A file as it was last read: a stamp (size and time written) that tells when it changed since.
+  struct File {
+    std::uintmax_t size = 0;
+    fs::file_time_type written{};
+    int reads = 0;
+    std::shared_ptr<const Model> model;
+    std::string error;  // "FILE: why" when the file gives no model
+    std::string parts;  // the name its meshes and images are registered under
+  };
+  std::map<std::string, File> files;  // by the file's path
+  // The objects that living placements have built, for kModelObjectBudget.
+  std::size_t objects = 0;
+  // By what a fault is about (a file, a refused path, the budget): the placement that said it. While
+  // that one lives, the fault stays said.
+  std::map<std::string, std::weak_ptr<const Component>> said;
 };
 
-std::map<std::string, Cached>& models() {
-  static std::map<std::string, Cached> m;
-  return m;
-}
+namespace {
 
 std::string mesh_name(const std::string& file, std::size_t mesh) { return "model:" + file + "#mesh" + std::to_string(mesh); }
 std::string image_name(const std::string& file, int image) { return "model:" + file + "#image" + std::to_string(image); }
@@ -91,32 +103,74 @@ void register_clips(const std::string& path, const Model& model) {
   }
 }
 
-}  // namespace
+// The model cache of the current runtime, made on first use.
+std::shared_ptr<ModelCache> runtime_cache() {
+  std::shared_ptr<void>& slot = resources().kept["models"];
+  if (!slot) slot = std::make_shared<ModelCache>();
+  return std::static_pointer_cast<ModelCache>(slot);
+}
 
-std::shared_ptr<const Model> find_model(const std::string& path, std::string& error, std::string* found) {
+struct Found {
+  std::shared_ptr<const Model> model;
+  std::string parts;
+  std::string error;    // why there is no model
+  std::string subject;  // what the fault is about; empty when it was said already (a missing file)
+};
+
+Found find(ModelCache& cache, const std::string& path) {
+  Found out;
   std::string refusal;
   auto file = resources().locate(path, {".glb"}, true, &refusal);
   if (!file) {
-    error = refusal.empty() ? "no model \"" + path + "\"" : refusal;
-    return nullptr;
+    // A missing file the resources have said, naming who asked; a refused path they leave to us.
+    out.error = refusal.empty() ? "no model \"" + path + "\"" : refusal;
+    if (!refusal.empty()) out.subject = "path " + path;
+    return out;
   }
   const std::string key = file->string();
-  if (found) *found = key;
-  if (auto it = models().find(key); it != models().end()) {
-    error = it->second.error;
-    return it->second.model;
+  std::error_code size_ec, time_ec;
+  const std::uintmax_t size = fs::file_size(*file, size_ec);
+  const fs::file_time_type written = fs::last_write_time(*file, time_ec);
+  ModelCache::File& f = cache.files[key];
+  if (f.reads == 0 || f.size != size || f.written != written) {
+    f.size = size;
+    f.written = written;
+    // The renderer keeps its copies of meshes and textures by name: a file read again (it changed)
+    // registers under a new one, so its old texture is never drawn for it.
+    f.parts = ++f.reads == 1 ? key : key + "~" + std::to_string(f.reads);
+    f.model.reset();
+    f.error.clear();
+    if (auto m = read_model(*file, f.error)) {
+      f.model = std::make_shared<const Model>(std::move(*m));
+      register_parts(f.parts, *f.model);
+      register_clips(path, *f.model);
+    } else {
+      f.error = key + ": " + f.error;
+    }
   }
-  Cached c;
-  if (auto m = read_model(*file, c.error)) {
-    c.model = std::make_shared<const Model>(std::move(*m));
-    register_parts(key, *c.model);
-    register_clips(path, *c.model);
-  } else {
-    c.error = key + ": " + c.error;
-  }
-  error = c.error;
-  models()[key] = c;
-  return c.model;
+  out.model = f.model;
+  out.parts = f.parts;
+  out.error = f.error;
+  out.subject = "file " + key;
+  return out;
+}
+
+// True when `self` is the one to say the fault about `subject`: no placement that said it lives.
+bool first_to_say(ModelCache& cache, const std::string& subject, const Component& self) {
+  std::weak_ptr<const Component>& said = cache.said[subject];
+  if (!said.expired()) return false;
+  for (const auto& c : self.object()->components())
+    if (c.get() == &self) said = c;
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const Model> find_model(const std::string& path, std::string& error, std::string* found) {
+  Found f = find(*runtime_cache(), path);
+  error = f.error;
+  if (found && f.model) *found = f.parts;
+  return f.model;
 }
 
 void ModelView::describe(ClassBuilder<ModelView>& c) {
@@ -128,23 +182,45 @@ void ModelView::describe(ClassBuilder<ModelView>& c) {
 
 void ModelView::ready() {
   if (model.path.empty() || !object()) return;
-  std::string error;
-  std::string key;
-  loaded_ = find_model(model.path, error, &key);
-  if (!loaded_) {
-    warn_once("model for \"" + object()->name + "\": " + error);
+  cache_ = runtime_cache();
+  const Found near = find(*cache_, model.path);
+  if (!near.model) {
+    if (!near.subject.empty() && first_to_say(*cache_, near.subject, *this))
+      warn(near.error + "; the model is not built for \"" + printable(object()->name) + "\" nor its other placements");
     return;
   }
   const bool stand_in = !far_model.path.empty() && far_from < shown_to;
-  build(*loaded_, key, object(), 0, stand_in ? far_from : shown_to);
-  if (!stand_in) return;
-  std::string far_key;
-  auto far = find_model(far_model.path, error, &far_key);
-  if (!far) {
-    warn_once("far model for \"" + object()->name + "\": " + error);
+  Found far;
+  if (stand_in) {
+    far = find(*cache_, far_model.path);
+    if (!far.model && !far.subject.empty() && first_to_say(*cache_, far.subject, *this))
+      warn(far.error + "; no far stand-in is built for \"" + printable(object()->name) + "\" nor its other placements");
+  }
+  const std::size_t objects = near.model->nodes.size() + (far.model ? 1 + far.model->nodes.size() : 0);
+  // The objects built never pass the budget, so the subtraction cannot wrap.
+  if (objects > kModelObjectBudget - cache_->objects) {
+    if (first_to_say(*cache_, "budget", *this)) {
+      const std::string scene = Runtime::current().scene_name();
+      const auto scene_file = resources().scene_file(scene);
+      warn("scene \"" + printable(scene) + "\"" + (scene_file ? " (" + scene_file->string() + ")" : std::string()) +
+           ": object \"" + printable(object()->name) + "\" places the model \"" + printable(model.path) + "\" (" +
+           std::to_string(objects) + " objects), which would take the objects built by the scene's models past " +
+           "the limit of " + std::to_string(kModelObjectBudget) +
+           "; it is not built, nor any later placement that does not fit");
+    }
     return;
   }
-  if (World* world = World::current()) build(*far, far_key, world->create("Far", object()), far_from, shown_to);
+  loaded_ = near.model;
+  built_ = objects;
+  cache_->objects += objects;
+  build(*near.model, near.parts, object(), 0, stand_in ? far_from : shown_to);
+  if (!far.model) return;
+  if (World* world = World::current()) build(*far.model, far.parts, world->create("Far", object()), far_from, shown_to);
+}
+
+void ModelView::detached() {
+  if (cache_) cache_->objects -= built_;
+  built_ = 0;
 }
 
 void ModelView::build(const Model& m, const std::string& key, SceneObject* root, float from, float to) {

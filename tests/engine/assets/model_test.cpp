@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,211 @@ TEST_F(ModelViewTest, AMissingModelIsOneWarningAndBuildsNothing) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Models/None"), std::string::npos) << err;
   EXPECT_TRUE(obj("Shown")->children().empty());
+}
+
+
+// A model of `count` nodes and nothing else, side by side or each the child of the one before.
+std::string nodes_json(std::size_t count, bool chain) {
+  std::string nodes;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) nodes += ',';
+    nodes += chain && i + 1 < count ? "{\"children\": [" + std::to_string(i + 1) + "]}" : "{}";
+  }
+  return R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes + "]}";
+}
+
+TEST(ModelTest, TheNodesAndTheTreesDepthAreBoundedAndTheBoundItselfIsRead) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* says;  // "" for a model that is read
+  };
+  std::string accessors;
+  for (std::size_t i = 0; i <= engine::kModelMaxListEntries; ++i)
+    accessors += std::string(i ? "," : "") + R"({"bufferView": 0, "componentType": 5126, "count": 1, "type": "SCALAR"})";
+  const Case cases[] = {
+      {"as many nodes as a model may hold", nodes_json(engine::kModelMaxNodes, false), ""},
+      {"one node more", nodes_json(engine::kModelMaxNodes + 1, false), "more than 4096 nodes"},
+      {"a chain as deep as a model may be", nodes_json(engine::kModelMaxDepth, true), ""},
+      {"a chain one deeper", nodes_json(engine::kModelMaxDepth + 1, true), "more than 64 nodes deep"},
+      {"a chain of every node a model may hold", nodes_json(engine::kModelMaxNodes, true), "more than 64 nodes deep"},
+      {"too many accessors", R"({"asset": {"version": "2.0"}, "accessors": [)" + accessors + "]}",
+       "more than 4096 accessors"},
+      // The lists are counted before the loader reads the file: the text breaks after the nodes,
+      // and what is said is the nodes, not the break.
+      {"too many nodes in a file that breaks after them",
+       nodes_json(engine::kModelMaxNodes + 1, false).substr(0, nodes_json(engine::kModelMaxNodes + 1, false).size() - 1) +
+           R"(, "scenes": [)",
+       "more than 4096 nodes"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto model = engine::read_model_bytes(glb(c.json, {}), error);
+    if (*c.says == '\0') {
+      ASSERT_TRUE(model.has_value()) << c.what << ": " << error;
+      EXPECT_EQ(model->nodes.size(), c.json.find("children") == std::string::npos ? engine::kModelMaxNodes
+                                                                                 : engine::kModelMaxDepth)
+          << c.what;
+    } else {
+      EXPECT_FALSE(model.has_value()) << c.what;
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+  }
+}
+
+// How many lines of `text` hold `needle`.
+int lines_with(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    n += text.substr(at, end - at).find(needle) != std::string::npos;
+    at = end + 1;
+  }
+  return n;
+}
+
+// A content folder of the test's own, whose models and scenes each test writes: the scene
+// "NAME" of `count` objects NAME1, NAME2 ... each placing `model`.
+class ModelPlacementTest : public testing_support::SceneTest {
+ protected:
+  void SetUp() override {
+    content_ = std::make_unique<testing_support::TempDir>();
+    std::filesystem::create_directories(content_->path() / "scenes");
+    std::filesystem::create_directories(content_->path() / "resources" / "Models");
+    content_root_ = content_->path();
+    SceneTest::SetUp();
+  }
+  std::filesystem::path model_file(const std::string& name) const {
+    return content_->path() / "resources" / "Models" / (name + ".glb");
+  }
+  void write_model(const std::string& name, const Bytes& bytes) const {
+    std::ofstream(model_file(name), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void write_scene(const std::string& name, const std::string& model, int count) const {
+    std::string objects;
+    for (int i = 1; i <= count; ++i)
+      objects += std::string(i > 1 ? "," : "") + R"({"name": ")" + name + std::to_string(i) +
+                 R"(", "components": [{"class": "ModelView", "model": "Models/)" + model + R"("}]})";
+    std::ofstream(content_->path() / "scenes" / (name + ".json")) << R"({"objects": [)" + objects + "]}";
+  }
+  // A new runtime on the same content folder, as the next start of the game would be.
+  void restart() {
+    SceneTest::TearDown();
+    SceneTest::SetUp();
+  }
+  std::unique_ptr<testing_support::TempDir> content_;
+};
+
+TEST_F(ModelPlacementTest, PlacementsOfOneFileShareOneModelReadOnce) {
+  write_model("Wheel", glb(triangle_json(), triangle_bin()));
+  write_scene("Row", "Wheel", 20);
+  ASSERT_TRUE(load("Row"));
+  const std::shared_ptr<const engine::Model> first = obj("Row1")->get<engine::ModelView>()->loaded();
+  ASSERT_NE(first, nullptr);
+  for (int i = 2; i <= 20; ++i) {
+    const std::string name = "Row" + std::to_string(i);
+    EXPECT_EQ(obj(name)->get<engine::ModelView>()->loaded(), first) << name;
+    ASSERT_NE(obj(name)->child("Engine"), nullptr) << name;
+    EXPECT_NE(obj(name)->child("Engine")->child("Wheel"), nullptr) << name;
+  }
+  // A scene loaded again keeps the model read.
+  ASSERT_TRUE(load("Row"));
+  EXPECT_EQ(obj("Row1")->get<engine::ModelView>()->loaded(), first);
+}
+
+TEST_F(ModelPlacementTest, AFileChangedIsReadAgainAndTheNextRuntimeReadsItsOwn) {
+  write_model("Wheel", glb(triangle_json(), triangle_bin()));
+  write_scene("Row", "Wheel", 2);
+  ASSERT_TRUE(load("Row"));
+  ASSERT_NE(obj("Row1")->child("Engine"), nullptr);
+  // Rewritten as another tree (of another size, whatever the grain of the file's time): the next
+  // load of the scene shows it.
+  const std::string renamed = R"([{"name": "Boiler", "children": [1]}, {"name": "Wheel", "mesh": 0}])";
+  write_model("Wheel", glb(triangle_json("", renamed), triangle_bin()));
+  ASSERT_TRUE(load("Row"));
+  EXPECT_EQ(obj("Row1")->child("Engine"), nullptr);
+  ASSERT_NE(obj("Row2")->child("Boiler"), nullptr);
+  EXPECT_NE(obj("Row2")->child("Boiler")->child("Wheel"), nullptr);
+  // A runtime of its own reads what the folder holds now, never what an earlier one kept: this tree
+  // is the size of the last, so only a cache that goes with its runtime tells them apart.
+  const std::string again = R"([{"name": "Tender", "children": [1]}, {"name": "Wheel", "mesh": 0}])";
+  write_model("Wheel", glb(triangle_json("", again), triangle_bin()));
+  restart();
+  ASSERT_TRUE(load("Row"));
+  EXPECT_EQ(obj("Row1")->child("Boiler"), nullptr);
+  EXPECT_NE(obj("Row1")->child("Tender"), nullptr);
+}
+
+TEST_F(ModelPlacementTest, ABrokenModelPlacedManyTimesIsOneWarningNamingItAndBuildsNothing) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not a model", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a binary glTF"},
+      {"over the node limit", glb(nodes_json(engine::kModelMaxNodes + 1, false), {}), "more than 4096 nodes"},
+      {"too deep", glb(nodes_json(engine::kModelMaxDepth + 1, true), {}), "more than 64 nodes deep"},
+  };
+  for (const Case& c : cases) {
+    write_model("Broken", c.file);
+    write_scene("Broken", "Broken", 8);
+    const std::string file = model_file("Broken").string();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(load("Broken")) << c.what;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_with(err, file), 1) << c.what << ":\n" << err;
+    EXPECT_EQ(lines_with(err, c.says), 1) << c.what << ":\n" << err;
+    EXPECT_EQ(lines_with(err, "\"Broken1\""), 1) << c.what << ": the first placement is named\n" << err;
+    for (int i = 1; i <= 8; ++i) {
+      EXPECT_TRUE(obj("Broken" + std::to_string(i))->children().empty()) << c.what << " " << i;
+      EXPECT_EQ(obj("Broken" + std::to_string(i))->get<engine::ModelView>()->loaded(), nullptr) << c.what;
+    }
+    // The next scene's placements are new: they hear of it again, once.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(load("Broken")) << c.what;
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_with(err, file), 1) << c.what << ":\n" << err;
+    restart();
+  }
+}
+
+TEST_F(ModelPlacementTest, TheObjectsModelsBuildAreBoundedAndGivenBackWhenTheirPlacementsGo) {
+  // Each placement builds the model's every node: twelve of these fit the budget, the thirteenth
+  // does not.
+  constexpr std::size_t kNodes = engine::kModelMaxNodes;
+  constexpr int kFit = static_cast<int>(engine::kModelObjectBudget / kNodes);
+  static_assert(kFit >= 2 && kFit < 40, "a budget that this test's model does not probe");
+  write_model("Crowd", glb(nodes_json(kNodes, false), {}));
+  write_model("Wheel", glb(triangle_json(), triangle_bin()));
+  write_scene("Crowd", "Crowd", kFit + 3);
+  write_scene("Row", "Wheel", 1);
+  const std::size_t before = rt_->world.size();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(load("Crowd"));
+  std::string err = testing::internal::GetCapturedStderr();
+  for (int i = 1; i <= kFit + 3; ++i) {
+    const std::string name = "Crowd" + std::to_string(i);
+    EXPECT_EQ(obj(name)->children().size(), i <= kFit ? kNodes : 0u) << name;
+  }
+  EXPECT_LE(rt_->world.size() - before, engine::kModelObjectBudget + kFit + 3);
+  // One line, naming the scene, the placement that went over and its model; none for the others.
+  const std::string over = "\"Crowd" + std::to_string(kFit + 1) + "\"";
+  EXPECT_EQ(lines_with(err, "scene \"Crowd\""), 1) << err;
+  EXPECT_EQ(lines_with(err, over), 1) << err;
+  EXPECT_EQ(lines_with(err, "Models/Crowd"), 1) << err;
+  EXPECT_EQ(lines_with(err, "\"Crowd" + std::to_string(kFit + 2) + "\""), 0) << err;
+  // The crowd's objects go with its scene: the next scenes have the whole budget again.
+  ASSERT_TRUE(load("Row"));
+  EXPECT_NE(obj("Row1")->child("Engine"), nullptr);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(load("Crowd"));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(obj("Crowd" + std::to_string(kFit))->children().size(), kNodes);
+  EXPECT_TRUE(obj("Crowd" + std::to_string(kFit + 1))->children().empty());
+  EXPECT_EQ(lines_with(err, over), 1) << err;
 }
 
 }  // namespace
