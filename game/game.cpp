@@ -67,6 +67,7 @@
 #include "game/sandbox/screen_probes.hpp"
 #include "game/showroom/mute1.hpp"
 #include "game/levelflow/replaytag.hpp"
+#include "game/levelflow/runs.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/soundonoff.hpp"
 #include "game/showroom/trainenginechange.hpp"
@@ -86,6 +87,7 @@ bool is_level_scene(const std::string& name) {
 void register_game() {
   register_game_flags();
   engine::record_runs_of(is_level_scene);
+  engine::check_game_parts_with(check_run_part);
   auto& c = engine::classes();
   c.add<Move>("Move");
   // The car circuit.

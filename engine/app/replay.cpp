@@ -1,11 +1,13 @@
 #include "engine/app/replay.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "engine/core/class_registry.hpp"
 #include "engine/core/flags.hpp"
 #include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
@@ -24,6 +26,11 @@ namespace {
 std::function<bool(const std::string&)>& run_scenes() {
   static std::function<bool(const std::string&)> is_run;
   return is_run;
+}
+
+std::function<std::string(const nlohmann::json&)>& game_check() {
+  static std::function<std::string(const nlohmann::json&)> check;
+  return check;
 }
 
 Replays* g_current = nullptr;
@@ -101,19 +108,29 @@ struct Reader {
   }
 };
 
+// A number of the clock from `least` to `most`.
+bool clock_number(const nlohmann::json& j, const char* name, double least, double most, double& out,
+                  std::string& error) {
+  if (!j.contains(name) || !j[name].is_number() || !(j[name].get<double>() >= least && j[name].get<double>() <= most)) {
+    std::ostringstream range;
+    range << least << " to " << most;
+    error = std::string("\"clock\": \"") + name + "\" must be a number from " + range.str();
+    return false;
+  }
+  out = j[name].get<double>();
+  return true;
+}
+
 bool read_clock(const nlohmann::json& j, Clock::State& c, std::string& error) {
-  auto number = [&](const char* name, double& out) {
-    if (!j.contains(name) || !j[name].is_number()) {
-      error = std::string("\"clock\" needs the number \"") + name + "\"";
-      return false;
-    }
-    out = j[name].get<double>();
-    return true;
-  };
   double scale = 0, frames = 0;
-  if (!number("time_scale", scale) || !number("game_time", c.game_time) || !number("scene_time", c.scene_time) ||
-      !number("real_time", c.real_time) || !number("physics_accumulator", c.physics_accumulator) ||
-      !number("frame_count", frames))
+  // A run starts between frames, and a frame ends with less than a fixed step of physics left
+  // over (give or take the step's rounding).
+  if (!clock_number(j, "time_scale", 0, Clock::kMaxTimeScale, scale, error) ||
+      !clock_number(j, "game_time", 0, Replays::kMaxProgramSeconds * Clock::kMaxTimeScale, c.game_time, error) ||
+      !clock_number(j, "scene_time", 0, Replays::kMaxSceneSeconds, c.scene_time, error) ||
+      !clock_number(j, "real_time", 0, Replays::kMaxProgramSeconds, c.real_time, error) ||
+      !clock_number(j, "physics_accumulator", -Clock::kFixedStep, Clock::kFixedStep, c.physics_accumulator, error) ||
+      !clock_number(j, "frame_count", 0, Replays::kMaxProgramFrames, frames, error))
     return false;
   if (!j["frame_count"].is_number_unsigned()) {
     error = "\"clock\": \"frame_count\" must be a whole number, 0 or more";
@@ -124,18 +141,32 @@ bool read_clock(const nlohmann::json& j, Clock::State& c, std::string& error) {
   return true;
 }
 
+// The store of a real game: keys and texts that a script or the game writes, far from these.
+constexpr std::size_t kMaxStoreEntries = 100000, kMaxStoreKey = 4096, kMaxStoreText = 1 << 20;
+
 bool read_store(const nlohmann::json& j, std::vector<StoredValue>& out, std::string& error) {
+  if (j.size() > kMaxStoreEntries) {
+    error = "\"store\": more than " + std::to_string(kMaxStoreEntries) + " values";
+    return false;
+  }
   for (std::size_t i = 0; i < j.size(); ++i) {
     const nlohmann::json& e = j[i];
+    const std::string where = "\"store\", item " + std::to_string(i + 1);
     if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !(e[1].is_string() || e[1].is_number_integer())) {
-      error = "\"store\", item " + std::to_string(i + 1) + ": not [key, text or whole number]";
+      error = where + ": not [key, text or whole number]";
+      return false;
+    }
+    if (e[0].get_ref<const std::string&>().size() > kMaxStoreKey ||
+        (e[1].is_string() && e[1].get_ref<const std::string&>().size() > kMaxStoreText)) {
+      error = where + ": longer than a key (" + std::to_string(kMaxStoreKey) + " bytes) or a text (" +
+              std::to_string(kMaxStoreText) + " bytes) of the store";
       return false;
     }
     StoredValue v{e[0].get<std::string>(), e[1].is_string(), 0, {}};
     if (v.is_text)
       v.text_value = e[1].get<std::string>();
     else if (e[1].get<std::int64_t>() < INT32_MIN || e[1].get<std::int64_t>() > INT32_MAX) {
-      error = "\"store\", item " + std::to_string(i + 1) + ": the number does not fit the store";
+      error = where + ": the number does not fit the store";
       return false;
     } else
       v.int_value = e[1].get<int>();
@@ -144,9 +175,63 @@ bool read_store(const nlohmann::json& j, std::vector<StoredValue>& out, std::str
   return true;
 }
 
+// Whether `value` is one the flag can take, as its setter would see it (the setter writes, so it
+// cannot be asked before the run starts).
+std::string flag_value_problem(const FlagInfo& f, const nlohmann::json& value) {
+  constexpr std::size_t kMaxText = 1 << 16;
+  if (f.type == "bool") return value.is_boolean() ? "" : "must be true or false";
+  if (f.type == "int") {
+    const bool whole =
+        value.is_number_integer() || (value.is_number() && std::floor(value.get<double>()) == value.get<double>());
+    return whole && std::fabs(value.get<double>()) <= 2147483647.0 ? "" : "must be a whole number that fits the flag";
+  }
+  if (f.type == "float") {
+    float number = 0;
+    return field_json::read(value, number, nullptr).empty() ? "" : "must be a number that fits the flag";
+  }
+  if (f.type == "text")
+    return value.is_null() || (value.is_string() && value.get_ref<const std::string&>().size() <= kMaxText)
+               ? ""
+               : "must be a text (at most " + std::to_string(kMaxText) + " bytes) or null";
+  return "is a published instance, which a replay does not set";
+}
+
+bool read_flags(const nlohmann::json& j, Replay& r, std::string& error) {
+  r.flags = nlohmann::json::object();
+  for (const auto& [name, value] : j.items()) {
+    const FlagInfo* f = flags().find(name);
+    if (!f) {
+      r.foreign_flags.push_back(name);
+      continue;
+    }
+    if (std::string why = flag_value_problem(*f, value); !why.empty()) {
+      error = "\"flags\": \"" + printable(name) + "\" " + why;
+      return false;
+    }
+    r.flags[name] = value;
+  }
+  return true;
+}
+
+// A text of the header: at most `most` bytes, and not empty.
+bool header_text(const nlohmann::json& j, const char* name, std::size_t most, std::string& out, std::string& error) {
+  if (!j.is_string() || j.get_ref<const std::string&>().empty() || j.get_ref<const std::string&>().size() > most) {
+    error = std::string("\"") + name + "\" must be a text of 1 to " + std::to_string(most) + " bytes";
+    return false;
+  }
+  out = j.get<std::string>();
+  return true;
+}
+
+std::optional<Replay> read_document(const nlohmann::json& doc, std::string& why);
+
 }  // namespace
 
 void record_runs_of(std::function<bool(const std::string& scene)> is_run) { run_scenes() = std::move(is_run); }
+
+void check_game_parts_with(std::function<std::string(const nlohmann::json& game)> check) {
+  game_check() = std::move(check);
+}
 
 std::string content_version(const fs::path& content_root) {
   static std::map<fs::path, std::string> known;
@@ -200,22 +285,39 @@ std::optional<Replay> read_replay(const fs::path& file, std::string& error) {
     error = file.string() + ": " + why;
     return std::nullopt;
   };
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return fail("is a folder, not a replay");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail("cannot be read");
-  nlohmann::json doc;
-  if (auto e = parse_json_text(text.str(), doc, 16)) return fail(e->place() + ": " + e->message);
+  // Whatever the checks below miss must still be a refusal, never the end of the game.
+  try {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return fail("is a folder, not a replay");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return fail("cannot be read");
+    nlohmann::json doc;
+    if (auto e = parse_json_text(text.str(), doc, 16)) return fail(e->place() + ": " + e->message);
+    std::string why;
+    std::optional<Replay> r = read_document(doc, why);
+    if (!r) return fail(why);
+    return r;
+  } catch (const std::exception& e) {
+    return fail(std::string("cannot be read as a replay (") + e.what() + ")");
+  }
+}
+
+namespace {
+
+std::optional<Replay> read_document(const nlohmann::json& doc, std::string& why) {
+  auto fail = [&](const std::string& what) {
+    why = what;
+    return std::nullopt;
+  };
   if (!doc.is_object() || !doc.contains("stopline_replay"))
     return fail("not a replay (it has no \"stopline_replay\")");
-  if (doc["stopline_replay"] != kFormat)
-    return fail("a replay of another form (" + doc["stopline_replay"].dump() + "; this game reads " +
-                std::to_string(kFormat) + ")");
+  if (const nlohmann::json& form = doc["stopline_replay"]; form != kFormat)
+    return fail("a replay of another form (" + (form.is_number() ? form.dump() : std::string("not a number")) +
+                "; this game reads " + std::to_string(kFormat) + ")");
   Replay r;
-  std::string why;
   Reader read{doc, why};
   const auto* content = read.part("content", nlohmann::json::value_t::string);
   const auto* scene = read.part("scene", nlohmann::json::value_t::string);
@@ -226,27 +328,36 @@ std::optional<Replay> read_replay(const fs::path& file, std::string& error) {
   const auto* input = read.part("input", nlohmann::json::value_t::object);
   const auto* tape = read.part("tape", nlohmann::json::value_t::object);
   const auto* game = read.part("game", nlohmann::json::value_t::object);
-  if (!read.ok) return fail(why);
+  if (!read.ok) return std::nullopt;
+  if (!header_text(*content, "content", 64, r.content, why) || !header_text(*scene, "scene", 256, r.scene, why))
+    return std::nullopt;
   if (!doc.contains("seed") || !doc["seed"].is_number_unsigned() || doc["seed"].get<std::uint64_t>() > UINT32_MAX)
     return fail("\"seed\" must be a whole number from 0 to 4294967295");
   if (screen->size() != 2 || !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer() ||
       (*screen)[0].get<std::int64_t>() < 1 || (*screen)[1].get<std::int64_t>() < 1 ||
-      (*screen)[0].get<std::int64_t>() > 16384 || (*screen)[1].get<std::int64_t>() > 16384)
-    return fail("\"screen\" must be [width, height], 1 to 16384 pixels each");
-  r.content = content->get<std::string>();
-  r.scene = scene->get<std::string>();
+      (*screen)[0].get<std::int64_t>() > kMaxScreenSide || (*screen)[1].get<std::int64_t>() > kMaxScreenSide)
+    return fail("\"screen\" must be [width, height], 1 to " + std::to_string(kMaxScreenSide) + " pixels each");
   r.seed = doc["seed"].get<std::uint32_t>();
   r.screen_width = (*screen)[0].get<int>();
   r.screen_height = (*screen)[1].get<int>();
-  if (!read_clock(*clock, r.clock, why) || !read_store(*store, r.store, why)) return fail(why);
-  auto t = tape_from_json(*tape, why);
+  if (!read_clock(*clock, r.clock, why) || !read_flags(*flag_part, r, why) || !read_store(*store, r.store, why))
+    return std::nullopt;
+  {
+    // The input's state is the input model's to read: a model of its own takes it, and is dropped.
+    Input scratch;
+    if (std::string e; !scratch.restore(*input, e)) return fail("\"input\": " + e);
+  }
+  auto t = tape_from_json(*tape, TapeBounds{Replays::kMaxFrames, Replays::kMaxRunSeconds, Replays::kMaxEvents}, why);
   if (!t) return fail("\"tape\": " + why);
   r.tape = std::move(*t);
-  r.flags = *flag_part;
+  if (const auto& check = game_check())
+    if (std::string e = check(*game); !e.empty()) return fail("\"game\": " + e);
   r.input = *input;
   r.game = *game;
   return r;
 }
+
+}  // namespace
 
 bool write_replay(const fs::path& file, const nlohmann::json& document, std::string& error) {
   std::error_code ec;
@@ -297,16 +408,30 @@ void Replays::outcome(std::string line, bool as_recorded) {
 }
 
 void Replays::begin_frame() {
-  if (!recording_ || tape_.size() <= kMaxFrames) return;
+  // The input model has put this frame on the tape.
+  if (!recording_ || tape_.empty()) return;
+  // Past what a replay may hold, a kept run could not be played again.
+  tape_seconds_ += tape_.back().real_dt;
+  tape_events_ += tape_.back().events.size();
+  const std::string over = tape_.size() > kMaxFrames        ? std::to_string(kMaxFrames) + " frames"
+                           : tape_seconds_ > kMaxRunSeconds ? std::string("an hour")
+                           : tape_events_ > kMaxEvents      ? std::to_string(kMaxEvents) + " input events"
+                                                            : std::string();
+  if (over.empty()) return;
   recording_ = false;
   if (Input* in = Input::current()) in->record_into(nullptr);
   tape_.clear();
-  warn("this run has gone on for over " + std::to_string(kMaxFrames) + " frames; it is not recorded");
+  warn("this run has gone on for over " + over + "; it is not recorded");
 }
 
 void Replays::scene_starting() {
   if (played_) {
-    if (!started_playing_) start_playing();
+    // What the replay holds was checked as it was read; still, nothing it holds may end the game.
+    if (!started_playing_) try {
+        start_playing();
+      } catch (const std::exception& e) {
+        fault(std::string("replay: the run could not start from its recorded state (") + e.what() + ")");
+      }
     return;
   }
   // A run left before its outcome (the pause menu's restart, the way back to the menu) is not kept.
@@ -335,6 +460,8 @@ void Replays::start_recording() {
             {"store", store_json(store().entries())},
             {"input", in->state()}};
   tape_.clear();
+  tape_seconds_ = 0;
+  tape_events_ = 0;
   in->record_into(&tape_);
   recording_ = true;
 }
@@ -359,17 +486,23 @@ void Replays::start_playing() {
   started_playing_ = true;
   const Replay& r = *played_;
   if (runtime_.scene_name() != r.scene) {
-    fault("the replay starts in \"" + r.scene + "\", but the scene that started is \"" + runtime_.scene_name() + "\"");
+    fault("the replay starts in \"" + printable(r.scene) + "\", but the scene that started is \"" +
+          runtime_.scene_name() + "\"");
     return;
   }
   runtime_.clock.restore(r.clock);
   random().seed(r.seed);
+  // Flags of another build of the game: said once, however many.
+  if (!r.foreign_flags.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < r.foreign_flags.size() && i < 3; ++i)
+      names += (i ? ", \"" : "\"") + printable(r.foreign_flags[i]) + "\"";
+    if (r.foreign_flags.size() > 3) names += " and " + std::to_string(r.foreign_flags.size() - 3) + " more";
+    warn("replay: flags it recorded are not in this game (" + names + "); left alone");
+  }
   for (const auto& [name, value] : r.flags.items()) {
     const FlagInfo* f = flags().find(name);
-    if (!f || !f->set) {
-      warn("replay: the flag \"" + name + "\" it recorded is not in this game; left alone");
-      continue;
-    }
+    if (!f || !f->set) continue;  // read_replay kept only this game's flags
     if (std::string e = f->set(value); !e.empty()) warn("replay: the flag \"" + name + "\": " + e);
   }
   store().write_many(r.store);

@@ -29,6 +29,10 @@ class Runtime;
 
 // Which scenes start a run; set once by the game, before a runtime starts. None without it.
 void record_runs_of(std::function<bool(const std::string& scene)> is_run);
+// How the game checks its own part of a replay as the file is read, set once by the game beside
+// record_runs_of: empty when the part is sound, else what is wrong, naming the field. Without
+// one, any object is taken.
+void check_game_parts_with(std::function<std::string(const nlohmann::json& game)> check);
 
 // The content's version: a hash of the name and bytes of every file under the content folder,
 // worked out once per folder and process.
@@ -46,23 +50,35 @@ struct Replay {
   std::uint32_t seed = 0;
   int screen_width = 0, screen_height = 0;
   Clock::State clock;
-  nlohmann::json flags;  // name to value
+  nlohmann::json flags;  // name to value, every one a flag of this game and of its type
+  std::vector<std::string> foreign_flags;  // recorded, but not flags of this game
   std::vector<StoredValue> store;
   nlohmann::json input;  // Input::state()
   InputTape tape;
   nlohmann::json game;  // the game's own part, as it was given
 };
 
-// Reads and checks a replay file; on a fault, `error` names the file and what is wrong.
+// Reads and checks a replay file; on a fault, `error` names the file and what is wrong. A file is
+// taken as hostile: every part is checked for its type and held to what a real run can reach
+// (the bounds of Replays), so that reading it and playing it cost no more than the run did; no
+// exception gets out.
 std::optional<Replay> read_replay(const std::filesystem::path& file, std::string& error);
 // Writes a whole document whole: a half-written file never takes the place of the old one.
 bool write_replay(const std::filesystem::path& file, const nlohmann::json& document, std::string& error);
 
 class Replays : public Module {
  public:
-  // At most this many frames are recorded (about an hour at 60 frames a second); a run left
-  // running longer is not kept.
+  // At most this many frames are recorded (about an hour at 60 frames a second), at most an hour
+  // of real time, and at most kMaxEvents input events; a run left running longer is not kept.
   static constexpr std::size_t kMaxFrames = 216000;
+  static constexpr double kMaxRunSeconds = 3600;
+  // What a run can reach, and so what a replay may name: its scene time (every frame of the
+  // longest), its events, and the clock it started from (a program left running for ten years,
+  // at the shortest frames and the largest time scale).
+  static constexpr double kMaxSceneSeconds = kMaxFrames * static_cast<double>(Clock::kMaxFrameTime);
+  static constexpr std::size_t kMaxEvents = kMaxTapeEvents;
+  static constexpr double kMaxProgramSeconds = 10 * 365.25 * 24 * 3600;
+  static constexpr double kMaxProgramFrames = kMaxProgramSeconds * 10000;
 
   static Replays* current();
   explicit Replays(Runtime& runtime);
@@ -99,6 +115,8 @@ class Replays : public Module {
   bool recording_ = false;
   nlohmann::json start_;  // the recording's start, everything but the tape and the game's part
   InputTape tape_;
+  double tape_seconds_ = 0;
+  std::size_t tape_events_ = 0;
   std::optional<Replay> played_;
   bool started_playing_ = false;
   std::vector<std::string> lines_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
+#include <stdexcept>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -49,7 +52,9 @@ void Input::from_device(const TapeEvent& e) {
 
 void Input::accept(const TapeEvent& e) {
   switch (e.kind) {
-    case Kind::Touch: fed_touches_.push_back({e.id, static_cast<TouchPhase>(e.state), e.position}); break;
+    case Kind::Touch:
+      fed_touches_[e.id].push_back({next_touch_order_++, {e.id, static_cast<TouchPhase>(e.state), e.position}});
+      break;
     case Kind::PointerDown: fed_pointer_.push_back({PointerEvent::Kind::Down, e.position}); break;
     case Kind::PointerMove: fed_pointer_.push_back({PointerEvent::Kind::Move, e.position}); break;
     case Kind::PointerUp: fed_pointer_.push_back({PointerEvent::Kind::Up, Vec2(0.0f)}); break;
@@ -224,11 +229,9 @@ void Input::begin_frame() {
   }
 
   pointer_down_now_ = pointer_up_now_ = false;
-  std::vector<Fed> fed;
-  take_pointer_events(fed);
-  fed.insert(fed.end(), fed_touches_.begin(), fed_touches_.end());
-  fed_touches_.clear();
-  take_touch_events(std::move(fed));
+  std::vector<Fed> mouse_touches;
+  take_pointer_events(mouse_touches);
+  take_touch_events(mouse_touches);
 
   // Without a mouse, the first finger is the primary pointer.
   if (!mouse_is_touch_ && !touches_.empty()) {
@@ -258,15 +261,10 @@ void Input::begin_frame() {
 
 void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {
   using Kind = PointerEvent::Kind;
-  std::vector<PointerEvent> events = std::move(fed_pointer_);
-  fed_pointer_.clear();
   bool changed = false;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const PointerEvent& e = events[i];
-    if (changed && e.kind != Kind::Move) {
-      fed_pointer_.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
-      return;
-    }
+  for (; !fed_pointer_.empty(); fed_pointer_.pop_front()) {
+    const PointerEvent& e = fed_pointer_.front();
+    if (changed && e.kind != Kind::Move) return;
     if (e.kind == Kind::Down && !pointer_held_) {
       pointer_held_ = pointer_down_now_ = changed = true;
       pointer_pos_ = e.position;
@@ -283,18 +281,31 @@ void Input::take_pointer_events(std::vector<Fed>& mouse_touches) {
   }
 }
 
-void Input::take_touch_events(std::vector<Fed> fed) {
+void Input::take_touch_events(const std::vector<Fed>& mouse_touches) {
+  // This frame's touches from the mouse come before everything that waits.
+  if (!mouse_touches.empty()) {
+    front_touch_order_ -= static_cast<long long>(mouse_touches.size());
+    auto& q = fed_touches_[kMouseTouchId];
+    for (std::size_t i = mouse_touches.size(); i-- > 0;)
+      q.push_front({front_touch_order_ + static_cast<long long>(i), mouse_touches[i]});
+  }
   // A finger that begins and ends within one frame is seen beginning in this frame and ending in
-  // the next; everything after a deferred event of a finger waits with it.
-  std::set<int> began_now, ended_now, deferred;
-  for (const Fed& f : fed) {
+  // the next; everything after a deferred event of a finger waits with it. The fingers' events
+  // are taken in the order they came, each finger's until its first that waits.
+  using Head = std::pair<long long, int>;  // the order of a finger's first waiting event, the finger
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+  for (const auto& [id, q] : fed_touches_)
+    if (!q.empty()) heads.push({q.front().order, id});
+  std::set<int> began_now, ended_now;
+  while (!heads.empty()) {
+    const int id = heads.top().second;
+    heads.pop();
+    std::deque<WaitingTouch>& q = fed_touches_[id];
+    const Fed f = q.front().fed;
     const bool ends = f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
-    if (deferred.count(f.id) || (f.phase == TouchPhase::Began && ended_now.count(f.id)) ||
-        (ends && began_now.count(f.id))) {
-      deferred.insert(f.id);
-      fed_touches_.push_back(f);
-      continue;
-    }
+    if ((f.phase == TouchPhase::Began && ended_now.count(f.id)) || (ends && began_now.count(f.id))) continue;
+    q.pop_front();
+    if (!q.empty()) heads.push({q.front().order, id});
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == f.id; });
     if (f.phase == TouchPhase::Began) {
       if (it != touches_.end()) touches_.erase(it);
@@ -309,6 +320,7 @@ void Input::take_touch_events(std::vector<Fed> fed) {
     if (it->phase != TouchPhase::Began || f.phase != TouchPhase::Moved) it->phase = f.phase;
     if (ends) ended_now.insert(f.id);
   }
+  std::erase_if(fed_touches_, [](const auto& entry) { return entry.second.empty(); });
 }
 
 void Input::record_into(InputTape* tape) {
@@ -348,7 +360,12 @@ bool Input::play_frame() {
 
 std::vector<TapeEvent> Input::waiting() const {
   std::vector<TapeEvent> out;
-  for (const Fed& f : fed_touches_) out.push_back({Kind::Touch, f.id, static_cast<int>(f.phase), f.position, {}, 0});
+  std::vector<WaitingTouch> touches;
+  for (const auto& [id, q] : fed_touches_) touches.insert(touches.end(), q.begin(), q.end());
+  std::sort(touches.begin(), touches.end(),
+            [](const WaitingTouch& a, const WaitingTouch& b) { return a.order < b.order; });
+  for (const WaitingTouch& w : touches)
+    out.push_back({Kind::Touch, w.fed.id, static_cast<int>(w.fed.phase), w.fed.position, {}, 0});
   for (const PointerEvent& p : fed_pointer_) {
     const Kind k = p.kind == PointerEvent::Kind::Down ? Kind::PointerDown
                    : p.kind == PointerEvent::Kind::Move ? Kind::PointerMove
@@ -391,36 +408,100 @@ nlohmann::json Input::state() const {
           {"waiting", tape_to_json(InputTape{TapeFrame{0, false, waiting()}})}};
 }
 
+namespace {
+// Reads of a state from a file: a value of the wrong kind or beyond what the model can hold is
+// refused by the name of its field.
+struct StateError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const nlohmann::json& field(const nlohmann::json& j, const char* name) {
+  if (!j.is_object() || !j.contains(name)) throw StateError(std::string("no \"") + name + "\"");
+  return j[name];
+}
+
+const nlohmann::json& list(const nlohmann::json& j, const std::string& what, std::size_t most) {
+  if (!j.is_array()) throw StateError(what + " is not a list");
+  if (j.size() > most) throw StateError(what + " holds more than " + std::to_string(most));
+  return j;
+}
+
+const nlohmann::json& item(const nlohmann::json& j, std::size_t k, const std::string& what) {
+  if (!j.is_array() || k >= j.size()) throw StateError(what + " is too short");
+  return j[k];
+}
+
+float number(const nlohmann::json& j, double most, const std::string& what) {
+  if (!j.is_number() || !std::isfinite(j.get<double>()) || std::abs(j.get<double>()) > most)
+    throw StateError(what + " is not a number from " + std::to_string(-most) + " to " + std::to_string(most));
+  return j.get<float>();
+}
+
+int whole(const nlohmann::json& j, int least, int most, const std::string& what) {
+  if (!j.is_number_integer() || j.get<std::int64_t>() < least || j.get<std::int64_t>() > most)
+    throw StateError(what + " is not a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+  return j.get<int>();
+}
+
+bool truth(const nlohmann::json& j, const std::string& what) {
+  if (!j.is_boolean()) throw StateError(what + " is not true or false");
+  return j.get<bool>();
+}
+
+std::string name(const nlohmann::json& j, bool (*is_name)(const std::string&), const std::string& what) {
+  if (!j.is_string() || !is_name(j.get_ref<const std::string&>())) throw StateError(what + " is not a name it knows");
+  return j.get<std::string>();
+}
+}  // namespace
+
 bool Input::restore(const nlohmann::json& j, std::string& error) {
   // Everything is read into a fresh model first, so a damaged state changes nothing.
   Input fresh;
   try {
-    for (const auto& t : j.at("touches")) {
-      const int phase = t.at(1).get<int>();
-      if (phase < 0 || phase > 4) throw std::runtime_error("a touch's phase is 0 to 4");
-      fresh.touches_.push_back({t.at(0).get<int>(), static_cast<TouchPhase>(phase),
-                                Vec2(t.at(2).get<float>(), t.at(3).get<float>()),
-                                Vec2(t.at(4).get<float>(), t.at(5).get<float>())});
+    const auto& touches = list(field(j, "touches"), "\"touches\"", kMaxFingerId + 1);
+    for (std::size_t k = 0; k < touches.size(); ++k) {
+      const std::string what = "\"touches\", item " + std::to_string(k + 1);
+      const auto& t = list(touches[k], what, 6);
+      const int phase = whole(item(t, 1, what), 0, 4, what + ": the phase");
+      fresh.touches_.push_back(
+          {whole(item(t, 0, what), 0, kMaxFingerId, what + ": the finger"), static_cast<TouchPhase>(phase),
+           Vec2(number(item(t, 2, what), kMaxCoordinate, what), number(item(t, 3, what), kMaxCoordinate, what)),
+           Vec2(number(item(t, 4, what), 2 * kMaxCoordinate, what),
+                number(item(t, 5, what), 2 * kMaxCoordinate, what))});
     }
-    fresh.swallowed_ = j.at("swallowed").get<std::set<int>>();
-    fresh.multi_touch_ = j.at("multi_touch").get<bool>();
-    fresh.mouse_is_touch_ = j.at("mouse_is_touch").get<bool>();
-    const auto& p = j.at("pointer");
-    fresh.pointer_held_ = p.at(0).get<bool>();
-    fresh.pointer_pos_ = Vec2(p.at(1).get<float>(), p.at(2).get<float>());
-    fresh.keys_held_ = j.at("keys").get<std::set<std::string>>();
-    fresh.key_horizontal_ = std::clamp(j.at("key_axes").at(0).get<float>(), -1.0f, 1.0f);
-    fresh.key_vertical_ = std::clamp(j.at("key_axes").at(1).get<float>(), -1.0f, 1.0f);
-    for (const auto& pad : j.at("pads")) {
-      Pad& to = fresh.pads_[pad.at("pad").get<int>()];
-      to.axes = pad.at("axes").get<std::map<std::string, float>>();
-      to.held = pad.at("held").get<std::set<std::string>>();
+    for (const auto& f : list(field(j, "swallowed"), "\"swallowed\"", kMaxFingerId + 1))
+      fresh.swallowed_.insert(whole(f, 0, kMaxFingerId, "\"swallowed\": a finger"));
+    fresh.multi_touch_ = truth(field(j, "multi_touch"), "\"multi_touch\"");
+    fresh.mouse_is_touch_ = truth(field(j, "mouse_is_touch"), "\"mouse_is_touch\"");
+    const auto& p = list(field(j, "pointer"), "\"pointer\"", 3);
+    fresh.pointer_held_ = truth(item(p, 0, "\"pointer\""), "\"pointer\": held");
+    fresh.pointer_pos_ = Vec2(number(item(p, 1, "\"pointer\""), kMaxCoordinate, "\"pointer\": x"),
+                              number(item(p, 2, "\"pointer\""), kMaxCoordinate, "\"pointer\": y"));
+    for (const auto& k : list(field(j, "keys"), "\"keys\"", 64))
+      fresh.keys_held_.insert(name(k, is_key_name, "\"keys\": a key"));
+    const auto& axes = list(field(j, "key_axes"), "\"key_axes\"", 2);
+    fresh.key_horizontal_ = number(item(axes, 0, "\"key_axes\""), 1, "\"key_axes\": the first");
+    fresh.key_vertical_ = number(item(axes, 1, "\"key_axes\""), 1, "\"key_axes\": the second");
+    const auto& pads = list(field(j, "pads"), "\"pads\"", kMaxPadsAtOnce);
+    for (std::size_t k = 0; k < pads.size(); ++k) {
+      const std::string what = "\"pads\", item " + std::to_string(k + 1);
+      Pad& to = fresh.pads_[whole(field(pads[k], "pad"), 0, kMaxPadId, what + ": \"pad\"")];
+      const auto& axes_of = field(pads[k], "axes");
+      if (!axes_of.is_object()) throw StateError(what + ": \"axes\" is not an object");
+      for (const auto& [axis, value] : axes_of.items()) {
+        if (!is_pad_name(axis)) throw StateError(what + ": \"axes\" has an axis that is no name");
+        to.axes[axis] = number(value, 1, what + ": the axis \"" + axis + "\"");
+      }
+      for (const auto& b : list(field(pads[k], "held"), what + ": \"held\"", 256))
+        to.held.insert(name(b, is_pad_name, what + ": \"held\": a button"));
     }
-    const auto& v = j.at("viewport");
-    fresh.camera_viewport_ = Rect{v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), v.at(3).get<float>()};
+    const auto& v = list(field(j, "viewport"), "\"viewport\"", 4);
+    auto side = [&](std::size_t k) { return number(item(v, k, "\"viewport\""), 1e3, "\"viewport\""); };
+    fresh.camera_viewport_ = Rect{side(0), side(1), side(2), side(3)};
     std::string why;
-    auto waiting = tape_from_json(j.at("waiting"), why);
-    if (!waiting || waiting->size() != 1) throw std::runtime_error("what waits for the next frame: " + (waiting ? "not one frame" : why));
+    auto waiting = tape_from_json(field(j, "waiting"), TapeBounds{1, 0, kMaxTapeEvents}, why);
+    if (!waiting || waiting->size() != 1)
+      throw StateError("\"waiting\", what waits for the next frame: " + (waiting ? "not one frame" : why));
     for (const TapeEvent& e : waiting->front().events)
       if (e.kind != Kind::Screen) fresh.accept(e);
   } catch (const std::exception& e) {
@@ -439,6 +520,8 @@ bool Input::restore(const nlohmann::json& j, std::string& error) {
   pads_ = std::move(fresh.pads_);
   camera_viewport_ = fresh.camera_viewport_;
   fed_touches_ = std::move(fresh.fed_touches_);
+  next_touch_order_ = fresh.next_touch_order_;
+  front_touch_order_ = fresh.front_touch_order_;
   fed_pointer_ = std::move(fresh.fed_pointer_);
   fed_keys_ = std::move(fresh.fed_keys_);
   fed_pads_ = std::move(fresh.fed_pads_);

@@ -18,6 +18,7 @@
 // what the devices feed is dropped and each frame is fed the tape's next frame instead, so a run
 // started from the same state (state() and restore()) sees exactly the same input.
 #pragma once
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -124,7 +125,16 @@ class Input : public Module {
     TouchPhase phase;
     Vec2 position;
   };
-  std::vector<Fed> fed_touches_;
+  // Touch events waiting for a frame, each finger's in the order they came, numbered in the
+  // order of all (a frame's touches from the mouse come before everything that waits). A frame
+  // takes each finger's events up to the first that must wait, so it costs what it takes, however
+  // many wait behind.
+  struct WaitingTouch {
+    long long order;
+    Fed fed;
+  };
+  std::map<int, std::deque<WaitingTouch>> fed_touches_;
+  long long next_touch_order_ = 0, front_touch_order_ = 0;
   std::vector<std::pair<std::string, bool>> fed_keys_;
   // Pointer events in the order they came. A frame takes at most one press or release; what
   // follows it waits for the next frame, so a click that comes within one frame is still seen
@@ -133,9 +143,9 @@ class Input : public Module {
     enum class Kind { Down, Move, Up } kind;
     Vec2 position;
   };
-  std::vector<PointerEvent> fed_pointer_;
+  std::deque<PointerEvent> fed_pointer_;
   void take_pointer_events(std::vector<Fed>& mouse_touches);
-  void take_touch_events(std::vector<Fed> fed);
+  void take_touch_events(const std::vector<Fed>& mouse_touches);
 
   void list_touches();
   std::vector<Touch> touches_, listed_;

@@ -36,8 +36,31 @@ struct TapeFrame {
 
 using InputTape = std::vector<TapeFrame>;
 
+// What one event may hold. Fingers are numbered from 0 by the window (the lowest free number) and
+// by scripts (0 to 255); positions are pixels, where scripts stop at a million; a controller's
+// number is the device's, and no more than kMaxPadsAtOnce are ever known at once (every event of a
+// controller makes it known, until it is unplugged); axes run -1 to 1; the names of keys are the
+// input model's, those of axes and buttons a word of small letters and digits.
+constexpr int kMaxFingerId = 255;
+constexpr double kMaxCoordinate = 1e6;
+constexpr int kMaxPadId = 1'000'000;
+constexpr std::size_t kMaxPadsAtOnce = 16;
+constexpr std::size_t kMaxPadNameLength = 32;
+constexpr int kMaxScreenSide = 16384;
+// Events in all: a mouse read a thousand times a second for the whole of an hour's run.
+constexpr std::size_t kMaxTapeEvents = 4'000'000;
+bool is_pad_name(const std::string& name);
+
+// How much a tape may hold in all.
+struct TapeBounds {
+  std::size_t frames = 0;
+  double seconds = 0;  // the frames' real time together
+  std::size_t events = kMaxTapeEvents;
+};
+
 nlohmann::json tape_to_json(const InputTape& tape);
-// The tape from its text form; on a fault, `error` names the part and item and says what is wrong.
-std::optional<InputTape> tape_from_json(const nlohmann::json& j, std::string& error);
+// The tape from its text form; on a fault, `error` names the part and item and says what is
+// wrong. The cost is linear in the text, and nothing is made for more than `bounds` allows.
+std::optional<InputTape> tape_from_json(const nlohmann::json& j, const TapeBounds& bounds, std::string& error);
 
 }  // namespace engine

@@ -49,6 +49,29 @@ std::string score_words(float score) {
   return buf;
 }
 
+// What a run can reach: a level and a train are small numbers, a line has a handful of stops,
+// the time and the score fit in what an hour's run can make, a stop's hash is a short text, and
+// the path holds a pose every kPathStep of the longest run for each of a train's vehicles.
+constexpr int kMaxNumber = 9999;
+constexpr std::size_t kMaxStops = 1000, kMaxHash = 64, kMaxVehicles = 1000;
+constexpr double kMaxScore = 1e9;
+
+std::string check_number(const nlohmann::json& g, const char* name, double least, double most) {
+  if (!g.contains(name) || !g[name].is_number() || !(g[name].get<double>() >= least && g[name].get<double>() <= most)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", least, most);
+    return std::string("\"") + name + "\" must be a number from " + range;
+  }
+  return {};
+}
+
+std::string check_whole(const nlohmann::json& g, const char* name) {
+  if (!g.contains(name) || !g[name].is_number_integer() || g[name].get<std::int64_t>() < 0 ||
+      g[name].get<std::int64_t>() > kMaxNumber)
+    return std::string("\"") + name + "\" must be a whole number from 0 to " + std::to_string(kMaxNumber);
+  return {};
+}
+
 std::optional<KeptRun> read_kept(const fs::path& file) {
   std::string error;
   auto replay = engine::read_replay(file, error);
@@ -57,19 +80,19 @@ std::optional<KeptRun> read_kept(const fs::path& file) {
     return std::nullopt;
   }
   const nlohmann::json& g = replay->game;
-  KeptRun run;
-  try {
-    run.level = g.at("level").get<int>();
-    run.train = g.at("train").get<int>();
-    run.outcome = g.at("outcome").get<std::string>();
-    run.time = g.at("time").get<float>();
-    run.score = g.at("score").get<float>();
-    for (const auto& s : g.at("stops")) run.stops.push_back({s.at("time").get<float>(), s.at("hash").get<std::string>()});
-    run.path = g.value("path", nlohmann::json());
-  } catch (const std::exception& e) {
-    engine::warn("kept run " + file.string() + ": the game's part: " + e.what() + "; it is left out");
+  // Read again here: the checker is the game's to set, and a test may read without it.
+  if (std::string why = check_run_part(g); !why.empty()) {
+    engine::warn("kept run " + file.string() + ": \"game\": " + why + "; it is left out");
     return std::nullopt;
   }
+  KeptRun run;
+  run.level = g["level"].get<int>();
+  run.train = g["train"].get<int>();
+  run.outcome = g["outcome"].get<std::string>();
+  run.time = g["time"].get<float>();
+  run.score = g["score"].get<float>();
+  for (const auto& s : g["stops"]) run.stops.push_back({s["time"].get<float>(), s["hash"].get<std::string>()});
+  run.path = g.value("path", nlohmann::json());
   return run;
 }
 
@@ -109,20 +132,36 @@ void keep_last_runs(const fs::path& dir) {
   for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
 }
 
+// A field of the recorded part as the check of the file left it; `otherwise` if it is not so.
+std::string text_in(const nlohmann::json& j, const char* name, const char* otherwise) {
+  return j.is_object() && j.contains(name) && j[name].is_string() ? j[name].get<std::string>() : otherwise;
+}
+nlohmann::json number_in(const nlohmann::json& j, const char* name) {
+  return j.is_object() && j.contains(name) && j[name].is_number() ? j[name] : nlohmann::json();
+}
+
 void check_replayed_outcome(engine::Replays& replays, const nlohmann::json& ours) {
   const nlohmann::json& recorded = replays.played()->game;
   const std::string what = ours["outcome"].get<std::string>() + " Level" + std::to_string(ours["level"].get<int>()) +
                            " with train " + std::to_string(ours["train"].get<int>()) + " in " +
                            seconds(ours["time"].get<float>()) + ", score " + score_words(ours["score"].get<float>());
-  const bool same = recorded.value("outcome", "") == ours["outcome"] && recorded.value("level", 0) == ours["level"] &&
-                    recorded.value("train", 0) == ours["train"] && recorded.value("time", -1.0f) == ours["time"] &&
-                    recorded.value("score", -1.0f) == ours["score"];
+  // Numbers as floats, as they were kept: the file's double of a float is that float again.
+  auto same_number = [&](const char* name) {
+    const nlohmann::json r = number_in(recorded, name);
+    return !r.is_null() && r.get<float>() == ours[name].get<float>();
+  };
+  const bool same = text_in(recorded, "outcome", "") == ours["outcome"].get<std::string>() &&
+                    number_in(recorded, "level") == ours["level"] && number_in(recorded, "train") == ours["train"] &&
+                    same_number("time") && same_number("score");
   if (same) {
     replays.outcome(what + ", as recorded", true);
     return;
   }
-  replays.outcome(what + "; recorded: " + recorded.value("outcome", "?") + " in " + seconds(recorded.value("time", 0.0f)) +
-            ", score " + score_words(recorded.value("score", 0.0f)), false);
+  const nlohmann::json time = number_in(recorded, "time"), score = number_in(recorded, "score");
+  replays.outcome(what + "; recorded: " + text_in(recorded, "outcome", "?") + " in " +
+                      seconds(time.is_null() ? 0.0f : time.get<float>()) + ", score " +
+                      score_words(score.is_null() ? 0.0f : score.get<float>()),
+                  false);
 }
 
 }  // namespace
@@ -145,11 +184,12 @@ void run_stop_counted(float restseconds) {
     replays->fault(name + ": the recorded run counted no such stop");
     return;
   }
-  const nlohmann::json& r = recorded["stops"][i];
-  if (r.value("hash", "") == stop.hash)
+  const std::string hash = text_in(recorded["stops"][i], "hash", "?");
+  if (hash == stop.hash)
     replays->say(name + ": the world is as recorded (" + stop.hash + ")");
   else
-    replays->fault(name + ": the world is not as recorded (" + stop.hash + ", recorded " + r.value("hash", "?") + ")");
+    replays->fault(name + ": the world is not as recorded (" + stop.hash + ", recorded " + engine::printable(hash) +
+                   ")");
 }
 
 void run_finished(bool completed, int level, int train, float time, float score) {
@@ -188,6 +228,38 @@ void run_finished(bool completed, int level, int train, float time, float score)
     if (!ec) fs::rename(part, to, ec);
     if (ec) engine::warn("the best run's replay is not kept: " + to.string() + ": " + ec.message());
   }
+}
+
+std::string check_run_part(const nlohmann::json& g) {
+  if (!g.is_object()) return "must be an object";
+  for (const char* name : {"level", "train"})
+    if (std::string why = check_whole(g, name); !why.empty()) return why;
+  if (!g.contains("outcome") || !g["outcome"].is_string() ||
+      (g["outcome"] != "completed" && g["outcome"] != "failed"))
+    return "\"outcome\" must be \"completed\" or \"failed\"";
+  const double longest = engine::Replays::kMaxSceneSeconds;
+  if (std::string why = check_number(g, "time", -longest, longest); !why.empty()) return why;
+  if (std::string why = check_number(g, "score", -kMaxScore, kMaxScore); !why.empty()) return why;
+  if (!g.contains("stops") || !g["stops"].is_array() || g["stops"].size() > kMaxStops)
+    return "\"stops\" must be a list of at most " + std::to_string(kMaxStops) + " stops";
+  for (std::size_t i = 0; i < g["stops"].size(); ++i) {
+    const nlohmann::json& s = g["stops"][i];
+    const std::string where = "\"stops\", item " + std::to_string(i + 1) + ": ";
+    if (!s.is_object()) return where + "must be an object";
+    if (std::string why = check_number(s, "time", 0, longest); !why.empty()) return where + why;
+    if (!s.contains("hash") || !s["hash"].is_string() || s["hash"].get_ref<const std::string&>().size() > kMaxHash)
+      return where + "\"hash\" must be a text of at most " + std::to_string(kMaxHash) + " bytes";
+  }
+  if (g.contains("path")) {
+    const nlohmann::json& p = g["path"];
+    if (!p.is_object()) return "\"path\" must be an object";
+    const std::size_t samples = static_cast<std::size_t>(longest / kPathStep) + 2;
+    if (p.contains("leader") && p["leader"].is_array() && p["leader"].size() > samples)
+      return "\"path\": \"leader\" holds more than the " + std::to_string(samples) + " samples of the longest run";
+    if (p.contains("vehicles") && p["vehicles"].is_array() && p["vehicles"].size() > kMaxVehicles)
+      return "\"path\": \"vehicles\" holds more than " + std::to_string(kMaxVehicles);
+  }
+  return {};
 }
 
 fs::path best_run_file(int level, int train) {

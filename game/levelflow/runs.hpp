@@ -34,6 +34,11 @@ struct KeptRun {
   nlohmann::json path;  // what ghost_path.hpp recorded (recorded_path())
 };
 
+// The game's part of a replay file, checked as the file is read (engine::check_game_parts_with):
+// empty when it is sound, else what is wrong, naming the field. The path is only held to be an
+// object of bounded size here; the ghost reads its inside (ghost_path.hpp).
+std::string check_run_part(const nlohmann::json& game);
+
 // The fastest completed run of `level` with `train`, if one is kept (and readable).
 std::optional<KeptRun> best_run(int level, int train);
 // The file it is kept in (in the data folder's "replays"); empty without a data folder.

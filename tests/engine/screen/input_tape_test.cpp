@@ -19,6 +19,9 @@ using engine::Vec2;
 using Kind = TapeEvent::Kind;
 using nlohmann::literals::operator""_json;
 
+// A run's bounds as the replays give them.
+const engine::TapeBounds kRun{216000, 3600, engine::kMaxTapeEvents};
+
 InputTape every_kind() {
   InputTape t(7);
   const float dts[] = {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.0f, 1e-7f, 0.3333333f, 1.0f / 144};
@@ -42,7 +45,7 @@ TEST(InputTapeText, EveryKindOfEventAndEveryFrameTimeReadsBackExactly) {
   // Equal frames are written once with their count.
   EXPECT_NE(j["frame_times"].get<std::string>().find("*3"), std::string::npos) << j["frame_times"];
   std::string error;
-  auto back = engine::tape_from_json(j, error);
+  auto back = engine::tape_from_json(j, kRun, error);
   ASSERT_TRUE(back) << error;
   ASSERT_EQ(back->size(), t.size());
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -72,6 +75,16 @@ TEST(InputTapeText, WhatCannotBeATapeIsRefusedWithThePlaceNamed) {
   struct Case {
     nlohmann::json tape;
     const char* error;
+    engine::TapeBounds bounds = kRun;
+  };
+  // Seventeen controllers, each known by an event of its own until it is unplugged.
+  auto pads = [](bool unplugged) {
+    nlohmann::json events = nlohmann::json::array();
+    for (int pad = 0; pad < 17; ++pad) {
+      events.push_back(nlohmann::json::array({0u, "axis", pad, "leftx", 0.5}));
+      if (unplugged) events.push_back(nlohmann::json::array({0u, "pad", pad, 0}));
+    }
+    return events;
   };
   const Case cases[] = {
       {nlohmann::json::array(), "the tape needs \"frame_times\""},
@@ -87,12 +100,41 @@ TEST(InputTapeText, WhatCannotBeATapeIsRefusedWithThePlaceNamed) {
       {with("events", R"([[0, "screen", 0, 450]])"_json), "a screen's width and height are 1 or more"},
       {with("events", R"([[0, "down", 1e300, 0]])"_json), "a \"down\" event is"},
       {with("swallowed", R"([99])"_json), "swallowed, item 1: not a frame of the tape"},
+      {with("swallowed", R"([3, 1])"_json), "swallowed, item 2: not a frame of the tape after the one before"},
+      // Counts and times beyond a run's, refused before anything is made for them.
+      {with("frame_times", "0*216001"), "frame times, item 1: more frames than the 216000 it may hold"},
+      {with("frame_times", "0.02*100000 0.02*116001"), "frame times, item 2: more frames than the 216000"},
+      {with("frame_times", "0.0166*100000000"), "more frames than the 216000"},
+      {with("frame_times", "1000*3 600.5"), "frame times, item 2: more than the 3600 s of frames it may hold together"},
+      {with("frame_times", "3e38"), "frame times, item 1: more than the 3600 s"},
+      {good, "events: 10 of them, more than the 9 it may hold", engine::TapeBounds{216000, 3600, 9}},
+      // Values no device feeds.
+      {with("events", R"([[0, "touch", 256, 0, 0, 0]])"_json), "a finger is 0 to 255"},
+      {with("events", R"([[0, "touch", -1, 0, 0, 0]])"_json), "a finger is 0 to 255"},
+      {with("events", R"([[0, "move", 0, 1000001]])"_json), "a \"move\" event is"},
+      {with("events", R"([[0, "key", "shift", 1]])"_json), "\"shift\" is not a key"},
+      {with("events", R"([[0, "key", "left", 2]])"_json), "a key is down (1) or up (0)"},
+      {with("events", R"([[0, "pad", 1, 7]])"_json), "a controller is plugged in (1) or out (0)"},
+      {with("events", R"([[0, "pad", -1, 1]])"_json), "a controller is numbered 0 to 1000000"},
+      {with("events", R"([[0, "axis", 1, "leftx", 1.5]])"_json), "an axis is -1 to 1"},
+      {with("events", R"([[0, "axis", 1, "Left X", 0.5]])"_json), "\"Left X\" is not the name of an axis"},
+      {with("events", R"([[0, "button", 1, "a", -1]])"_json), "a button is down (1) or up (0)"},
+      {with("events", R"([[0, "button", 1, "", 1]])"_json), "\"\" is not the name of a button"},
+      {with("events", R"([[0, "screen", 16385, 450]])"_json), "at most 16384"},
+      {with("events", pads(false)), "events, item 17: more than 16 controllers at once"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(engine::tape_from_json(c.tape, error)) << c.tape.dump();
+    EXPECT_FALSE(engine::tape_from_json(c.tape, c.bounds, error)) << c.tape.dump().substr(0, 200);
     EXPECT_NE(error.find(c.error), std::string::npos) << "wanted \"" << c.error << "\" in \"" << error << "\"";
   }
+  // At the bounds themselves a tape is a tape: a whole run's frames and time, seventeen
+  // controllers one after another, every event the bounds allow.
+  std::string error;
+  EXPECT_TRUE(engine::tape_from_json(with("frame_times", "0.0166*216000"), kRun, error)) << error;
+  EXPECT_TRUE(engine::tape_from_json(with("frame_times", "1200*3 0*4"), kRun, error)) << error;
+  EXPECT_TRUE(engine::tape_from_json(with("events", pads(true)), kRun, error)) << error;
+  EXPECT_TRUE(engine::tape_from_json(good, engine::TapeBounds{7, 1, 10}, error)) << error;
 }
 
 // What a frame of the game sees of the input, in one line.
@@ -168,7 +210,7 @@ TEST_F(InputTapePlay, AReplayedTapeShowsEveryFrameTheSameInputFromTheSameStart) 
   ASSERT_TRUE(load("Blank"));
   std::string error;
   ASSERT_TRUE(input_->restore(start, error)) << error;
-  auto played = engine::tape_from_json(nlohmann::json::parse(engine::tape_to_json(tape).dump()), error);
+  auto played = engine::tape_from_json(nlohmann::json::parse(engine::tape_to_json(tape).dump()), kRun, error);
   ASSERT_TRUE(played) << error;
   input_->play(&*played);
   for (int k = 0; k < 9; ++k) {
@@ -189,15 +231,41 @@ TEST_F(InputTapePlay, ADamagedStateIsRefusedAndChangesNothing) {
     const char* key;
     nlohmann::json value;
   };
-  const Case cases[] = {{"touches", {{1, 9, 0, 0, 0, 0}}}, {"keys", 5}, {"pointer", {true}}, {"waiting", "x"}};
+  nlohmann::json many_pads = nlohmann::json::array();
+  for (int pad = 0; pad < 17; ++pad)
+    many_pads.push_back({{"pad", pad}, {"axes", nlohmann::json::object()}, {"held", nlohmann::json::array()}});
+  const nlohmann::json waiting_frames = R"({"frame_times": "0.0166*100000000", "events": [], "swallowed": []})"_json;
+  const Case cases[] = {
+      {"touches", {{1, 9, 0, 0, 0, 0}}},
+      {"keys", 5},
+      {"pointer", {true}},
+      {"waiting", "x"},
+      // Values of the wrong kind, or beyond what a device gives, each named.
+      {"touches", 5},
+      {"touches", {{"1", 0, 0, 0, 0, 0}}},
+      {"touches", {{300, 0, 0, 0, 0, 0}}},
+      {"touches", {{1, 0, 1e300, 0, 0, 0}}},
+      {"swallowed", {-3}},
+      {"multi_touch", 1},
+      {"pointer", {true, 0, "far"}},
+      {"keys", {"shift"}},
+      {"key_axes", {2, 0}},
+      {"pads", many_pads},
+      {"pads", {{{"pad", 0}, {"axes", {{"leftx", 7}}}, {"held", {}}}}},
+      {"pads", {{{"pad", 0}, {"axes", nlohmann::json::object()}, {"held", {"A B"}}}}},
+      {"viewport", {0, 0, 1}},
+      {"waiting", waiting_frames},
+  };
   for (const Case& c : cases) {
     nlohmann::json bad = state;
     bad[c.key] = c.value;
     std::string error;
-    EXPECT_FALSE(input_->restore(bad, error)) << c.key;
-    EXPECT_NE(error.find("the input's state"), std::string::npos) << error;
+    EXPECT_FALSE(input_->restore(bad, error)) << c.key << " " << c.value;
+    EXPECT_NE(error.find("the input's state: \"" + std::string(c.key) + "\""), std::string::npos) << error;
     EXPECT_EQ(seen(*input_), before) << c.key;
   }
+  std::string error;
+  EXPECT_TRUE(input_->restore(state, error)) << error;
 }
 
 }  // namespace

@@ -43,7 +43,14 @@ TEST_F(ReplayTest, ARunAtAnUnevenFrameRatePlaysAgainIntoTheSameWorld) {
       EXPECT_FALSE(rt_->world.find_any("Replaytag")->active()) << "no replay tag in a run played live";
     }
   }
-  auto document = replays->finish(nlohmann::json::object());
+  // The game's part as the referee gives it, which the file's reader checks (no outcome comes in
+  // these frames, so none is compared).
+  auto document = replays->finish({{"level", 1},
+                                   {"train", 3},
+                                   {"outcome", "failed"},
+                                   {"time", 0},
+                                   {"score", 0},
+                                   {"stops", nlohmann::json::array()}});
   ASSERT_TRUE(document);
   testing_support::TempDir kept;  // outlives the game's own data folder
   const std::filesystem::path file = kept.path() / "run.json";
