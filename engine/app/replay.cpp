@@ -127,7 +127,7 @@ bool read_clock(const nlohmann::json& j, Clock::State& c, std::string& error) {
   // over (give or take the step's rounding).
   if (!clock_number(j, "time_scale", 0, Clock::kMaxTimeScale, scale, error) ||
       !clock_number(j, "game_time", 0, Replays::kMaxProgramSeconds * Clock::kMaxTimeScale, c.game_time, error) ||
-      !clock_number(j, "scene_time", 0, Replays::kMaxSceneSeconds, c.scene_time, error) ||
+      !clock_number(j, "scene_time", 0, Replays::kMaxStartSceneSeconds, c.scene_time, error) ||
       !clock_number(j, "real_time", 0, Replays::kMaxProgramSeconds, c.real_time, error) ||
       !clock_number(j, "physics_accumulator", -Clock::kFixedStep, Clock::kFixedStep, c.physics_accumulator, error) ||
       !clock_number(j, "frame_count", 0, Replays::kMaxProgramFrames, frames, error))

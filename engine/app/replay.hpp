@@ -74,8 +74,11 @@ class Replays : public Module {
   static constexpr double kMaxRunSeconds = 3600;
   // What a run can reach, and so what a replay may name: its scene time (every frame of the
   // longest), its events, and the clock it started from (a program left running for ten years,
-  // at the shortest frames and the largest time scale).
+  // at the shortest frames and the largest time scale). A run starts with its scene, so its
+  // scene's clock starts at most a frame in: a later start would make the ghost's path, and the
+  // memory of a replay, grow with a time no run has reached.
   static constexpr double kMaxSceneSeconds = kMaxFrames * static_cast<double>(Clock::kMaxFrameTime);
+  static constexpr double kMaxStartSceneSeconds = Clock::kMaxFrameTime;
   static constexpr std::size_t kMaxEvents = kMaxTapeEvents;
   static constexpr double kMaxProgramSeconds = 10 * 365.25 * 24 * 3600;
   static constexpr double kMaxProgramFrames = kMaxProgramSeconds * 10000;

@@ -39,6 +39,7 @@ cases = {
     "game_number": lambda d: d.update(game=5),
     "scene_time_huge": lambda d: d["clock"].update(scene_time=3.5e38),
     "scene_time_1e7": lambda d: d["clock"].update(scene_time=1e7),
+    "scene_time_late_start": lambda d: d["clock"].update(scene_time=72000),
     "time_scale": lambda d: d["clock"].update(time_scale=1000),
     "frame_count_negative": lambda d: d["clock"].update(frame_count=-1),
     "accumulator": lambda d: d["clock"].update(physics_accumulator=5),
@@ -84,8 +85,9 @@ stop_hash|"game": "stops", item 1: "hash" must be a text
 stops_object|"game": "stops" must be a list
 path_list|"game": "path" must be an object
 game_number|"game" must be an object
-scene_time_huge|"clock": "scene_time" must be a number from 0 to 72000
-scene_time_1e7|"clock": "scene_time" must be a number from 0 to 72000
+scene_time_huge|"clock": "scene_time" must be a number from 0 to 0.333333
+scene_time_1e7|"clock": "scene_time" must be a number from 0 to 0.333333
+scene_time_late_start|"clock": "scene_time" must be a number from 0 to 0.333333
 time_scale|"clock": "time_scale" must be a number from 0 to 100
 frame_count_negative|"clock": "frame_count"
 accumulator|"clock": "physics_accumulator"
