@@ -4,21 +4,9 @@
 # says nothing on stderr. Every control the fail screen looks for must be found under the name the
 # driving HUD gives it.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/losing.sh"
 
-run_script lost 'set Menu.Trainnumber 2
-load Level1
-until time > 3.5 within 10
-until timescale < 0.2 within 30
-tap Speedlever
-touch begin 1 1170 110
-frames 1
-touch move 1 1170 300
-frames 1
-touch end 1 1170 300
-until timescale < 0.2 within 60
-tap Brake
-until pref isLevelFailed == "true" within 120
-seconds 0.5
+run_script lost "$LOSE_LEVEL1"'seconds 0.5
 expect obj Levelfail.active == true
 expect obj Title.y == 0.63
 expect obj Accel.x == 10

@@ -7,6 +7,7 @@
 # completed one per level and train are kept. A replay of other content, a damaged one, and a
 # doctored one are refused or found out, and a replay never touches the player's progress.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/losing.sh"
 source "$(dirname "$0")/support/level_runs.sh"
 root=$(cd "$TESTS/.." && pwd)
 
@@ -59,20 +60,7 @@ expect_in auto_replay "$WORK/auto_replay.out" "completed Level10 with train 3 in
 expect_in auto_replay "$WORK/auto_replay.out" "score $score, as recorded"
 
 # --- A lost run is kept and replayed too: the lever up and never a brake runs through the stop ---
-run_script lost 'set Menu.Trainnumber 2
-load Level1
-until time > 3.5 within 10
-until timescale < 0.2 within 30
-tap Speedlever
-touch begin 1 1170 110
-frames 1
-touch move 1 1170 300
-frames 1
-touch end 1 1170 300
-until timescale < 0.2 within 60
-tap Brake
-until pref isLevelFailed == "true" within 120
-' --scene Blank --data-dir "$WORK/lost"
+run_script lost "$LOSE_LEVEL1" --scene Blank --data-dir "$WORK/lost"
 expect_code lost 0
 kept=$(replays "$WORK/lost")
 [[ $(grep -c '^run-.*-L1-T2\.json$' <<<"$kept") -eq 1 && $(grep -c '^best-' <<<"$kept") -eq 0 ]] ||
