@@ -10,23 +10,38 @@ for tool in xvfb-run xdotool; do
 done
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+# The keys and the game take turns, each waiting for the other's word, never for a time: the game
+# prints the state of the space key (Jump) once a picture is taken; F11 goes then, and once the
+# display has made the window its new size space is held (or let go, then held again) to say so,
+# which the game waits for before its next picture. Space does nothing else in this scene.
 cat >"$data/drive.txt" <<SCRIPT
-seconds 1.5
+frames 14
 screenshot $data/window.png
-seconds 2
+print button Jump
+until button Jump == true within 120
+frames 3
 screenshot $data/full.png
-seconds 2
+print button Jump
+until button Jump == false within 120
+until button Jump == true within 120
+frames 3
 screenshot $data/back.png
 SCRIPT
 cat >"$data/run.sh" <<RUN
-"$bin" --scene Rendertest --data-dir "$data" --screen 800x450 --script "$data/drive.txt" 2>"$data/err.txt" &
+source "$(cd "$(dirname "$0")" && pwd)/support/waits.sh"
+"$bin" --scene Rendertest --data-dir "$data" --screen 800x450 --script "$data/drive.txt" >"$data/out.txt" 2>"$data/err.txt" &
 pid=\$!
-wid=\$(timeout 30 xdotool search --sync --name '^Stopline\$' | head -1)
-[[ -n "\$wid" ]] || { echo "the window never appeared"; kill \$pid; exit 1; }
-# Each F11 once the picture before it is taken.
-wait_for() { for _ in \$(seq 300); do [[ -s "\$1" ]] && return 0; sleep 0.05; done; return 1; }
-wait_for "$data/window.png" && xdotool windowfocus --sync "\$wid" key F11
-wait_for "$data/full.png" && xdotool key F11
+stop() { kill \$pid 2>/dev/null; wait \$pid; exit 1; }
+wait_for_line "$data/out.txt" 1 false 120 \$pid || stop
+wid=\$(timeout 60 xdotool search --sync --name '^Stopline\$' | head -1)
+[[ -n "\$wid" ]] || { echo "the window never appeared"; stop; }
+xdotool windowfocus --sync "\$wid" key F11
+wait_for_window_size "\$wid" 1280x720 120 \$pid || stop
+xdotool keydown space
+wait_for_line "$data/out.txt" 2 true 120 \$pid || stop
+xdotool keyup space key F11
+wait_for_window_size "\$wid" 800x450 120 \$pid || stop
+xdotool keydown space
 wait \$pid
 RUN
 bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"

@@ -6,6 +6,8 @@ TESTS=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+# wait_for_line and the other waits on a game running beside the test.
+source "$(dirname "${BASH_SOURCE[0]}")/support/waits.sh"
 
 fail() {
   echo "FAIL: $*" >&2

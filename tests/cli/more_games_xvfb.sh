@@ -2,6 +2,8 @@
 # A windowed run hands the more-games address to the desktop: `xdg-open` (here a stand-in on the
 # PATH that writes down what it was given) runs once per press, with the address as its one
 # argument, untouched by any shell; a refused address runs nothing. Headless runs never run it.
+# Nothing here waits a time: the game says (`opened`) when it has handed each address on, and the
+# stand-ins, which run on after the game has gone, are waited for by what they write.
 set -uo pipefail
 bin=$1
 tests=$2
@@ -9,25 +11,29 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/install-d
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir "$data/bin"
+# Each run writes a file of its own, whole once it has its name, so that two at once cannot mix.
 cat >"$data/bin/xdg-open" <<STUB
 #!/bin/sh
-printf '%s\n' "\$#" "\$@" >>"$data/opened.txt"
+printf '%s\n' "\$#" "\$@" >"$data/opened/.\$\$"
+mv "$data/opened/.\$\$" "$data/opened/\$\$"
 STUB
 chmod +x "$data/bin/xdg-open"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run ADDRESS PRESSES [--headless]: the menu's more-games button pressed PRESSES times on a copy of
-# the content whose more-games address is ADDRESS.
+# run ADDRESS PRESSES HANDED [--headless]: the menu's more-games button pressed PRESSES times on a
+# copy of the content whose more-games address is ADDRESS; each press hands the address on (the
+# game counts it as opened) if HANDED is 1, none does if it is 0.
 run() {
-  local address=$1 presses=$2 mode=${3:-}
-  rm -rf "$data/content" "$data/opened.txt" "$data/store"
+  local address=$1 presses=$2 want=$3 mode=${4:-}
+  rm -rf "$data/content" "$data/opened" "$data/store"
+  mkdir "$data/opened"
   cp -r "$tests/../content" "$data/content"
   printf '{"startup_scene": "Startup", "more_games_address": "%s"}\n' "$address" >"$data/content/config.json"
   {
-    printf 'until scene == "Menu" within 10\nseconds 3.5\n'
-    for _ in $(seq "$presses"); do printf 'tap Moregames\nseconds 0.2\n'; done
-    printf 'seconds 0.5\n'
+    # The button once it has slid in and stands still; each press is handed on within its tap.
+    printf 'until scene == "Menu" within 10\nuntil obj Moregames.y == 0.065 within 10\n'
+    for n in $(seq "$presses"); do printf 'tap Moregames\nexpect opened == %d\n' "$((n * want))"; done
   } >"$data/drive.txt"
   if [[ $mode == --headless ]]; then
     PATH="$data/bin:$PATH" "$bin" --headless --content "$data/content" --data-dir "$data/store" \
@@ -41,18 +47,24 @@ run() {
   [[ $code -eq 0 ]] || fail "$address: exit $code: $(cat "$data/err.txt")"
 }
 
-address='https://stopline.example/more-games?from=menu#top'
-run "$address" 2
-[[ -f "$data/opened.txt" ]] || fail "xdg-open never ran"
-[[ "$(cat "$data/opened.txt" 2>/dev/null)" == "$(printf '1\n%s\n1\n%s' "$address" "$address")" ]] ||
-  fail "xdg-open was given: $(cat "$data/opened.txt" 2>/dev/null)"
+source "$tests/cli/support/waits.sh"
+runs() { find "$data/opened" -type f ! -name '.*' | wc -l; }
+runs_are() { (($(runs) == $1)); }
 
-run 'https://stopline.example/$(touch '"$data"'/pwned)' 1
-[[ ! -e "$data/opened.txt" && ! -e "$data/pwned" ]] || fail "a refused address ran something"
+address='https://stopline.example/more-games?from=menu#top'
+run "$address" 2 1
+wait_until 60 0 runs_are 2 || fail "xdg-open ran $(runs) times within 60 s, wanted 2"
+for f in "$data"/opened/*; do
+  [[ -f $f ]] || continue
+  [[ "$(cat "$f")" == "$(printf '1\n%s' "$address")" ]] || fail "xdg-open was given: $(cat "$f")"
+done
+
+run 'https://stopline.example/$(touch '"$data"'/pwned)' 1 0
+if ! runs_are 0 || [[ -e "$data/pwned" ]]; then fail "a refused address ran something"; fi
 grep -q "not opening the web address" "$data/err.txt" || fail "no message for a refused address"
 
-run "$address" 1 --headless
-[[ ! -e "$data/opened.txt" ]] || fail "a headless run opened the address"
+run "$address" 1 1 --headless
+runs_are 0 || fail "a headless run opened the address"
 
 ((failures == 0)) && echo "all checks passed"
 exit $((failures > 0))

@@ -13,10 +13,8 @@ expect_code read 0
 printf 'pref int coinscollected 4100\nprint pref coinscollected\nseconds 10000000\n' >"$WORK/kill.script"
 "$BIN" --headless --script "$WORK/kill.script" --data-dir "$data" >"$WORK/kill.out" 2>"$WORK/kill.err" &
 pid=$!
-for _ in $(seq 1 200); do
-  grep -q 4100 "$WORK/kill.out" 2>/dev/null && break
-  sleep 0.05
-done
+# Its print, which comes after the write, says when.
+wait_for_line "$WORK/kill.out" 1 4100 120 "$pid"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 grep -q 4100 "$WORK/kill.out" || fail "the killed run never wrote"
@@ -64,7 +62,7 @@ first=$!
 exec 3>"$WORK/first.in"
 # Its notice, printed once the store is open, says it is ready.
 printf 'pref int LevelsUnlocked 4\nprint notice\n' >&3
-for _ in $(seq 1 600); do [[ -s "$WORK/first.out" ]] && break; sleep 0.05; done
+wait_until 120 "$first" has_lines "$WORK/first.out" 1
 [[ "$(head -1 "$WORK/first.out")" == '""' ]] || fail "the first game does not own the folder: $(cat "$WORK/first.out" "$WORK/first.err")"
 # The second game loses a run of level 1 (lever up, no brake), which a game that owns its folder
 # would keep in replays/.
