@@ -2,6 +2,7 @@
 # written just before the process is killed survives, two games on one folder never lose a write
 # without the second being told on its screen, and a damaged file is set aside unchanged.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/losing.sh"
 
 data="$WORK/data"
 run_script write 'pref int LevelsUnlocked 3\npref text Train2 "true"\n' --data-dir "$data"
@@ -70,20 +71,7 @@ run_script second 'expect pref LevelsUnlocked == 4
 print notice
 pref int LevelsUnlocked 9
 expect pref LevelsUnlocked == 9
-set Menu.Trainnumber 2
-load Level1
-until time > 3.5 within 10
-until timescale < 0.2 within 30
-tap Speedlever
-touch begin 1 1170 110
-frames 1
-touch move 1 1170 300
-frames 1
-touch end 1 1170 300
-until timescale < 0.2 within 60
-tap Brake
-until pref isLevelFailed == "true" within 120
-frames 30
+'"$LOSE_LEVEL1"'frames 30
 expect notice != ""
 ' --scene Blank --data-dir "$held" --screenshot "$WORK/second.png"
 expect_code second 0
