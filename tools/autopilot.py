@@ -127,13 +127,13 @@ class Game:
         return float(self.ask(expr)[0])
 
     def stderr(self):
-        self.proc.wait(timeout=10)
+        self.proc.wait(timeout=120)
         return self.proc.stderr.read().strip()[-600:]
 
     def close(self):
         if self.proc.poll() is None:
             self.send("quit")
-            self.proc.wait(timeout=30)
+            self.proc.wait(timeout=120)
         return self.proc.returncode, self.proc.stderr.read()
 
     def resources(self):
