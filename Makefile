@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # start-up scene named in content/config.json.
 ARGS ?=
 
-.PHONY: all deps run test bench fuzz autopilot soak clean configure
+.PHONY: all deps run test bench fuzz autopilot soak clean configure scenes
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -35,6 +35,13 @@ autopilot: all
 
 soak: all
 	@python3 tools/autopilot.py --bin $(BUILD)/stopline --soak 1000 --check-memory
+
+# Every generated scene and model made again by its generator (tools/make_scenes.py says which):
+# their output is committed, so what a change of a generator or a level description does shows in
+# git diff. The build needs none of it; tests/cli/scenes_match_generators.sh checks that nothing
+# was left unmade.
+scenes: deps
+	@python3 tools/make_scenes.py --jobs $(JOBS)
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -38,7 +38,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_levels  # noqa: E402  (the route of a level, exactly as its scene was laid)
-from make_junctiontest import ANNOUNCE_BEFORE  # noqa: E402
+from scene_pieces import ANNOUNCE_BEFORE  # noqa: E402
 
 SCREEN = [1280, 720]
 FRAME = [1 / 60]          # the game's frame time, seconds

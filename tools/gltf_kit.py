@@ -16,7 +16,9 @@ own only when it must look different in kind: it glows ("emissive"), it is seen 
 Output is deterministic: the same script writes the same bytes."""
 import json
 import math
+import os
 import struct
+import sys
 import zlib
 
 PAINT = "paint"
@@ -415,6 +417,18 @@ class Writer:
             samplers.append({"input": t, "output": v, "interpolation": interp})
             channels.append({"sampler": len(samplers) - 1, "target": {"node": names[node], "path": path}})
         self.doc.setdefault("animations", []).append({"name": clip.name, "samplers": samplers, "channels": channels})
+
+
+def models_folder(argv, kind):
+    """Where a model script writes its models: content/resources/Models/`kind` of the content folder
+    named after `--content` on its command line, else of the content folder beside the tools."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+    if "--content" in argv:
+        at = argv.index("--content")
+        if at + 1 >= len(argv) or not os.path.isdir(argv[at + 1]):
+            sys.exit("%s: --content needs a folder that exists" % os.path.basename(argv[0]))
+        root = argv[at + 1]
+    return os.path.join(root, "resources", "Models", kind)
 
 
 def write_glb(path, roots, materials, clips=()):

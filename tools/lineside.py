@@ -12,14 +12,13 @@ import copy
 import json
 import os
 
-import make_trains_and_testtrack as trains
-from make_trains_and_testtrack import mesh
+import scene_pieces as pieces
 from models import scenery as kit
+from scene_pieces import MODELS, mesh
 
 SIDING_X = 6.5               # transfer points stand on sidings right of the line
 PLATFORM_X = -4.0
 ROCK = [0.45, 0.4, 0.35, 1]
-MODELS = "Models/Scenery/"
 
 # name, tag, look (a model of the kit; those with a case carry it), x, z from the zone's front,
 # facing (degrees about y), extra
@@ -36,7 +35,7 @@ PASSENGERS = [
 STATION_NAMES = ["Meadowbrook", "Hazelford", "Larkhill Junction", "Willowdene", "Ashcombe", "Fernley Green"]
 
 
-CRASHTEST = os.path.join(trains.ROOT, "scenes", "Crashtest.json")
+CRASHTEST = os.path.join(pieces.ROOT, "scenes", "Crashtest.json")
 
 
 def part(name, position, scale, colour, kind="box", rotation=None):
@@ -107,8 +106,8 @@ def rails_stub(name, x, z, length):
 def stop_zones(zones_at):
     """Stop zones 1, 2, ... with their fronts at the given z, laid out for each train's length."""
     variants = []
-    for n in trains.TRAINS:
-        zones = [trains.stop_zone(k, n, [0, 0, at]) for k, at in enumerate(zones_at, start=1)]
+    for n in pieces.TRAINS:
+        zones = [pieces.stop_zone(k, n, [0, 0, at]) for k, at in enumerate(zones_at, start=1)]
         variants.append({"name": "Stops%d" % n, "children": zones})
     return {"name": "Stopzones", "components": [{"class": "Trainfinishpoint"}], "children": variants}
 
@@ -157,9 +156,9 @@ def goods_yard(at):
     x0 = SIDING_X + 6
     crane = placed("Crane", "Crane", [x0 - 2.5, 0, at - 20])
     goods = []
-    for k, (dz, colour) in enumerate([(-26, trains.WOOD), (-20, [0.2, 0.35, 0.6, 1]), (-14, trains.WOOD)], start=1):
+    for k, (dz, colour) in enumerate([(-26, pieces.WOOD), (-20, [0.2, 0.35, 0.6, 1]), (-14, pieces.WOOD)], start=1):
         name = "Goodscrate%d" % k
-        band = {"name": name, "scale": [1.06, 0.3, 1.06], "components": [mesh("box", trains.DARK_WOOD)]}
+        band = {"name": name, "scale": [1.06, 0.3, 1.06], "components": [mesh("box", pieces.DARK_WOOD)]}
         goods.append({"name": name, "position": [x0, 0.6, at + dz], "scale": [1.4, 1.2, 1.4],
                       "components": [mesh("box", colour),
                                      {"class": "Goods", "ymax": 5, "xmax": x0 - 3, "finalypos": 2.5}],

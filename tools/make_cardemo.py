@@ -13,9 +13,9 @@ west straight and round the south bend."""
 import json
 import math
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "scenes", "Cardemo.json")
+from scene_pieces import content_argument
 
 RADIUS = 60
 STRAIGHT = 200
@@ -343,12 +343,14 @@ def wire_gauges(s):
     return s
 
 
-def main():
+def main(argv):
+    root = content_argument(argv)
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     s = wire_gauges(scene())
-    with open(OUT, "w") as f:
+    with open(os.path.join(root, "scenes", "Cardemo.json"), "w") as f:
         f.write(json.dumps(s, indent=1) + "\n")
     print("Cardemo: a lap of %.0f m" % (2 * STRAIGHT + 2 * math.pi * RADIUS))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv)

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the cargo and props test scenes from the train figures of make_trains_and_testtrack.py:
+"""Writes the cargo and props test scenes from the train figures of scene_pieces.py:
 "Cargotest" (a straight line with three stations: stop zones for every train, transfer points on
 sidings, a crane yard of goods, passengers who walk off, a rockfall, another train started by a
 trigger and a lorry on a loop) and "Cargofaults" (the same pieces authored wrongly: a cargo
 handler without transfer points, a train model with one wagon, a path without waypoints, a
-trigger without a train). Run it after changing a figure; its output is committed."""
+trigger without a train). Run it after changing a figure (or run `make scenes`); its output is
+committed."""
 import os
+import sys
 
-import make_trains_and_testtrack as trains
+import scene_pieces as pieces
 from lineside import cargo, goods_yard, other_train, part, rockfall, station, stop_zones
-from make_trains_and_testtrack import mesh
+from scene_pieces import content_argument, mesh
 
 LINE = 800
 START_AT = 60
@@ -24,8 +26,8 @@ def lorry():
         {"name": "Lorry", "position": [corners[0][0], 0, corners[0][1]], "children": [
             part("Lorrycab", [0, 1.3, 2.2], [2.2, 2, 1.8], [0.85, 0.2, 0.15, 1]),
             part("Lorrybox", [0, 1.6, -1], [2.3, 2.4, 4.6], [0.9, 0.9, 0.85, 1]),
-            part("Lorrywheelf", [0, 0.45, 2], [0.9, 2.3, 0.9], trains.BLACK, "cylinder", [0, 0, 90]),
-            part("Lorrywheelb", [0, 0.45, -2], [0.9, 2.3, 0.9], trains.BLACK, "cylinder", [0, 0, 90])],
+            part("Lorrywheelf", [0, 0.45, 2], [0.9, 2.3, 0.9], pieces.BLACK, "cylinder", [0, 0, 90]),
+            part("Lorrywheelb", [0, 0.45, -2], [0.9, 2.3, 0.9], pieces.BLACK, "cylinder", [0, 0, 90])],
          "components": [{"class": "Loopmove", "waypoints": ["Corner%d" % (i + 1) for i in range(4)],
                          "waypointRadius": 0.2, "loop": True, "speed": 6}]},
     ] + [{"name": "Corner%d" % (i + 1), "position": [x, 0, z]} for i, (x, z) in enumerate(corners)]
@@ -70,8 +72,8 @@ def cargofaults():
         {"name": "Cargo", "components": [{"class": "Goodstransfer"}]},
         {"name": "Shorttrain", "position": [8, 0, 100],
          "components": [{"class": "Checkemptybodies", "Bogies": ["Onlywagon"], "Emptybogies": ["Onlyempty"]}],
-         "children": [part("Onlywagon", [0, 1.5, 0], [2.6, 2, 8], trains.WOOD),
-                      part("Onlyempty", [0, 1.5, 0], [2.6, 1.6, 8], trains.DARK_WOOD)]},
+         "children": [part("Onlywagon", [0, 1.5, 0], [2.6, 2, 8], pieces.WOOD),
+                      part("Onlyempty", [0, 1.5, 0], [2.6, 1.6, 8], pieces.DARK_WOOD)]},
         {"name": "Stuckcart", "position": [-8, 0.5, 100], "components": [mesh("box", [0.6, 0.2, 0.2, 1]),
                                                                         {"class": "Loopmove", "waypoints": []}]},
         {"name": "Lonetrigger", "position": [0, 2, 120],
@@ -80,6 +82,8 @@ def cargofaults():
 
 
 if __name__ == "__main__":
-    trains.write(os.path.join(trains.ROOT, "scenes", "Cargotest.json"), cargotest())
-    trains.write(os.path.join(trains.ROOT, "scenes", "Cargofaults.json"), cargofaults())
+    root = content_argument(sys.argv)
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    pieces.write(os.path.join(root, "scenes", "Cargotest.json"), cargotest())
+    pieces.write(os.path.join(root, "scenes", "Cargofaults.json"), cargofaults())
     print("Cargotest: stops at", ZONES_AT, "; Cargofaults")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scenes (content/scenes/Level1.json, ...) from the short descriptions in
 tools/levels/level*.json, so that a new level is a new description and every level is built from
-the same pieces as the test scenes: the track and turnouts of make_junctiontest.py, the stop zones
-and trains of make_trains_and_testtrack.py, the stations, goods and passengers of make_cargotest.py.
+the same pieces as the test scenes: the track, turnouts, stop zones, camera volumes, tunnels, houses
+and trees of scene_pieces.py, the stations, goods, passengers and lineside pieces of lineside.py.
 
 A description names the line as a list of pieces laid end to end from the origin heading along +z
 ("straight" metres; "curve" degrees, positive to the right, with its "radius"; "climb" metres along
@@ -45,9 +45,10 @@ beside the line, set off as the player's train passes the trigger, never touchin
 may also hold "rows" (houses along a street, house_row()), "sea" (water beside the line,
 sea_boxes()) and "kinds" (the kinds of tree that grow there).
 
-Run it after changing a description (python3 tools/make_levels.py [--out FOLDER] [DESCRIPTION...]:
-every description of tools/levels into content/scenes unless told otherwise); its output is
-committed. It refuses a description that would make an unplayable level (a stop zone off a
+Run it after changing a description (python3 tools/make_levels.py [--content FOLDER | --out FOLDER]
+[DESCRIPTION...]: every description of tools/levels into content/scenes unless told otherwise:
+--content names a content folder whose scenes/ it writes, --out the scenes folder itself; or run
+`make scenes`); its output is committed. It refuses a description that would make an unplayable level (a stop zone off a
 straight, a junction without room to announce it, a climb too steep to start on again, an odd base
 score, ...) with a message naming the file."""
 import glob
@@ -60,13 +61,11 @@ import sys
 import level_terrain
 import lineside as cargo
 from models import scenery as kit
-from lineside import MODELS
-from make_junctiontest import (ANNOUNCE_BEFORE, LEAF, LEAF2, ROOF, SPUR_GAP, TURN_ANGLE, TURN_RADIUS, WALL, Pose,
-                               arc, buffer_stop, house, junction, piece, signal, straight, tree)
-from make_trains_and_testtrack import (BODY_Y, BORDER_LEN, FRONT_LEN, PLATFORM_VIEW, PORTAL_HALF_WIDTH, ROOT,
-                                       SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS, TUNNEL_H, VOLUME_H, camera_volume,
-                                       hill_surface, look_rotation, mesh, r3, stop_zone, train_length, train_sounds,
-                                       tunnel)
+from scene_pieces import (ANNOUNCE_BEFORE, BODY_Y, BORDER_LEN, FRONT_LEN, LEAF, LEAF2, MODELS, PLATFORM_VIEW,
+                          PORTAL_HALF_WIDTH, ROOF, SPUR_GAP, SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS, TUNNEL_H,
+                          TURN_ANGLE, TURN_RADIUS, VOLUME_H, WALL, Pose, arc, buffer_stop, camera_volume,
+                          content_argument, hill_surface, house, junction, look_rotation, mesh, piece, r3, signal,
+                          stop_zone, straight, train_length, train_sounds, tree, tunnel)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LONGEST = max(train_length(n) for n in TRAINS)
@@ -1118,8 +1117,10 @@ def write_scene(path, scene):
 
 
 def main(argv):
+    argv = list(argv)
+    out = os.path.join(content_argument(argv), "scenes")
+    os.makedirs(out, exist_ok=True)
     args = argv[1:]
-    out = os.path.join(ROOT, "scenes")
     if "--out" in args:
         at = args.index("--out")
         if at + 1 >= len(args) or not os.path.isdir(args[at + 1]):

@@ -11,8 +11,10 @@ alpha 0 and its page's "up" operation brings it in; the positions it comes to ar
 controllers' own figures. Run it after changing a line (python3 tools/make_menu.py); its output is
 committed."""
 import os
+import sys
 
-from make_trains_and_testtrack import ROOT, look_rotation, mesh, train, write
+from make_trains_and_testtrack import train
+from scene_pieces import content_argument, look_rotation, mesh, write
 
 PAGE_W, PAGE_H = 1280, 720
 
@@ -252,4 +254,6 @@ def menu():
 
 
 if __name__ == "__main__":
-    write(os.path.join(ROOT, "scenes", "Menu.json"), menu())
+    root = content_argument(sys.argv)
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    write(os.path.join(root, "scenes", "Menu.json"), menu())

@@ -3,12 +3,13 @@
 straight line with two stations (stop zones for every train, a transfer point at each), the
 driving HUD, a `Leveltarget` of 90 seconds that completes at stop 2, and, right after stop 2, a
 rock on the line. The fail screen stands in as "Levelfail" with a Counter, which shows when it was
-switched on. Run it after changing a figure; its output is committed."""
+switched on. Run it after changing a figure (or run `make scenes`); its output is committed."""
 import os
+import sys
 
 import lineside
 import make_cargotest as cargo
-import make_trains_and_testtrack as trains
+import scene_pieces as pieces
 
 LINE = 700
 ZONES_AT = [200, 400]
@@ -30,7 +31,7 @@ def refereetest():
         lineside.stop_zones(ZONES_AT),
         lineside.cargo(ZONES_AT),
         {"name": "Rock", "tag": "Obstacle", "position": [0, 1.4, ROCK_AT], "scale": [1.8, 1.8, 1.2],
-         "components": [{"class": "BoxCollider"}, trains.mesh("box", lineside.ROCK)]},
+         "components": [{"class": "BoxCollider"}, pieces.mesh("box", lineside.ROCK)]},
     ]
     for k, at in enumerate(ZONES_AT, start=1):
         objects += lineside.station(k, at)
@@ -38,5 +39,7 @@ def refereetest():
 
 
 if __name__ == "__main__":
-    trains.write(os.path.join(trains.ROOT, "scenes", "Refereetest.json"), refereetest())
+    root = pieces.content_argument(sys.argv)
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    pieces.write(os.path.join(root, "scenes", "Refereetest.json"), refereetest())
     print("Refereetest: stops at", ZONES_AT, "; rock at", ROCK_AT)

@@ -3,15 +3,19 @@
 leave at stations (content/resources/Bogies/Bogie1..5.json) and the test track scene
 (content/scenes/Testtrack.json) from the figures below, so that train lengths, sensor places and
 the stop zones laid out for each train stay consistent. What the trains look like is the models of
-tools/models/trains.py, placed here on the bodies, tyres and cargo groups the game drives. It also
-holds the pieces the level generator lays for the driving camera: its volumes beside the line and
-the tunnel. Run it after changing a figure; its output is committed."""
+tools/models/trains.py, placed here on the bodies, tyres and cargo groups the game drives. The
+trains' figures (lengths, masses, sensor places) and the stop zones, camera volumes and tunnel the
+test track shares with the levels are scene_pieces.py's. Run it after changing a figure (or run
+`make scenes`); its output is committed."""
 import importlib.util
-import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+import sys
+
+from scene_pieces import (BODY_Y, GAP, PLATFORM_VIEW, SENSOR_INSET, SUBWAY_ENTER_BEFORE, SUBWAY_EXIT_AFTER, TRAINS,
+                          TYRE_RADIUS, camera_volume, content_argument, mesh, outdoors, r3, stop_zone, train_length,
+                          train_sounds, tunnel, write)
 
 # The trains' models and the facts about them the trains are laid out by (where each cab's driver
 # sits, how far a car's body stands in from its ends).
@@ -20,28 +24,7 @@ _spec = importlib.util.spec_from_file_location("train_models", _MODELS)
 train_models = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(train_models)
 
-TYRE_RADIUS = 0.35   # speed cap = 50 rad/s x radius = 17.5 m/s (speed figure 153)
-BODY_Y = 1.8         # centre of a car body above the rail
-GAP = 1.0            # between cars
-SENSOR_INSET = 0.25  # sensors sit this far inside the train's ends
-
-# number: (kind, colour, loco length, loco mass, car length, car mass, cars)
-TRAINS = {
-    1: ("passenger", [0.15, 0.3, 0.75, 1], 12, 6000, 14, 2500, 2),
-    2: ("goods", [0.7, 0.15, 0.1, 1], 12, 7000, 8, 2000, 3),
-    3: ("goods", [0.1, 0.5, 0.2, 1], 13, 8000, 9, 2000, 4),
-    4: ("passenger", [0.85, 0.7, 0.1, 1], 12, 6500, 14, 2500, 3),
-    5: ("goods", [0.25, 0.25, 0.28, 1], 14, 9000, 9, 1600, 5),
-}
-
-BLACK = [0.08, 0.08, 0.08, 1]
 GREY = [0.5, 0.5, 0.52, 1]
-
-
-def mesh(kind, colour, **extra):
-    d = {"class": "MeshRenderer", "mesh": kind, "colour": colour}
-    d.update(extra)
-    return d
 
 
 def look(model, name="Look", z=0.0):
@@ -64,11 +47,6 @@ def tyre(name, z, driven, wheels):
     if driven:
         obj["tag"] = "Maintyre"
     return obj
-
-
-def train_length(n):
-    _, _, ll, _, cl, _, cars = TRAINS[n]
-    return ll + cars * (GAP + cl)
 
 
 # Each train's models (tools/models/trains.py): the locomotive, the wheels on its tyres, what fills
@@ -174,10 +152,6 @@ def train(n):
 
 # Cargo: what a goods wagon carries (drawn above its sides, so the chase camera sees it go), the
 # empty look it changes to at a station, and the loaded wagon placed at a station's transfer point.
-WOOD = [0.55, 0.38, 0.2, 1]
-DARK_WOOD = [0.3, 0.2, 0.1, 1]
-
-
 def goods_car_looks(i, loaded, empty):
     """The loaded look of goods car i ("Wagon" + i) and its empty look ("Emptywagon" + i). Only
     the first three are swapped by the stops; a car further back keeps its load, so its empty look
@@ -224,12 +198,6 @@ TUNNEL_AT, TUNNEL_LENGTH = 200, 80  # the tunnel's first mouth, metres along Str
 # level's.
 TESTTRACK_TUNNEL_H = 15
 NEAR_FINISH_BEFORE = 200   # the run-in volume, metres before the last stop
-# The platform view of each stop: beside the platform, above it, level with a standing train's
-# middle (metres from the stop zone's front, the line along +z, the platform on the left).
-PLATFORM_VIEW = (-9, 5, -24)
-FRONT_LEN, BORDER_LEN, BACK_EARLY = 10, 4, 0.5
-VOLUME_W, VOLUME_H = 4, 4
-
 
 def lay_track():
     """World start position and heading of each piece, and the end of the last."""
@@ -251,160 +219,6 @@ def lay_track():
         y += ly
         h += dh
     return out, (x, y, z), h
-
-
-def r3(v):
-    return [round(c, 4) for c in v]
-
-
-def stop_zone(k, n, position, rotation=None):
-    """Stop zone k laid out for train n: the marker "Finish" + k at the zone's front (where the
-    train's front comes to rest), the front volume ahead of it, the border volume right after that,
-    and the back volume where the back sensor then is, starting BACK_EARLY sooner so that it is
-    always met first. Along the marker's +z, which must be straight track for the train's length."""
-    d = train_length(n) - 2 * SENSOR_INSET  # front sensor to back sensor
-    zone = {"name": "Finish%d" % k, "position": position}
-    if rotation is not None:
-        zone["rotation"] = rotation
-    zone["children"] = [
-        {"name": "Frontcheck%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN / 2],
-         "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, FRONT_LEN]}]},
-        {"name": "Frontborder%d" % k, "position": [0, VOLUME_H / 2, FRONT_LEN + BORDER_LEN / 2],
-         "components": [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, VOLUME_H, BORDER_LEN]}]},
-        {"name": "Backcheck%d" % k,
-         "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
-         "components": [{"class": "BoxCollider", "trigger": True,
-                         "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
-        {"name": "Stopboard%d" % k, "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
-         "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
-    ]
-    return zone
-
-
-CAMERA_VOLUME_H = 6
-
-
-def camera_volume(name, tag, position, rotation=None):
-    """A volume beside the line that the train's camera sensor meets, telling the driving camera
-    by its tag what the train comes to: "Camtrigger" (a showcase view), "Subwayenter" and
-    "Subwayexit" (a tunnel's two ends), "Nearfinish" (the run-in to the target stop). As wide as
-    the stop zones' volumes, from the ground up to above the camera sensor; `position` is on the
-    ground."""
-    x, y, z = position
-    volume = {"name": name, "tag": tag, "position": r3([x, y + CAMERA_VOLUME_H / 2, z])}
-    if rotation is not None:
-        volume["rotation"] = rotation
-    volume["components"] = [{"class": "BoxCollider", "trigger": True, "size": [VOLUME_W, CAMERA_VOLUME_H, 4]}]
-    return volume
-
-
-# A tunnel bore is tall and wide enough for the chase camera, which comes down to 4 m above the
-# train's body and 10 m behind it (turned up to 20 degrees aside) while the train is inside.
-TUNNEL_W, TUNNEL_H = 10, 9.5
-TUNNEL_WALL = 1.5
-PORTAL_WING, PORTAL_ABOVE = 7.5, 4   # how far the portal's face reaches beside and above the bore
-PORTAL_HALF_WIDTH = TUNNEL_W / 2 + TUNNEL_WALL + PORTAL_WING
-SUBWAY_ENTER_BEFORE = 10   # the enter volume, before the mouth: the camera comes in before the train
-SUBWAY_EXIT_AFTER = 35     # the exit volume, past the far mouth: the camera, 20 m back once it pulls
-                           # out again, is out of the bore by then
-# Dark inside, so that the bore reads as a tunnel from outside and the far mouth shines.
-BORE = [0.17, 0.16, 0.15, 1]
-BORE_FLOOR = [0.13, 0.12, 0.11, 1]
-
-
-def portal_top(height):
-    """The top of a tunnel's portal face above the rails."""
-    return height + TUNNEL_WALL + PORTAL_ABOVE
-
-
-def tunnel_hills(length, height):
-    """The hill over a tunnel as three ellipsoids, none of whose surface passes through the bore
-    (from the bore, the outside of one would hide the far mouth): a lobe either side, whose nearest
-    point lies within the wall's thickness and which runs on past the portals as the sides of a
-    cutting, and one on top that rests on the roof and ends behind the portals' faces. Each is its
-    centre (across, up, along) and its half axes."""
-    inner = TUNNEL_W / 2 + 0.5
-    roof_top = height + TUNNEL_WALL
-    side = (40, 22, length / 2 + 8)
-    top = (PORTAL_HALF_WIDTH + 10, 9, length / 2 - 1)
-    return [((-inner - side[0], height / 2, length / 2), side), ((inner + side[0], height / 2, length / 2), side),
-            ((0, roof_top - 0.5 + top[1], length / 2), top)]
-
-
-def tunnel(name, length, height=TUNNEL_H, hill=(0.36, 0.5, 0.28, 1)):
-    """A tunnel `length` metres long along +z from the origin, the rails at y 0: the bore's dark
-    walls, roof and floor, the kit's stone portal at each end (tools/models/scenery.py, drawn for
-    this bore and face) and the hill over it. Only looks: nothing in it can be hit."""
-    from models import scenery as kit  # here, so that the train models never need the kit
-    assert (kit.BORE_W, kit.PORTAL_HALF, kit.PORTAL_ABOVE) == (TUNNEL_W, PORTAL_HALF_WIDTH, portal_top(0)), \
-        "the portal model is drawn for another bore"
-    w, t = TUNNEL_W, TUNNEL_WALL
-    half = length / 2
-    parts = [
-        {"name": name + "Wall1", "position": [-(w + t) / 2, height / 2, half], "scale": [t, height, length],
-         "components": [mesh("box", BORE)]},
-        {"name": name + "Wall2", "position": [(w + t) / 2, height / 2, half], "scale": [t, height, length],
-         "components": [mesh("box", BORE)]},
-        {"name": name + "Roof", "position": [0, height + t / 2, half], "scale": [w + 2 * t, t, length],
-         "components": [mesh("box", BORE)]},
-        # The bore's floor, over the ground's grass and under the track's ballast.
-        {"name": name + "Floor", "position": [0, 0, half], "scale": [w, 0.04, length],
-         "components": [mesh("box", BORE_FLOOR)]},
-    ]
-    # The portal drawn for the nearest bore height, stretched upright to this one; its face stands
-    # a little proud of the bore's ends, the far one turned to face out.
-    model, drawn = min(kit.PORTAL_HEIGHTS.items(), key=lambda m: (abs(m[1] - height), m[0]))
-    stretch = height / drawn
-    for k, z, turn in ((1, -0.3, 0), (2, length + 0.3, 180)):
-        portal = {"name": "%sPortal%d" % (name, k), "position": r3([0, 0, z])}
-        if turn:
-            portal["rotation"] = [0, turn, 0]
-        if stretch != 1:
-            portal["scale"] = [1, round(stretch, 4), 1]
-        portal["components"] = [{"class": "ModelView", "model": "Models/Scenery/" + model}]
-        parts.append(portal)
-    for k, (centre, axes) in enumerate(tunnel_hills(length, height), start=1):
-        parts.append({"name": "%sHill%d" % (name, k), "position": r3(centre), "scale": r3([2 * a for a in axes]),
-                      "components": [mesh("sphere", list(hill))]})
-    return parts
-
-
-def hill_surface(length, height, x, z):
-    """The height of `tunnel`'s hill above the ground at (x, z) in the tunnel's frame, or None
-    off the hill: for setting trees on its slopes."""
-    top = None
-    for (cx, cy, cz), (ax, ay, az) in tunnel_hills(length, height):
-        q = ((x - cx) / ax) ** 2 + ((z - cz) / az) ** 2
-        if q < 1:
-            y = cy + ay * math.sqrt(1 - q)
-            top = y if top is None else max(top, y)
-    return top if top is not None and top > 0 else None
-
-
-def outdoors(camera_z, ground_z, ground_length):
-    """A chase camera at camera_z on the line, the sun, the haze, and grass 1600 m wide and
-    ground_length long centred on ground_z: the test scenes' open country."""
-    return [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, camera_z],
-         "components": [{"class": "Camera", "field_of_view": 60, "far": 1500, "sky": [0.55, 0.72, 0.92, 1]},
-                        {"class": "Chasecam", "Distance": 14, "Height": 11, "Lookahead": 30}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light", "intensity": 0.9}]},
-        {"name": "Haze", "components": [{"class": "Fog", "colour": [0.7, 0.78, 0.88, 1], "start": 150, "end": 900}]},
-        {"name": "Ground", "position": [0, -0.5, ground_z], "scale": [1600, 1, ground_length], "components": [
-            {"class": "BoxCollider"}, mesh("box", [0.3, 0.55, 0.25, 1], tiling=[160, ground_length // 10], casts_shadows=False)]},
-    ]
-
-
-def train_sounds():
-    """The train's running, brake and crash sounds, as every driving scene has them."""
-    return [
-        {"name": "Audiomanager", "components": [
-            {"class": "AudioSource", "loop": True},
-            {"class": "Audiomanager", "Sounds": ["Sounds/Slowloop", "Sounds/Fastloop", "", "Sounds/Horn"],
-             "Brakesoundobj": "Brakesoundobj", "Crashsoundobj": "Crashsoundobj"}]},
-        {"name": "Brakesoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Brake"}]},
-        {"name": "Crashsoundobj", "components": [{"class": "AudioSource", "clip": "Sounds/Crash"}]},
-    ]
 
 
 def testtrack():
@@ -457,28 +271,20 @@ def testtrack():
     return {"objects": objects}
 
 
-def look_rotation(eye, target):
-    """Euler degrees (x, y, 0) that turn an object at `eye` to look at `target` (forward is +z)."""
-    d = [t - e for t, e in zip(target, eye)]
-    length = math.sqrt(sum(v * v for v in d))
-    d = [v / length for v in d]
-    return [round(math.degrees(-math.asin(d[1])), 3), round(math.degrees(math.atan2(d[0], d[2])), 3), 0]
-
-
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+def main(argv):
+    root = content_argument(argv)
+    os.makedirs(os.path.join(root, "resources", "Trainupgrade"), exist_ok=True)
+    for n in TRAINS:
+        write(os.path.join(root, "resources", "Trainupgrade", "Train%d.json" % n), train(n))
+        print("Train%d: %.1f m, %d kg" % (n, train_length(n), TRAINS[n][3] + TRAINS[n][5] * TRAINS[n][6]))
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    write(os.path.join(root, "scenes", "Testtrack.json"), testtrack())
+    os.makedirs(os.path.join(root, "resources", "Bogies"), exist_ok=True)
+    for n in TRAINS:
+        write(os.path.join(root, "resources", "Bogies", "Bogie%d.json" % n), station_wagon(n))
+    laid, end, _ = lay_track()
+    print("Straight4 starts at", r3(laid[-1][2]), "; end of line at", r3(end))
 
 
 if __name__ == "__main__":
-    os.makedirs(os.path.join(ROOT, "resources", "Trainupgrade"), exist_ok=True)
-    for n in TRAINS:
-        write(os.path.join(ROOT, "resources", "Trainupgrade", "Train%d.json" % n), train(n))
-        print("Train%d: %.1f m, %d kg" % (n, train_length(n), TRAINS[n][3] + TRAINS[n][5] * TRAINS[n][6]))
-    write(os.path.join(ROOT, "scenes", "Testtrack.json"), testtrack())
-    os.makedirs(os.path.join(ROOT, "resources", "Bogies"), exist_ok=True)
-    for n in TRAINS:
-        write(os.path.join(ROOT, "resources", "Bogies", "Bogie%d.json" % n), station_wagon(n))
-    laid, end, _ = lay_track()
-    print("Straight4 starts at", r3(laid[-1][2]), "; end of line at", r3(end))
+    main(sys.argv)

@@ -5,7 +5,7 @@ three kinds, bushes, boulders, a fence, houses (cottage, townhouse, barn, each i
 colours, and their roofs in a few colours), rails for sidings, the goods yard's crane, the
 rockfall's cliff and the passengers with their walk clip.
 
-    python3 tools/models/scenery.py          # writes content/resources/Models/Scenery/*.glb
+    python3 tools/models/scenery.py [--content FOLDER]   # writes content/resources/Models/Scenery/*.glb
 
 The scene generators (tools/lineside.py, tools/make_junctiontest.py, the tunnel of
 tools/make_trains_and_testtrack.py) place these files by the names below; the sizes they rely on
@@ -21,9 +21,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from gltf_kit import IDENTITY, PAINT, Clip, Material, Mesh, Node, quat_axis, quat_mul, write_glb  # noqa: E402
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "Models", "Scenery")
+from gltf_kit import IDENTITY, PAINT, Clip, Material, Mesh, Node, models_folder, quat_axis, quat_mul, write_glb  # noqa: E402
 
 # --- the palette ------------------------------------------------------------------------------
 
@@ -1349,16 +1347,16 @@ def cliff():
     return [Node("Cliffbody", m)], {}, []
 
 
-def write_all():
-    os.makedirs(OUT, exist_ok=True)
+def write_all(out):
+    os.makedirs(out, exist_ok=True)
     made = models()
     for name in sorted(made):
         roots, materials, clips = made[name]
-        write_glb(os.path.join(OUT, name + ".glb"), roots, materials, clips)
+        write_glb(os.path.join(out, name + ".glb"), roots, materials, clips)
     # A file left from a model no longer made would be placed by nothing and still shipped.
-    for f in sorted(os.listdir(OUT)):
+    for f in sorted(os.listdir(out)):
         if f.endswith(".glb") and f[:-4] not in made:
-            os.remove(os.path.join(OUT, f))
+            os.remove(os.path.join(out, f))
     for name in sorted(made):
         tris = 0
         stack = list(made[name][0])
@@ -1371,4 +1369,4 @@ def write_all():
 
 
 if __name__ == "__main__":
-    write_all()
+    write_all(models_folder(sys.argv, "Scenery"))

@@ -6,7 +6,7 @@ flats with stakes, container flats, tank wagons and box vans) with their loads a
 have once emptied, the wheelsets that turn on the trains' tyres, the gangways and couplings that
 fill the gap between two cars, a tail lamp, and the locomotive of the other train.
 
-    python3 tools/models/trains.py          # writes content/resources/Models/Trains/*.glb
+    python3 tools/models/trains.py [--content FOLDER]   # writes content/resources/Models/Trains/*.glb
 
 tools/make_trains_and_testtrack.py places these files on the trains it writes. Every model is
 drawn in the frame of the rails: y 0 on the line the tyres roll on, z 0 in the vehicle's middle,
@@ -26,9 +26,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from gltf_kit import PAINT, Material, Mesh, Node, add, cross, dot, norm, scale, sub, write_glb  # noqa: E402
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "Models", "Trains")
+from gltf_kit import PAINT, Material, Mesh, Node, add, cross, dot, models_folder, norm, scale, sub, write_glb  # noqa: E402
 
 # --- palette ------------------------------------------------------------------------------------
 
@@ -1522,17 +1520,21 @@ model("Vandoorsopen")(lambda: van_doors("Vandoorsopen", True))
 model("Otherloco")(lambda: hood_diesel(OTHER_HOOD, "Otherloco", 12.0))
 
 
-def write_all():
-    os.makedirs(OUT, exist_ok=True)
+def write_all(out):
+    os.makedirs(out, exist_ok=True)
     total = {}
     for name, fn in MODELS.items():
         mesh = fn()
-        write_glb(os.path.join(OUT, name + ".glb"), [Node(name, mesh)],
+        write_glb(os.path.join(out, name + ".glb"), [Node(name, mesh)],
                   {k: v for k, v in MATERIALS.items() if k in mesh.groups})
         total[name] = mesh.triangle_count()
+    # A file left from a model no longer made would be placed by nothing and still shipped.
+    for f in sorted(os.listdir(out)):
+        if f.endswith(".glb") and f[:-4] not in MODELS:
+            os.remove(os.path.join(out, f))
     return total
 
 
 if __name__ == "__main__":
-    for name, tris in write_all().items():
+    for name, tris in write_all(models_folder(sys.argv, "Trains")).items():
         print("%-16s %5d triangles" % (name, tris))
