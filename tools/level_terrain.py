@@ -164,14 +164,32 @@ def segment_distance(px, pz, ax, az, bx, bz):
     return math.hypot(px - ax - t * ux, pz - az - t * uz)
 
 
-def rect_distance(x, z, pose, across, along):
-    """How far (x, z) lies outside a rectangle given in `pose`'s frame; 0 inside."""
+def rect_distance(x, z, pose, across, along, turn=None):
+    """How far (x, z) lies outside a rectangle given in `pose`'s frame; 0 inside. `turn` is the
+    pose's (cos, sin), when the caller has it already."""
+    c, s = turn or (math.cos(pose.h), math.sin(pose.h))
     dx, dz = x - pose.x, z - pose.z
-    r = dx * math.cos(pose.h) - dz * math.sin(pose.h)
-    f = dx * math.sin(pose.h) + dz * math.cos(pose.h)
+    r = dx * c - dz * s
+    f = dx * s + dz * c
     ox = max(across[0] - r, 0.0, r - across[1])
     oz = max(along[0] - f, 0.0, f - along[1])
     return math.hypot(ox, oz)
+
+
+def near_rect(grid, pose, across, along, reach):
+    """The grid's points, as (k, x, z) row by row, that may lie nearer than `reach` to a rectangle
+    given in `pose`'s frame: those within the circle round it, widened by a metre. Every point left
+    out lies further than that, so a loop over these alone does what a loop over every point does
+    to those nearer than `reach`, in the same order."""
+    r = math.hypot(max(-across[0], across[1]), max(-along[0], along[1])) + reach + 1
+    i0 = max(0, int(math.floor((pose.x - r - grid.ox) / grid.cell)))
+    i1 = min(grid.columns - 1, int(math.ceil((pose.x + r - grid.ox) / grid.cell)))
+    j0 = max(0, int(math.floor((pose.z - r - grid.oz) / grid.cell)))
+    j1 = min(grid.rows - 1, int(math.ceil((pose.z + r - grid.oz) / grid.cell)))
+    for j in range(j0, j1 + 1):
+        for i in range(i0, i1 + 1):
+            x, z = grid.point(i, j)
+            yield j * grid.columns + i, x, z
 
 
 class Level:
@@ -335,7 +353,10 @@ def build(level):
         """How far (x, z) lies inside the fine ground's edge; 0 on it or beyond."""
         d = max(0.0, min(x - fx0, fx1 - x, z - fz0, fz1 - z))
         for (a, c), (b, e) in fine_holes:
-            d = min(d, math.hypot(max(a - x, 0.0, x - b), max(c - z, 0.0, z - e)))
+            across, along = max(a - x, 0.0, x - b), max(c - z, 0.0, z - e)
+            # A hole as far as this along either axis is no nearer than the edge already found.
+            if across < d and along < d:
+                d = min(d, math.hypot(across, along))
         return d
 
     off_far = far_distances(level, coarse)
@@ -396,15 +417,20 @@ def build(level):
         else:
             x, z, _, _ = pad[1]
             pad_levels.append(surface_height(untouched, x, z) - 0.4)
-    for k in range(len(heights)):
-        x, z = fine.point(k % fine.columns, k // fine.columns)
-        for pad, y in zip(pads, pad_levels):
-            if pad[0] == "rect":
-                out = rect_distance(x, z, pad[1], pad[2], pad[3])
-            else:
-                px, pz, a, b = pad[1]
-                r = math.hypot((x - px) / a, (z - pz) / b)
-                out = max(0.0, (r - 1) * min(a, b) + 1.5)
+    # Each point meets the pads in their order; a house's pad reaches only the points near it.
+    every_point = [(k, *fine.point(k % fine.columns, k // fine.columns)) for k in range(len(heights))]
+    for pad, y in zip(pads, pad_levels):
+        if pad[0] == "rect":
+            turn = (math.cos(pad[1].h), math.sin(pad[1].h))
+            for k, x, z in near_rect(fine, pad[1], pad[2], pad[3], 40):
+                out = rect_distance(x, z, pad[1], pad[2], pad[3], turn)
+                if out < 40:
+                    heights[k] = min(max(heights[k], y - BANK * out), y + BANK * out)
+            continue
+        px, pz, a, b = pad[1]
+        for k, x, z in every_point:
+            r = math.hypot((x - px) / a, (z - pz) / b)
+            out = max(0.0, (r - 1) * min(a, b) + 1.5)
             if out < 40:
                 heights[k] = min(max(heights[k], y - BANK * out), y + BANK * out)
     # The formation, then the stations over it.
@@ -424,10 +450,10 @@ def build(level):
             heights[k] = min(max(heights[k], lo), hi)
             if off_near[k] <= CESS:
                 fine_paint[k] = SOIL
-    for k in range(len(heights)):
-        x, z = fine.point(k % fine.columns, k // fine.columns)
-        for pose, _ in level.stops:
-            out = rect_distance(x, z, pose, *STATION_PAD)
+    for pose, _ in level.stops:
+        turn = (math.cos(pose.h), math.sin(pose.h))
+        for k, x, z in near_rect(fine, pose, *STATION_PAD, 40):
+            out = rect_distance(x, z, pose, *STATION_PAD, turn)
             if out < 40:
                 pad = pose.y + STATION_Y
                 heights[k] = min(max(heights[k], pad - BANK * out), pad + BANK * out)
