@@ -16,6 +16,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/drag.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/game.hpp"
@@ -30,8 +31,7 @@ std::unique_ptr<engine::Runtime> testtrack() {
   Menu::Trainnumber = 5;
   if (auto err = rt->load_now("Testtrack")) std::fprintf(stderr, "%s\n", err->text().c_str());
   rt->frame(engine::Clock::kFixedStep);
-  Drag::Isbrake = false;
-  Drag::diffvalue = 0.2f;
+  controls().set_lever(DriverControls::kTravel);
   for (int i = 0; i < 300; ++i) rt->frame(engine::Clock::kFixedStep);  // under way
   return rt;
 }

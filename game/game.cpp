@@ -73,6 +73,7 @@
 #include "game/showroom/trainenginechange.hpp"
 #include "game/showroom/upgradepage.hpp"
 #include "game/state/game_flags.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 // A level's scene ("Level7", any letter case): every run of one is recorded for its replay.
@@ -86,6 +87,7 @@ bool is_level_scene(const std::string& name) {
 
 void register_game() {
   register_game_flags();
+  register_level_start();
   engine::record_runs_of(is_level_scene);
   engine::check_game_parts_with(check_run_part);
   auto& c = engine::classes();

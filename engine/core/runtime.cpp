@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scene_start.hpp"
 
 namespace engine {
 namespace {
@@ -135,6 +136,7 @@ std::optional<ContentError> Runtime::switch_scene(const std::filesystem::path& f
   scene_name_ = file.stem().string();
   clock.scene_loaded();
   reset_warn_once();
+  run_scene_start_calls();
   for (auto& m : modules_) m->scene_starting();
   world.bring_to_life(r.made);
   for (auto& m : modules_) m->scene_loaded();

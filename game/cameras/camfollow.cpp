@@ -8,6 +8,7 @@
 #include "game/cameras/camcheck.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/move.hpp"
+#include "game/state/level.hpp"
 #include "game/levelflow/leveltarget.hpp"
 
 namespace {
@@ -92,6 +93,9 @@ void camfollow::glide_to(const engine::SceneObject* spot, float rate) {
 
 void camfollow::frame() {
   find_parts();
+  // A key or the controller asks for the camera button's press; it counts only where the button
+  // is on offer, as a finger's does.
+  if (controls().take_camera()) press_camera_button();
   const float dt = engine::frame_time();
   const bool at_stop = Move::changecamera;
   const bool crashed = crashcheck::iscrashed;
@@ -169,19 +173,17 @@ void camfollow::frame() {
     camview = previouscam;
 }
 
+// The slow motion is a hold on the game's speed; the failure routine's end of the run, half a
+// second in, outranks it, so whichever comes first ends it.
 engine::Routine camfollow::crash_slow_motion() {
   isshown = true;
-  engine::set_time_scale(0.3f);
+  game_speed().crash_slow_motion(true);
   co_await engine::wait_seconds(1);
-  engine::set_time_scale(1);
-  co_await engine::wait_seconds(1.5f);
-  engine::set_time_scale(1);
-  co_await engine::wait_seconds(2);
-  engine::set_time_scale(1);
+  game_speed().crash_slow_motion(false);
 }
 
 bool camfollow::camera_button_shown() const {
-  return is_live() && !crashcheck::iscrashed && !Leveltarget::islevelcomplete && !Leveltarget::ispaused &&
+  return is_live() && !crashcheck::iscrashed && !Leveltarget::islevelcomplete && !Levelhud::ispaused &&
          !Move::changecamera;
 }
 
@@ -197,7 +199,7 @@ void camfollow::gui() {
   if (!g) return;
   const int w = engine::screen_width();
   const float W = static_cast<float>(w);
-  const bool running = !crashcheck::iscrashed && !Leveltarget::islevelcomplete && !Leveltarget::ispaused;
+  const bool running = !crashcheck::iscrashed && !Leveltarget::islevelcomplete && !Levelhud::ispaused;
   if (camview == 3 && running && !Camcheck::issubway && !Camcheck::isnearfinish) {
     const float side = static_cast<float>(w / 25), top = static_cast<float>(w / 45);
     engine::GuiStyle right = myStyle, left = myStyle;

@@ -6,7 +6,7 @@
 // stop. After a crash it circles the wreck and time runs at 0.3 for a second. Everything moves in
 // game time, so a paused game holds the camera still; per-frame turns of the original design are
 // turns per second here (30° a second, half a degree a frame at 60 frames a second). Moves only
-// its own object; writes the camera flags and the time scale (the crash slow motion).
+// its own object; writes the camera flags and asks the game's speed for the crash slow motion.
 #pragma once
 #include <string>
 #include <vector>

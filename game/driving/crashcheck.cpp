@@ -6,6 +6,7 @@
 #include "game/driving/audiomanager.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/tweentexture1.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 constexpr const char* kExplosion = "Explosion";
@@ -92,6 +93,7 @@ void crashcheck::trigger_enter(engine::SceneObject& other) {
       engine::move_to(turn, Axis::X, 0.25f, 0.01f, 0.01f, Ease::ExpoOut);
       engine::fade_to(turn, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
     }
+    game_speed().hint_shown("Turntrack");
     call_later("Pauseit1", kPauseDelay);
     if (tweentexture1::mee && tweentexture1::mee->object())
       tweentexture1::mee->tweenagain();
@@ -102,7 +104,7 @@ void crashcheck::trigger_enter(engine::SceneObject& other) {
   if (other.name == "Traintrigger" && take_volume(other)) {
     if (engine::SceneObject* train = hint("Traintrack", "other-train tutorial"))
       engine::fade_to(train, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
-    call_later("Pauseit", kPauseDelay);
+    stop_for("Traintrack");
   }
   if (other.name == "Braketrigger" && take_volume(other)) {
     if (engine::SceneObject* brake = hint("Brake", "brake tutorial")) {
@@ -111,11 +113,22 @@ void crashcheck::trigger_enter(engine::SceneObject& other) {
     }
     if (engine::SceneObject* finger = hint("Finger1", "brake tutorial"))
       engine::fade_to(finger, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
-    call_later("Pauseit", kPauseDelay);
+    stop_for("Brake");
   }
   if (other.tag == "Obstacle" && Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash();
 }
 
-void crashcheck::Pauseit() { engine::set_time_scale(0); }
+void crashcheck::stop_for(const char* hint) {
+  game_speed().hint_shown(hint);
+  stopping_hints_.emplace_back(hint);
+  call_later("Pauseit", kPauseDelay);
+}
 
-void crashcheck::Pauseit1() { engine::set_time_scale(kJunctionCreep); }
+// Each stop belongs to its hint: one touched or used in the second before does not stop the game.
+void crashcheck::Pauseit() {
+  if (stopping_hints_.empty()) return;
+  game_speed().slow_for_hint(stopping_hints_.front(), 0);
+  stopping_hints_.erase(stopping_hints_.begin());
+}
+
+void crashcheck::Pauseit1() { game_speed().slow_for_hint("Turntrack", kJunctionCreep); }

@@ -3,12 +3,14 @@
 // ("Traincrash") lose the run once and show an explosion each time; a carriage hit is thrown off
 // the line as a free body on layer 8. Trigger volumes start the tutorial hints ("Helptrigger",
 // "Traintrigger", "Braketrigger", each once per load) or, tagged "Obstacle", fail the run
-// without a crash. Owns `crashcheck.iscrashed`; reaches the referee, the train sounds and the
+// without a crash. A hint's slow-down is asked of the game's speed (game_speed.hpp) for that
+// hint. Owns `crashcheck.iscrashed`; reaches the referee, the train sounds and the
 // junction finger only through their published instances, and the HUD's hints only by name; it
 // never touches the train's own bodies.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 
@@ -22,7 +24,8 @@ class crashcheck : public engine::Behaviour {
   void contact_enter(const engine::Contact& c) override;
   void trigger_enter(engine::SceneObject& other) override;
 
-  // Delayed calls of the tutorials: game time stops, or slows to a creep.
+  // Delayed calls of the tutorials: game time stops for the oldest hint waiting to stop it, or
+  // slows to a creep for the junction hint; each asks the game's speed, for its hint.
   void Pauseit();
   void Pauseit1();
 
@@ -34,4 +37,7 @@ class crashcheck : public engine::Behaviour {
   engine::SceneObject* hint(const char* name, const char* tutorial);
   // True the first time a tutorial volume is met in this load: it is hidden then.
   static bool take_volume(engine::SceneObject& volume);
+  // Shows that the hint is up and stops the game for it a second later.
+  void stop_for(const char* hint);
+  std::vector<std::string> stopping_hints_;
 };

@@ -1,23 +1,18 @@
-// The speed lever and the brake button. Reads every listed touch each frame: a touch that begins
-// on "Brakes" gives the strong brake and drops the knob "Accel" to the bottom stop; a touch on the
-// lever's own rectangle (this object's screen texture) holds and moves the knob between the stops.
-// That rectangle is the touch area, made well larger than the drawn lever so that a quick flick
-// past either stop still reaches it.
-// Publishes the lever only through its three flags, which the train reads every frame.
+// The speed lever and the brake button under a finger, and the lever's picture. Reads every
+// listed touch each frame: a touch that begins on "Brakes" presses the brake button; a touch on
+// the lever's own rectangle (this object's screen texture) takes the lever and moves it between
+// its stops. That rectangle is the touch area, made well larger than the drawn lever so that a
+// quick flick past either stop still reaches it. What a finger does goes straight into the
+// driver's controls (driver_controls.hpp); every frame the knob "Accel" and the lever's
+// background then show what the controls hold, whichever way they were set (a finger, a key, the
+// controller, a script), and a press of the brake button by any way sounds the brake.
+// Owns the knob's place and the background's picture; the lever's value is the controls'.
 #pragma once
-#include <memory>
-
 #include "engine/core/engine.hpp"
 
 class Drag : public engine::Behaviour {
  public:
-  // Lever position above its bottom stop, 0 to 0.2 viewport units.
-  static inline float diffvalue = 0;
-  // The train is braking.
-  static inline bool Isbrake = false;
-  // The braking comes from the brake button (the strong brake).
-  static inline bool Issteambrake = false;
-
+  // The knob's place at the lever's stops, in viewport units.
   static constexpr float kBottom = 0.14f, kTop = 0.34f;
 
   float startvalue = kBottom;
@@ -30,6 +25,10 @@ class Drag : public engine::Behaviour {
   void frame() override;
 
  private:
-  void show_background(const char* texture);
-  void move_knob(float y);
+  void read_touches();
+  void show_controls();
+  // What the picture shows now: the lever's travel, the brake, the brake presses it has sounded.
+  float shown_lever_ = 0;
+  bool shown_brake_ = true;
+  int sounded_presses_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "game/driving/triggercheck.hpp"
+#include "game/state/level.hpp"
 
 using engine::TouchPhase;
 
@@ -77,8 +78,9 @@ void Drag2::frame() {
       moved_ = true;
       if (p.x > kLostBeyondX || p.y > kBandTop || p.y < kBandBottom) ishold = false;
       const auto& points = Triggercheck::Mee;
-      if (x < kThrowLeftBelow && points && points->object() && points->isleft) points->Lefttrigger();
-      else if (x > kThrowRightAbove && points && points->object() && points->isright) points->Righttrigger();
+      const bool live = points && points->object();
+      if (x < kThrowLeftBelow && live && points->isleft) controls().ask_points(Points::Left);
+      else if (x > kThrowRightAbove && live && points->isright) controls().ask_points(Points::Right);
       else show_knob_normal();
     }
   }

@@ -6,10 +6,10 @@
 #include "game/driving/backcheck.hpp"
 #include "game/driving/collision_layers.hpp"
 #include "game/driving/crashcheck.hpp"
-#include "game/driving/drag.hpp"
 #include "game/driving/frontcheck.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 constexpr float kSpinLimit = 50;
@@ -56,15 +56,16 @@ void Move::drive_step() {
   const engine::Vec3 v = b->velocity();
   Speed = static_cast<int>(glm::dot(v, v)) / 2;
   const float dt = engine::frame_time();
+  const DriverControls& c = controls();
   if (!crashcheck::iscrashed && start) {
-    if (Drag::Isbrake || Leveltarget::islevelcomplete) {
+    if (c.brake || Leveltarget::islevelcomplete) {
       Vehiclespeed = 0;
       if (b->drag < kBrakeHeld) {
         b->mass = kBrakeMass;
-        b->drag += (Drag::Issteambrake ? kButtonBrakeRate : kLeverBrakeRate) * dt;
+        b->drag += (c.button_brake ? kButtonBrakeRate : kLeverBrakeRate) * dt;
       }
     } else {
-      Vehiclespeed = Drag::diffvalue * kTorquePerLever;
+      Vehiclespeed = c.lever * kTorquePerLever;
       b->add_relative_torque(engine::Vec3(Vehiclespeed * kTunedDrive, 0, 0));
       b->drag = 0;
       b->mass = kDriveMass;

@@ -9,6 +9,7 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/driving/attachtrack.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 constexpr float kThrowTime = 0.001f;
@@ -130,6 +131,9 @@ bool Triggercheck::pressed(const char* button) const {
 void Triggercheck::frame() {
   for (Throw& t : throws_) advance(t);
   std::erase_if(throws_, [](const Throw& t) { return !t.track; });
-  if (pressed("Left")) Lefttrigger();
-  if (pressed("Right")) Righttrigger();
+  // The screen buttons are one way of asking; keys, the controller and the points lever ask too.
+  if (pressed("Left")) controls().ask_points(Points::Left);
+  if (pressed("Right")) controls().ask_points(Points::Right);
+  if (controls().take_points(Points::Left)) Lefttrigger();
+  if (controls().take_points(Points::Right)) Righttrigger();
 }

@@ -88,7 +88,7 @@ void Menu::created() { Trainnumber = 1; }
 
 void Menu::first_frame() {
   if (auto* music = object()->get<engine::AudioSource>()) music->play();
-  engine::set_time_scale(1);
+  // The time scale is 1 already: every scene starts the game's speed afresh (game/state/level.hpp).
   Initiateplayerpref(engine::store());
   Scaleguitextures();
   Cash = engine::ObjectRef(find_part(kAsker, "Cash"));

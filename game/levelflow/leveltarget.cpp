@@ -10,13 +10,13 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/driving/crashcheck.hpp"
-#include "game/driving/drag.hpp"
 #include "game/driving/goodstransfer.hpp"
 #include "game/driving/move.hpp"
 #include "game/driving/traininstantiation.hpp"
 #include "game/levelflow/failscreen_switch.hpp"
 #include "game/levelflow/runs.hpp"
 #include "game/levelflow/scoring.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 constexpr float kOpeningDelay = 3;
@@ -24,7 +24,6 @@ constexpr float kResultDelay = 5;
 constexpr float kFailDelay = 0.5f;
 // Level scenes are five letters and the level's number ("Level7", "LEVEL7").
 constexpr std::size_t kNumberAt = 5;
-const engine::Vec3 kControlsAway(10, 0, 0);
 }  // namespace
 
 void Leveltarget::describe(engine::ClassBuilder<Leveltarget>& c) {
@@ -67,16 +66,18 @@ void Leveltarget::first_frame() {
   Timerbg = resource("Timerbg", ".png", "the timer has no background");
   myFont = resource("Font/Gobold Bold", ".ttf", "the timer is drawn in the default face");
   mee = self<Leveltarget>();
-  ispaused = false;
   targetseconds = static_cast<float>(Timeseconds);
   read_level_number();
   islevelcomplete = false;
-  pause = resource("Pause", ".png", "the pause button is drawn empty");
-  find_hud();
-  size_popups();
-  hide();
+  engine::SceneObject* fail = engine::find("Levelfail");
+  if (fail)
+    switch_fail_screen(fail, false);
+  else
+    engine::warn(where + " finds no \"Levelfail\"; a lost run shows no fail screen");
+  hud_.first_frame();
+  hud_.hide();
   start_routine(waitforcontrol());
-  if (currentlevel == 1) opening_hint();
+  if (currentlevel == 1) hud_.opening_hint();
 }
 
 std::optional<int> Leveltarget::level_number(const std::string& scene) {
@@ -97,45 +98,11 @@ void Leveltarget::read_level_number() {
   currentlevel = n.value_or(0);
 }
 
-void Leveltarget::find_hud() {
-  const std::string where = engine::scene_name() + ": Leveltarget on \"" + object()->name + "\"";
-  auto need = [&](const char* name, const char* without) {
-    engine::SceneObject* o = engine::find(name);
-    if (!o) engine::warn(where + " finds no \"" + name + "\"; " + without);
-    return engine::ObjectRef(o);
-  };
-  engine::SceneObject* fail = engine::find("Levelfail");
-  if (fail)
-    switch_fail_screen(fail, false);
-  else
-    engine::warn(where + " finds no \"Levelfail\"; a lost run shows no fail screen");
-  controls_ = need("Controls", "the lever and brake stay on the screen throughout");
-  controllersetup_ = need("Controllersetup", "the points controls stay on the screen throughout");
-  controller_ = need("Controller", "there is no points knob to hide");
-}
-
 engine::Routine Leveltarget::waitforcontrol() {
-  hide();
+  hud_.hide();
   co_await engine::wait_seconds(kOpeningDelay);
-  unhide();
+  hud_.unhide();
   starttimer = true;
-}
-
-void Leveltarget::hide() {
-  if (auto* o = controls_.get()) o->set_position(kControlsAway);
-  if (auto* o = controllersetup_.get()) o->set_position(kControlsAway);
-  if (auto* o = controller_.get())
-    if (auto* t = o->get<engine::ScreenTexture>()) {
-      if (!t->texture().empty()) controller_texture_ = t->texture();
-      t->set_texture("");
-    }
-}
-
-void Leveltarget::unhide() {
-  if (auto* o = controls_.get()) o->set_position(engine::Vec3(0));
-  if (auto* o = controllersetup_.get()) o->set_position(engine::Vec3(0));
-  if (auto* o = controller_.get())
-    if (auto* t = o->get<engine::ScreenTexture>(); t && !controller_texture_.empty()) t->set_texture(controller_texture_);
 }
 
 void Leveltarget::frame() {
@@ -148,15 +115,11 @@ void Leveltarget::frame() {
     stops_counted_ = Move::finishcount;
     run_stop_counted(restSeconds);
   }
-  if (const auto* input = engine::Input::current()) {
-    const std::vector<engine::Touch> touches = input->touches();
-    for (const engine::Touch& t : touches)
-      if (t.phase == engine::TouchPhase::Began) clickcontrol(t.position);
-  }
   if (!Move::changecamera && !islevelcomplete) {
     targetseconds -= engine::frame_time();
     restSeconds = targetseconds;
   }
+  hud_.frame();
 }
 
 void Leveltarget::gui() {
@@ -167,8 +130,9 @@ void Leveltarget::gui() {
     g->texture(engine::Rect{W / 1.18f, static_cast<float>(W / 45), static_cast<float>(W / 10),
                             static_cast<float>(W / 25)},
                Timerbg);
-  if (!crashcheck::iscrashed && !islevelcomplete && !ispaused && starttimer) draw_timer(*g, static_cast<float>(W));
-  pause_button(*g, static_cast<float>(W));
+  if (!crashcheck::iscrashed && !islevelcomplete && !Levelhud::ispaused && starttimer)
+    draw_timer(*g, static_cast<float>(W));
+  hud_.gui();
 }
 
 void Leveltarget::draw_timer(engine::Gui& g, float W) {
@@ -207,8 +171,8 @@ void Leveltarget::Checklevelcomplete() {
 }
 
 engine::Routine Leveltarget::waitforlevelcomplete() {
-  hide();
-  Drag::Isbrake = true;
+  hud_.hide();
+  controls().brake = true;
   co_await engine::wait_seconds(kResultDelay);
   islevelcomplete = true;
   run_finished(true, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - Finishedtime,
@@ -228,9 +192,10 @@ void Leveltarget::start_failure() {
 }
 
 engine::Routine Leveltarget::waitforlevelfail() {
-  hide();
+  hud_.hide();
   co_await engine::wait_seconds(kFailDelay);
-  engine::set_time_scale(1);
+  // The run is over: nothing the pause menu or a hint asked may slow what follows.
+  game_speed().level_over();
   // A completed level has won: its result follows, and the fail screen stays off.
   if (!islevelcomplete && !completing_) {
     run_finished(false, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - restSeconds, 0);

@@ -1,12 +1,13 @@
-// The referee of one level run: it reads the level number from the scene name, hides the driving
-// controls for the opening three seconds, counts the time limit down and draws the timer, and
-// decides the outcome (completion at the target stop, failure on every way of losing the run).
-// The same object runs the level's driving HUD: the pause button and menu, the sizing of the
-// pop-ups, their touches, and the tutorial hints of levels 1 to 3.
+// The referee of one level run: it reads the level number from the scene name, keeps the
+// driving controls off the screen for the opening three seconds, counts the time limit down and
+// draws the timer, and decides the outcome (completion at the target stop, failure on every way
+// of losing the run). Its HUD (levelhud.hpp: the controls on and off the screen, the pause menu,
+// the pop-ups, the hints) is a part of it that it runs; the run's outcome is decided only here.
 // It owns the level-flow flags and the outcome keys "isLevelCompleted" / "isLevelFailed" (the
-// fail screen writes the second); it writes `crashcheck.iscrashed` on a time-out and
-// `Drag.Isbrake` at completion, and moves the HUD's control groups, pause menu and hints. It
-// never touches the train's bodies. The fail screen is reached only through levelfail_switch.cpp.
+// fail screen writes the second); it writes `crashcheck.iscrashed` on a time-out and the driver's
+// brake at completion, and ends the run's slow-downs (game_speed.hpp) half a second after a
+// loss. It never touches the train's bodies. The fail screen is reached only through
+// failscreen_switch.cpp.
 // Its plain data outlives its scene through `mee`: the result scene reads the score, the
 // finishing time and the time limit after the level is gone.
 #pragma once
@@ -16,13 +17,12 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/screen/gui.hpp"
+#include "game/levelflow/levelhud.hpp"
 
 class Leveltarget : public engine::Behaviour {
  public:
   // The level was completed (set just before the result scene loads).
   static inline bool islevelcomplete = false;
-  // The pause menu is open.
-  static inline bool ispaused = false;
   // Number of the level being played, from the scene name.
   static inline int currentlevel = 0;
   static inline std::shared_ptr<Leveltarget> mee;
@@ -32,13 +32,14 @@ class Leveltarget : public engine::Behaviour {
 
   // Authored in the level scene.
   int count = 0;  // the stop (1 to 3) that completes the level
+  // The HUD's pop-ups, authored here.
   engine::ObjectRef pausesetup, levelcompletepopup;
   int Timeseconds = 0;
   int Levelscore = 0;
   engine::Colour Timercolor{1, 1, 1, 1};
 
   // Resource names, empty when the content lacks them.
-  std::string pause, Timerbg, myFont;
+  std::string Timerbg, myFont;
   bool isonetime = false;  // the failure routine has been started
   bool starttimer = false;  // the opening delay is over
   float Finishedtime = 0;
@@ -64,41 +65,22 @@ class Leveltarget : public engine::Behaviour {
   void Checklevelcomplete();
   // Called on every way of losing the run: starts the level-fail sequence once.
   void Checkcrash();
-  void hide();
-  void unhide();
-  // The presses of the pause menu, the completion pop-up and the hints; `press` in screen pixels
-  // from the bottom left.
-  void clickcontrol(engine::Vec2 press);
-  // Level 1: the lever hint comes on and time slows to a tenth.
-  void Pauseit();
-  // What a press on the pause button does, for the keys and controllers that cannot reach the
-  // button the GUI pass draws.
-  void press_pause_button();
+  // The opening is over and the run neither lost nor being completed.
+  bool run_goes_on() const { return starttimer && !isonetime && !completing_; }
+  Levelhud& hud() { return hud_; }
+  // The delayed call of level 1's lever hint, by the name it is called.
+  void Pauseit() { hud_.Pauseit(); }
 
  private:
   // The highest stop counted so far (`Move.finishcount`), for the run's record.
   int stops_counted_ = 0;
   void read_level_number();
-  void find_hud();
   void draw_timer(engine::Gui& g, float W);
-  void pause_button(engine::Gui& g, float W);
-  void open_pause_menu();
-  void close_pause_menu();
-  void size_popups();
-  void opening_hint();
-  void dismiss_hint(const char* name, bool move_away, const char* finger);
   void start_failure();
   engine::Routine waitforcontrol();
   engine::Routine waitforlevelcomplete();
   engine::Routine waitforlevelfail();
-  engine::Routine waitforpause(int opening);
-  engine::Routine fistlevel_when_ready();
 
-  engine::ObjectRef controls_, controllersetup_, controller_;
-  // The points knob's picture while it is hidden.
-  std::string controller_texture_;
-  // Bumped by every opening and closing of the pause menu: a freeze still pending from an
-  // opening that was closed since must not stop the game.
-  int pause_opening_ = 0;
+  Levelhud hud_{*this};
   bool completing_ = false;
 };

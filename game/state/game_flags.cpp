@@ -8,7 +8,6 @@
 #include "game/driving/bogiechange.hpp"
 #include "game/driving/checkemptybodies.hpp"
 #include "game/driving/crashcheck.hpp"
-#include "game/driving/drag.hpp"
 #include "game/driving/frontcheck.hpp"
 #include "game/driving/goodstransfer.hpp"
 #include "game/driving/move.hpp"
@@ -22,6 +21,7 @@
 #include "game/levelflow/tweentexture1.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
+#include "game/state/level.hpp"
 
 void register_game_flags() {
   auto& r = engine::flags();
@@ -33,14 +33,15 @@ void register_game_flags() {
   r.add("Move.changecamera", &Move::changecamera);
   r.add("Move.iscrashed", &Move::iscrashed);
   r.add("crashcheck.iscrashed", &crashcheck::iscrashed);
-  r.add("Drag.diffvalue", &Drag::diffvalue);
-  r.add("Drag.Isbrake", &Drag::Isbrake);
-  r.add("Drag.Issteambrake", &Drag::Issteambrake);
+  // The driver's controls keep the names the lever's flags always had.
+  r.add("Drag.diffvalue", &controls().lever);
+  r.add("Drag.Isbrake", &controls().brake);
+  r.add("Drag.Issteambrake", &controls().button_brake);
   r.add("frontcheck.Frontname", &frontcheck::Frontname);
   r.add("Backcheck.Backname", &Backcheck::Backname);
   // Level flow
   r.add("Leveltarget.islevelcomplete", &Leveltarget::islevelcomplete);
-  r.add("Leveltarget.ispaused", &Leveltarget::ispaused);
+  r.add("Leveltarget.ispaused", &Levelhud::ispaused);
   r.add("Leveltarget.currentlevel", &Leveltarget::currentlevel);
   // Cameras
   r.add("camfollow.camview", &camfollow::camview);

@@ -27,7 +27,7 @@ inline void reset_game_state() {
   Camcheck::issubway = Camcheck::isnearfinish = false;
   Move::changecamera = false;
   crashcheck::iscrashed = false;
-  Leveltarget::islevelcomplete = Leveltarget::ispaused = false;
+  Leveltarget::islevelcomplete = Levelhud::ispaused = false;
   Leveltarget::currentlevel = 0;
   Leveltarget::mee.reset();
   loading::levelname = engine::Text{};

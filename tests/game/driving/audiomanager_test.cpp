@@ -1,3 +1,4 @@
+#include "game/state/level.hpp"
 #include "game/driving/audiomanager.hpp"
 
 #include "engine/audio/mixer.hpp"
@@ -170,7 +171,7 @@ TEST_F(AudiomanagerTest, BrakeButtonPlaysTheBrakeSoundWhileMoving) {
   Move::Speed = 0;  // at rest: the button brakes, silently
   input_->feed_touch(1, engine::TouchPhase::Began, centre);
   frames(1);
-  EXPECT_TRUE(Drag::Issteambrake);
+  EXPECT_TRUE(controls().button_brake);
   EXPECT_FALSE(brake_->playing());
   input_->feed_touch(1, engine::TouchPhase::Ended, centre);
   frames(1);

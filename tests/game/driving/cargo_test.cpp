@@ -7,6 +7,7 @@
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/screen/tweens.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/checkemptybodies.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -25,7 +26,7 @@ class CargoTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    Drag::Isbrake = true;
+    controls().brake = true;
     crashcheck::iscrashed = false;
     Goodstransfer::mee.reset();
     Checkemptybodies::Mee.reset();

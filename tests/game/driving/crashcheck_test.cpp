@@ -8,6 +8,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -28,8 +29,8 @@ class CrashcheckTest : public testing_support::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     Menu::Trainnumber = 1;
-    Drag::Isbrake = true;
-    Drag::diffvalue = 0;
+    controls().brake = true;
+    controls().lever = 0;
     crashcheck::iscrashed = false;
     Leveltarget::islevelcomplete = false;
   }
@@ -49,8 +50,8 @@ class CrashcheckTest : public testing_support::SceneTest {
     return loaded;
   }
   void full_lever() {
-    Drag::Isbrake = false;
-    Drag::diffvalue = 0.2f;
+    controls().brake = false;
+    controls().lever = 0.2f;
   }
   RigidBody& tyre() { return *obj("Tyre1")->get<RigidBody>(); }
   int checkcrash_calls() { return obj("Leveltarget")->get<Leveltarget>()->checkcrashcalls; }
@@ -238,8 +239,8 @@ TEST_F(CrashcheckTest, AReloadAfterACrashDrivesAgain) {
   ASSERT_TRUE(start({"Rock1"}));
   full_lever();
   ASSERT_TRUE(run_until([] { return crashcheck::iscrashed; }));
-  Drag::Isbrake = true;  // what the lever publishes again on its first frame
-  Drag::diffvalue = 0;
+  controls().brake = true;  // what the lever publishes again on its first frame
+  controls().lever = 0;
   ASSERT_TRUE(start({}));
   EXPECT_FALSE(crashcheck::iscrashed);
   full_lever();

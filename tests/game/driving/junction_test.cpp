@@ -11,6 +11,7 @@
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/track_piece.hpp"
 #include "engine/screen/screen_texture.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/attachtrack.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -45,8 +46,8 @@ class JunctionTest : public testing_support::SceneTest {
   }
   Triggercheck& points() { return behaviour<Triggercheck>("Pointssensor"); }
   void drive() {
-    Drag::Isbrake = false;
-    Drag::diffvalue = 0.08f;
+    controls().brake = false;
+    controls().lever = 0.08f;
   }
   // A finger that comes down on the named control and lifts a frame later.
   void press(const char* name) {
@@ -191,26 +192,24 @@ TEST_F(JunctionTest, AControllerDrivesTheLeverTheBrakeAndThePoints) {
   input_->feed_pad_connected(0, true);
   input_->feed_pad_axis(0, "lefty", 1);  // full up
   seconds(0.5);
-  EXPECT_TRUE(behaviour<Drag>("Leverarea").ishold) << "a finger of the controller's holds the lever";
-  EXPECT_NEAR(Drag::diffvalue, 0.1f, 0.01f);
-  EXPECT_NEAR(obj("Accel")->position().y, Drag::kBottom + Drag::diffvalue, 1e-5f) << "the knob goes with it";
-  EXPECT_FALSE(Drag::Isbrake);
+  EXPECT_NEAR(controls().lever, 0.1f, 0.01f);
+  EXPECT_NEAR(obj("Accel")->position().y, Drag::kBottom + controls().lever, 1e-5f) << "the knob goes with it";
+  EXPECT_FALSE(controls().brake);
   input_->feed_pad_axis(0, "lefty", 0.1f);  // inside the dead zone: let go
   frames(2);
-  EXPECT_FALSE(behaviour<Drag>("Leverarea").ishold);
-  const float held = Drag::diffvalue;
+  const float held = controls().lever;
   frames(30);
-  EXPECT_EQ(Drag::diffvalue, held);
+  EXPECT_EQ(controls().lever, held);
   // The triggers: the left one pulls the lever down at a rate set by how far it is pressed.
   input_->feed_pad_axis(0, "lefttrigger", 0.55f);  // half way past its dead zone: 0.1 a second
   seconds(0.5);
-  EXPECT_NEAR(Drag::diffvalue, held - 0.05f, 0.01f);
+  EXPECT_NEAR(controls().lever, held - 0.05f, 0.01f);
   input_->feed_pad_axis(0, "lefttrigger", 0);
   frames(2);
   // A: the brake button.
   input_->feed_pad_button(0, "a", true);
   frames(2);
-  EXPECT_TRUE(Drag::Issteambrake);
+  EXPECT_TRUE(controls().button_brake);
   EXPECT_NEAR(obj("Accel")->position().y, Drag::kBottom, 1e-6f);
   input_->feed_pad_button(0, "a", false);
   frames(2);
@@ -224,11 +223,14 @@ TEST_F(JunctionTest, AControllerDrivesTheLeverTheBrakeAndThePoints) {
   input_->feed_pad_button(0, "leftshoulder", true);
   frames(2);
   EXPECT_TRUE(near(obj("Points1")->position(), kPoints1Thrown));
-  // A controller that goes while a button is held lifts that finger.
+  // A controller that goes while its stick is pushed moves the lever no further.
+  input_->feed_pad_axis(0, "lefty", 1);
+  frames(3);
   input_->feed_pad_connected(0, false);
-  frames(3);  // the finger lifts in the next frame and is gone in the one after
-  for (const Touch& t : input_->touches())
-    EXPECT_LT(t.id, Keycontrols::kFirstFinger) << "a finger of the controller's is still down";
+  frames(1);
+  const float left_at = controls().lever;
+  seconds(0.5);
+  EXPECT_EQ(controls().lever, left_at);
 }
 
 // A held key moves the lever by real time, not by frames: the same distance at 30 and 144 frames
@@ -250,9 +252,9 @@ TEST_F(JunctionTest, AHeldKeyMovesTheLeverTheSameAtEveryFrameRateAndTimeScale) {
     input_->feed_key("up", false);
     for (int i = 0; i < 3; ++i) rt_->frame(dt);
     // A step of 0.02 and 0.5 s at 0.2 a second, give or take a frame's motion.
-    EXPECT_NEAR(Drag::diffvalue, 0.12f, 0.2f / 30 + 1e-4f);
-    if (first < 0) first = Drag::diffvalue;
-    EXPECT_NEAR(Drag::diffvalue, first, 0.2f / 30 + 1e-4f);
+    EXPECT_NEAR(controls().lever, 0.12f, 0.2f / 30 + 1e-4f);
+    if (first < 0) first = controls().lever;
+    EXPECT_NEAR(controls().lever, first, 0.2f / 30 + 1e-4f);
     set_time_scale(1);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/clips.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/changeground.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -23,7 +24,7 @@ class PropsTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    Drag::Isbrake = true;
+    controls().brake = true;
     crashcheck::iscrashed = false;
     Menu::inlevel = false;
   }

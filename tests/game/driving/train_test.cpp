@@ -10,6 +10,7 @@
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/physics/track_piece.hpp"
+#include "game/state/level.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/driving/backcheck.hpp"
 #include "game/driving/bogiechange.hpp"
@@ -32,9 +33,9 @@ class TrainTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    Drag::Isbrake = true;  // what the lever publishes on its first frame
-    Drag::Issteambrake = false;
-    Drag::diffvalue = 0;
+    controls().brake = true;  // what the lever publishes on its first frame
+    controls().button_brake = false;
+    controls().lever = 0;
     crashcheck::iscrashed = false;
     Leveltarget::islevelcomplete = false;
     Leveltarget::mee.reset();
@@ -53,8 +54,8 @@ class TrainTest : public testing_support::SceneTest {
   }
   float front_z() { return obj("Frontsensor")->position().z; }
   void lever(float value) {
-    Drag::Isbrake = false;
-    Drag::diffvalue = value;
+    controls().brake = false;
+    controls().lever = value;
   }
   // Runs frames until `done` holds; false after `limit` seconds of game time.
   template <class F>
@@ -70,7 +71,7 @@ class TrainTest : public testing_support::SceneTest {
   void approach(int zone, float arrive) {
     lever(0.2f);
     ASSERT_TRUE(run_until([&] { return front_z() > kZoneFront[zone] - 60; }));
-    Drag::Isbrake = true;
+    controls().brake = true;
     ASSERT_TRUE(run_until([&] { return tyre().speed() < arrive; }));
     lever(0);
   }
@@ -107,8 +108,8 @@ TEST_F(TrainTest, FullLeverPassesEightyWithinTheCapAndBrakesToRest) {
     EXPECT_NEAR(tyre().speed(), 50 * 0.35f, 1e-3f);
     EXPECT_FLOAT_EQ(tyre().mass, 0.5f);
     EXPECT_FLOAT_EQ(tyre().drag, 0);
-    Drag::Isbrake = true;
-    Drag::Issteambrake = button;
+    controls().brake = true;
+    controls().button_brake = button;
     ASSERT_TRUE(run_until([&] { return tyre().speed() < 0.01f; }, 10));
     EXPECT_EQ(Move::Speed, 0);
     EXPECT_FLOAT_EQ(obj("Tyre1")->get<Move>()->Vehiclespeed, 0);
@@ -135,9 +136,9 @@ TEST_F(TrainTest, EachSituationSetsMassAndGrowsDragAtItsRate) {
     ASSERT_TRUE(start(2));
     Move& move = *obj("Tyre1")->get<Move>();
     RigidBody& b = tyre();
-    Drag::Isbrake = c.brake;
-    Drag::Issteambrake = c.button;
-    Drag::diffvalue = c.brake ? 0 : 0.1f;
+    controls().brake = c.brake;
+    controls().button_brake = c.button;
+    controls().lever = c.brake ? 0 : 0.1f;
     Leveltarget::islevelcomplete = c.level_complete;
     crashcheck::iscrashed = c.crashed;
     move.start = c.start;

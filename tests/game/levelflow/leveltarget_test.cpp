@@ -8,6 +8,7 @@
 #include "engine/screen/gui.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
+#include "game/state/level.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
 #include "game/driving/move.hpp"
@@ -24,8 +25,8 @@ class LeveltargetTest : public testing_support::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     Menu::Trainnumber = 2;
-    Drag::Isbrake = true;
-    Drag::diffvalue = 0;
+    controls().brake = true;
+    controls().lever = 0;
   }
   void TearDown() override {
     Leveltarget::mee.reset();
@@ -56,13 +57,13 @@ class LeveltargetTest : public testing_support::SceneTest {
   }
   // Drives on, brakes 50 m before the zone that starts at `zone_z` and coasts in.
   bool stop_at(float zone_z) {
-    Drag::Isbrake = false;
-    Drag::diffvalue = 0.2f;
+    controls().brake = false;
+    controls().lever = 0.2f;
     if (!run_until([&] { return obj("Frontsensor")->position().z > zone_z - 50; })) return false;
-    Drag::Isbrake = true;
+    controls().brake = true;
     if (!run_until([&] { return obj("Tyre1")->get<RigidBody>()->speed() < 5; })) return false;
-    Drag::Isbrake = false;
-    Drag::diffvalue = 0;
+    controls().brake = false;
+    controls().lever = 0;
     return run_until([] { return Move::changecamera; });
   }
 };
@@ -169,12 +170,12 @@ TEST_F(LeveltargetTest, ClosingThePauseMenuBringsTheControlsBackOnlyToARunThatGo
     ASSERT_TRUE(load("Refereetest"));
     seconds(c.after);
     if (c.lost) referee().Checkcrash();
-    referee().press_pause_button();
-    ASSERT_TRUE(Leveltarget::ispaused);
+    referee().hud().press_pause_button();
+    ASSERT_TRUE(Levelhud::ispaused);
     frames(10);
     const Rect close = obj("Close")->get<ScreenTexture>()->screen_rect();
-    referee().clickcontrol(Vec2(close.x + close.w / 2, close.y + close.h / 2));
-    EXPECT_FALSE(Leveltarget::ispaused);
+    referee().hud().clickcontrol(Vec2(close.x + close.w / 2, close.y + close.h / 2));
+    EXPECT_FALSE(Levelhud::ispaused);
     EXPECT_EQ(obj("Controls")->position().x == 0, c.controls_back);
   }
 }

@@ -1,0 +1,261 @@
+#include "game/levelflow/levelhud.hpp"
+
+#include <string>
+
+#include "engine/core/resources.hpp"
+#include "engine/screen/input.hpp"
+#include "engine/screen/screen_texture.hpp"
+#include "engine/screen/tweens.hpp"
+#include "game/driving/crashcheck.hpp"
+#include "game/layout/guitexscale.hpp"
+#include "game/levelflow/leveltarget.hpp"
+#include "game/levelflow/tweentexture.hpp"
+#include "game/state/level.hpp"
+
+namespace {
+using engine::Axis;
+using engine::Ease;
+
+// Where each of the pause menu's sliding parts comes to rest, in screen heights, and where they
+// all go when it closes: below the screen.
+struct Slide {
+  const char* name;
+  float open_y;
+};
+constexpr Slide kSlides[] = {{"PauseTitle", 0.68f}, {"PauseHome", 0.318f}, {"PauseMoregames", 0.2f},
+                             {"PauseRestart", 0.55f}, {"Sound", 0.435f},   {"Close", 0.695f}};
+constexpr float kClosedY = -1.5f;
+constexpr const char* kShades[] = {"PauseBox", "PauseBg"};
+// The level-1 lever hint's slow-down.
+constexpr float kLeverHintScale = 0.1f;
+constexpr float kFreezeAfter = 1;
+const engine::Vec3 kFarAway(100, 100, 100);
+const engine::Vec3 kControlsAway(10, 0, 0);
+
+// The tutorial hints: the level that answers a touch on each, the control it teaches (whose use
+// by any way in answers it as well), and how it goes.
+struct Hint {
+  const char* name;
+  int level;
+  Control teaches;
+  bool move_away;
+  const char* finger;
+};
+constexpr Hint kHints[] = {{"Speedlever", 1, Control::Lever, true, "Finger"},
+                           {"Brake", 1, Control::Brake, true, "Finger1"},
+                           {"Turntrack", 2, Control::Points, true, "Finger"},
+                           {"Traintrack", 3, Control::Points, false, nullptr}};
+static_assert(std::size(kHints) == 4, "one remembered use count per hint (levelhud.hpp)");
+
+engine::ScreenTexture* texture_of(const char* name) {
+  engine::SceneObject* o = engine::find(name);
+  return o ? o->get<engine::ScreenTexture>() : nullptr;
+}
+// Inside its screen rectangle.
+bool inside(const char* name, engine::Vec2 p) {
+  const engine::ScreenTexture* t = texture_of(name);
+  return t && t->screen_rect().contains(p);
+}
+// On it by its own hit test, which sees only a shown texture.
+bool on(const char* name, engine::Vec2 p) {
+  const engine::ScreenTexture* t = texture_of(name);
+  return t && t->hit_test(p);
+}
+// The player can see it: shown, not faded out, and not wholly off the screen.
+bool in_sight(const engine::ScreenTexture* t) {
+  if (!t || !t->shown() || t->colour.a <= 0) return false;
+  const engine::Rect r = t->screen_rect();
+  return r.x < static_cast<float>(engine::screen_width()) && r.x + r.w > 0 &&
+         r.y < static_cast<float>(engine::screen_height()) && r.y + r.h > 0;
+}
+}  // namespace
+
+void Levelhud::first_frame() {
+  const std::string where = engine::scene_name() + ": Leveltarget on \"" + referee_.object()->name + "\"";
+  if (engine::resources().locate("Pause", {".png"}, false))
+    pause_ = "Pause";
+  else
+    engine::warn(where + " finds no resource \"Pause\"; the pause button is drawn empty");
+  ispaused = false;
+  find_controls();
+  size_popups();
+}
+
+void Levelhud::find_controls() {
+  const std::string where = engine::scene_name() + ": Leveltarget on \"" + referee_.object()->name + "\"";
+  auto need = [&](const char* name, const char* without) {
+    engine::SceneObject* o = engine::find(name);
+    if (!o) engine::warn(where + " finds no \"" + name + "\"; " + without);
+    return engine::ObjectRef(o);
+  };
+  controls_ = need("Controls", "the lever and brake stay on the screen throughout");
+  controllersetup_ = need("Controllersetup", "the points controls stay on the screen throughout");
+  controller_ = need("Controller", "there is no points knob to hide");
+}
+
+void Levelhud::size_popups() {
+  const std::string where = engine::scene_name() + ": Leveltarget on \"" + referee_.object()->name + "\"";
+  for (engine::ObjectRef* group : {&referee_.pausesetup, &referee_.levelcompletepopup}) {
+    engine::SceneObject* g = group->get();
+    if (!g) {
+      engine::warn(where + " has no " + (group == &referee_.pausesetup ? "pausesetup" : "levelcompletepopup") +
+                   "; that pop-up keeps its authored sizes");
+      continue;
+    }
+    for (engine::SceneObject* child : g->children())
+      if (auto* t = child->get<engine::ScreenTexture>()) fit_width(*t);
+  }
+  for (const char* bg : {"PauseBg", "LcBg"})
+    if (auto* t = texture_of(bg)) stretch_fullscreen(*t);
+}
+
+void Levelhud::hide() {
+  controls().available = false;
+  if (auto* o = controls_.get()) o->set_position(kControlsAway);
+  if (auto* o = controllersetup_.get()) o->set_position(kControlsAway);
+  if (auto* o = controller_.get())
+    if (auto* t = o->get<engine::ScreenTexture>()) {
+      if (!t->texture().empty()) controller_texture_ = t->texture();
+      t->set_texture("");
+    }
+}
+
+void Levelhud::unhide() {
+  controls().available = true;
+  if (auto* o = controls_.get()) o->set_position(engine::Vec3(0));
+  if (auto* o = controllersetup_.get()) o->set_position(engine::Vec3(0));
+  if (auto* o = controller_.get())
+    if (auto* t = o->get<engine::ScreenTexture>(); t && !controller_texture_.empty()) t->set_texture(controller_texture_);
+}
+
+void Levelhud::frame() {
+  if (const auto* input = engine::Input::current()) {
+    const std::vector<engine::Touch> touches = input->touches();
+    for (const engine::Touch& t : touches)
+      if (t.phase == engine::TouchPhase::Began) clickcontrol(t.position);
+  }
+  watch_hints();
+}
+
+void Levelhud::gui() {
+  if (auto* g = engine::Gui::current()) pause_button(*g, static_cast<float>(engine::screen_width()));
+}
+
+void Levelhud::pause_button(engine::Gui& g, float W) {
+  if (Leveltarget::islevelcomplete || crashcheck::iscrashed) return;
+  const int w = static_cast<int>(W);
+  engine::GuiStyle style = referee_.myStyle;
+  style.background = pause_;
+  const float side = static_cast<float>(w / 20);
+  if (g.button(engine::Rect{W / 1.07f, static_cast<float>(w / 60), side, side}, "", style)) press_pause_button();
+}
+
+void Levelhud::press_pause_button() {
+  // The button is drawn only while the run goes on; an open menu is closed by its own button.
+  if (Leveltarget::islevelcomplete || crashcheck::iscrashed || ispaused) return;
+  // A tutorial hint that holds the game waits for its own answer first.
+  if (!game_speed().holds(Hold::Hint)) open_pause_menu();
+}
+
+void Levelhud::press_pause_key() {
+  if (ispaused)
+    close_pause_menu();
+  else
+    press_pause_button();
+}
+
+void Levelhud::open_pause_menu() {
+  for (const char* name : kShades) engine::fade_to(engine::find(name), 1, 0.25f, 0.25f, Ease::ExpoOut);
+  for (const Slide& s : kSlides) engine::move_to(engine::find(s.name), Axis::Y, s.open_y, 0.25f, 0.5f, Ease::ExpoOut);
+  hide();
+  ispaused = true;
+  referee_.start_routine(waitforpause(++pause_opening_));
+}
+
+engine::Routine Levelhud::waitforpause(int opening) {
+  co_await engine::wait_seconds(kFreezeAfter);
+  // Closed (and perhaps opened again) within the second: this freeze belongs to a menu that is
+  // gone, and the game must go on.
+  if (opening == pause_opening_ && ispaused) game_speed().pause(true);
+}
+
+void Levelhud::close_pause_menu() {
+  game_speed().pause(false);
+  ++pause_opening_;
+  for (const char* name : kShades) engine::fade_to(engine::find(name), 0, 0.15f, 0.15f, Ease::ExpoIn);
+  for (const Slide& s : kSlides) engine::move_to(engine::find(s.name), Axis::Y, kClosedY, 0.15f, 0.15f, Ease::ExpoIn);
+  // The controls come back only to a run that goes on: not during the opening, whose own end
+  // shows them, nor once the run is lost or won.
+  if (referee_.run_goes_on()) unhide();
+  ispaused = false;
+}
+
+void Levelhud::clickcontrol(engine::Vec2 press) {
+  if (inside("Close", press)) close_pause_menu();
+  if (inside("LcContinue", press)) engine::load_scene("Levelcomplete");
+  // The new scene begins the game's speed afresh, at 1.
+  if (inside("PauseRestart", press)) engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
+  if (inside("PauseHome", press)) engine::load_scene("Menu");
+  for (const Hint& h : kHints)
+    if (Leveltarget::currentlevel == h.level && on(h.name, press)) dismiss_hint(h.name, h.move_away, h.finger);
+}
+
+void Levelhud::dismiss_hint(const char* name, bool move_away, const char* finger) {
+  game_speed().hint_gone(name);
+  engine::SceneObject* hint = engine::find(name);
+  engine::fade_to(hint, 0, 0.25f, 0.15f, Ease::ExpoIn);
+  if (finger)
+    if (engine::SceneObject* f = engine::find(finger)) f->set_active(false);
+  if (move_away && hint) hint->set_position(kFarAway);
+  // The junction hint is pointed at by the sideways finger, which goes with it as well.
+  if (std::string(name) == "Turntrack" && tweentexture1::mee && tweentexture1::mee->object())
+    tweentexture1::mee->object()->set_active(false);
+}
+
+// A hint of this level that is up is answered by a use of the control it teaches, by any way in,
+// as by a touch on it. One that holds the game but has left the player's sight (level 1's lever
+// hint fades out on its own) lets go: nothing the player can see is left to answer.
+void Levelhud::watch_hints() {
+  for (std::size_t i = 0; i < std::size(kHints); ++i) {
+    const Hint& h = kHints[i];
+    if (Leveltarget::currentlevel != h.level || !game_speed().hint_is_up(h.name)) {
+      uses_at_hint_[i] = -1;
+      continue;
+    }
+    const int uses = controls().used(h.teaches);
+    if (uses_at_hint_[i] < 0) uses_at_hint_[i] = last_uses_[static_cast<int>(h.teaches)];
+    if (uses > uses_at_hint_[i])
+      dismiss_hint(h.name, h.move_away, h.finger);
+    else if (game_speed().hint_slows(h.name) && !in_sight(texture_of(h.name)))
+      game_speed().hint_gone(h.name);
+  }
+  for (int c = 0; c < static_cast<int>(Control::Count); ++c) last_uses_[c] = controls().used(static_cast<Control>(c));
+}
+
+void Levelhud::opening_hint() {
+  engine::SceneObject* lever = engine::find("Speedlever");
+  if (lever) {
+    engine::fade_to(lever, 0.5f, 0.5f, 4, Ease::ExpoOut);
+    engine::fade_to(lever, 0, 0.5f, 6, Ease::ExpoIn);
+  } else {
+    engine::warn(engine::scene_name() + ": Leveltarget on \"" + referee_.object()->name +
+                 "\" finds no \"Speedlever\"; level 1 opens without its lever hint");
+  }
+  referee_.call_later("Pauseit", 5);
+  referee_.start_routine(fistlevel_when_ready());
+}
+
+engine::Routine Levelhud::fistlevel_when_ready() {
+  // The finger publishes itself on its own first frame, which may come after this one.
+  if (!tweenTexture::mee || !tweenTexture::mee->object()) co_await engine::wait_frame();
+  if (tweenTexture::mee && tweenTexture::mee->object())
+    tweenTexture::mee->Fistlevel();
+  else
+    engine::warn(engine::scene_name() + ": Leveltarget on \"" + referee_.object()->name +
+                 "\" finds no hint finger (tweenTexture); level 1 opens without it");
+}
+
+void Levelhud::Pauseit() {
+  if (engine::SceneObject* lever = engine::find("Speedlever")) lever->set_position(engine::Vec3(0.1f, 0.25f, 0));
+  game_speed().slow_for_hint("Speedlever", kLeverHintScale);
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The tutorial hints are answered by doing what they teach, by any way in, and a hint that has
+# gone never leaves the game slowed. In level 1: the lever hint slows the game to a tenth until a
+# key moves the lever; a lever hint nobody answers lets go once it has faded from sight; the brake
+# button pressed in the second between the brake volume and its stop means the game never stops.
+source "$(dirname "$0")/lib.sh"
+
+# The lever hint, answered by the Up key: time back at 1, the hint moved away, its finger off.
+run_script key_answers "load Level1
+until timescale == 0.1 within 10
+key down up
+frames 2
+key up up
+frames 2
+expect timescale == 1
+expect obj Speedlever.x == 100
+expect obj Finger.active == false
+quit" --scene Blank
+expect_code key_answers 0
+
+# Nobody answers: the hint fades out on its own (its second fade's delay runs ten times slower),
+# and the game goes on at 1 the moment it is out of sight.
+run_script fades "load Level1
+until timescale == 0.1 within 10
+until obj Speedlever.alpha == 0 within 30
+frames 2
+expect timescale == 1
+quit" --scene Blank
+expect_code fades 0
+
+# The brake hint: driven into its volume, then the brake button pressed by key at once. The stop
+# asked for a second later belongs to a hint that has gone.
+run_script early_brake "load Level1
+until timescale == 0.1 within 10
+key down up
+frames 2
+key up up
+set Drag.Isbrake false
+set Drag.diffvalue 0.2
+until obj Braketrigger.active == false within 60
+frames 3
+key down space
+frames 2
+key up space
+seconds 2
+expect timescale == 1
+expect obj Brake.x == 100
+quit" --scene Blank
+expect_code early_brake 0
+
+finish
