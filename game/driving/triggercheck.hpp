@@ -1,8 +1,9 @@
 // The train's side of the junctions, on a small trigger sensor at the head of the player's train:
 // a junction volume it enters ("Lefttrigger" or "Righttrigger", with its `Attachtrack`) opens
-// that side's offer and makes that junction the one a throw acts on; a press that begins on the
-// screen buttons "Left" or "Right" (or a call from the points lever) throws it, hiding the
-// junction's obstacle and moving its track piece to the thrown place with a move-to tween.
+// that side's offer and makes that junction the one a throw acts on; a throw asked of the driver's
+// controls (by the screen buttons "Left" or "Right", the points lever, keys or the controller,
+// driver_controls.hpp) throws it, hiding the junction's obstacle and moving its track piece to
+// the thrown place with a move-to tween.
 // The points are locked under a train: a throw asked for while a car of this train stands on the
 // movable piece waits until the piece is clear, so no car is carried off with it.
 // Owns its offers and the throws under way; touches only the junction objects it was handed, and
