@@ -1,8 +1,8 @@
 // Drives the player's train from the driven tyre: each frame it reads the driver's controls
 // (driver_controls.hpp: the lever and the brakes), sets the tyre's mass, drag and torque for
-// driving, braking or crashed, publishes the speed figure, and runs the station stop: both sensors in one
-// zone lock the tyre, a routine confirms the stop 3 s later, holds the train for the dwell and
-// releases it. The physics settings are changed here, in the frame update, never in a step; so
+// driving, braking or crashed, publishes the speed figure, and runs the station stop: both
+// sensors in one zone lock the tyre, a routine confirms the stop 3 s later, holds the train for
+// the dwell and releases it. The physics settings are changed here, in the frame update, never in a step; so
 // what the controls say in a frame acts in the next frame's steps, whichever behaviour wrote
 // them and in whatever order the frame updates ran.
 #pragma once
