@@ -77,6 +77,7 @@ void Levelhud::first_frame() {
   else
     engine::warn(where + " finds no resource \"Pause\"; the pause button is drawn empty");
   ispaused = false;
+  for (std::size_t i = 0; i < std::size(kHints); ++i) hint_objects_[i] = engine::ObjectRef(engine::find(kHints[i].name));
   find_controls();
   size_popups();
 }
@@ -226,7 +227,8 @@ void Levelhud::watch_hints() {
     if (uses_at_hint_[i] < 0) uses_at_hint_[i] = last_uses_[static_cast<int>(h.teaches)];
     if (uses > uses_at_hint_[i])
       dismiss_hint(h.name, h.move_away, h.finger);
-    else if (game_speed().hint_slows(h.name) && !in_sight(texture_of(h.name)))
+    else if (game_speed().hint_slows(h.name) &&
+             !in_sight(hint_objects_[i] ? hint_objects_[i]->get<engine::ScreenTexture>() : nullptr))
       game_speed().hint_gone(h.name);
   }
   for (int c = 0; c < static_cast<int>(Control::Count); ++c) last_uses_[c] = controls().used(static_cast<Control>(c));

@@ -71,5 +71,7 @@ class Levelhud {
   // frame's uses (a volume met in the physics steps), so a use in the frame it is first seen
   // counts as its answer.
   int uses_at_hint_[4] = {-1, -1, -1, -1};
+  // The hints' pictures, found once.
+  engine::ObjectRef hint_objects_[4];
   int last_uses_[static_cast<int>(Control::Count)] = {};
 };
