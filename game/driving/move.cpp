@@ -80,6 +80,8 @@ void Move::drive_step() {
 void Move::stop_zone_test() {
   static const std::pair<const char*, const char*> zones[] = {
       {"Frontcheck1", "Backcheck1"}, {"Frontcheck2", "Backcheck2"}, {"Frontcheck3", "Backcheck3"}};
+  // Out of every zone most of the run: nothing to compare.
+  if (!frontcheck::Frontname || frontcheck::Frontname->empty() || !Backcheck::Backname) return;
   bool passes = false;
   for (auto [front, back] : zones)
     if (frontcheck::Frontname == front && Backcheck::Backname == back) passes = true;
