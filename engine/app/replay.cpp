@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/class_registry.hpp"
+#include "engine/core/fnv.hpp"
 #include "engine/core/flags.hpp"
 #include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
@@ -37,27 +38,6 @@ Replays* g_current = nullptr;
 
 // The replay file's own version: a file of another form is refused rather than misread.
 constexpr int kFormat = 1;
-
-struct Fnv {
-  std::uint64_t h = 14695981039346656037ull;
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  void text(const std::string& s) {
-    value(s.size());
-    bytes(s.data(), s.size());
-  }
-  std::string hex() const {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-  }
-};
 
 void hash_floats(Fnv& f, const float* v, int n) {
   for (int i = 0; i < n; ++i) {
@@ -231,26 +211,6 @@ void record_runs_of(std::function<bool(const std::string& scene)> is_run) { run_
 
 void check_game_parts_with(std::function<std::string(const nlohmann::json& game)> check) {
   game_check() = std::move(check);
-}
-
-std::string content_version(const fs::path& content_root) {
-  static std::map<fs::path, std::string> known;
-  if (auto it = known.find(content_root); it != known.end()) return it->second;
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(content_root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), content_root, ec));
-  std::sort(files.begin(), files.end());
-  Fnv f;
-  std::vector<char> buf(1 << 16);
-  for (const fs::path& rel : files) {
-    f.text(rel.generic_string());
-    std::ifstream in(content_root / rel, std::ios::binary);
-    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0)
-      f.bytes(buf.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  return known[content_root] = f.hex();
 }
 
 std::string world_state_hash() {

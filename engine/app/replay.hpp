@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_version.hpp"  // the version a replay is recorded with
 #include "engine/core/module.hpp"
 #include "engine/core/time.hpp"
 #include "engine/screen/input_tape.hpp"
@@ -33,10 +34,6 @@ void record_runs_of(std::function<bool(const std::string& scene)> is_run);
 // record_runs_of: empty when the part is sound, else what is wrong, naming the field. Without
 // one, any object is taken.
 void check_game_parts_with(std::function<std::string(const nlohmann::json& game)> check);
-
-// The content's version: a hash of the name and bytes of every file under the content folder,
-// worked out once per folder and process.
-std::string content_version(const std::filesystem::path& content_root);
 
 // The world as the simulation has it, as a short hex text: every body's and rail vehicle's pose
 // and velocity (in the order the objects were made), the game's flags, the scene's clock. Things
