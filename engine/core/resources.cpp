@@ -22,8 +22,14 @@ void Resources::note_asker(const std::string& path, std::string asker) { askers_
 
 bool Resources::inside_content(const fs::path& file) const {
   std::error_code ec;
-  const fs::path root = fs::canonical(root_, ec);
-  if (ec) return false;
+  if (canonical_root_.empty()) {
+    canonical_root_ = fs::canonical(root_, ec);
+    if (ec) {
+      canonical_root_.clear();
+      return false;
+    }
+  }
+  const fs::path& root = canonical_root_;
   const fs::path real = fs::canonical(file, ec);
   if (ec) return false;
   // Compared part by part, so that "content2/x" is not taken for a file of "content".
@@ -49,6 +55,14 @@ std::optional<fs::path> Resources::locate(const std::string& path, const std::ve
     return std::nullopt;
   };
   if (path.empty()) return std::nullopt;
+  // Only what passed every check below is kept, so a path found here is safe.
+  std::string key = path;
+  for (const auto& ext : extensions) key += '\0' + ext;
+  if (auto it = found_.find(key); it != found_.end()) {
+    std::error_code ec;
+    if (fs::is_regular_file(it->second, ec)) return it->second;
+    found_.erase(it);  // gone since: looked for again, and said missing if it is
+  }
   if (!is_safe_path(path)) return refuse("resource path \"" + path + "\" refused: it must stay inside the content folder");
   // Authored files first, then what the build's generators made.
   for (const char* folder : {"resources", "generated"}) {
@@ -56,7 +70,7 @@ std::optional<fs::path> Resources::locate(const std::string& path, const std::ve
       fs::path p = root_ / folder / (path + ext);
       std::error_code ec;
       if (!fs::is_regular_file(p, ec)) continue;
-      if (inside_content(p)) return p;
+      if (inside_content(p)) return found_[std::move(key)] = p;
       return refuse(p.string() + ": refused: a link leads it out of the content folder " + root_.string());
     }
   }

@@ -7,6 +7,13 @@
 // and object that asked for it when a scene or template did. Each kind of resource has its own
 // loader elsewhere; this module only finds files, and holds a slot where a loader may keep what it
 // read for as long as the runtime lives.
+//
+// A scene names the same few files hundreds of times (a tree model per tree), so what `locate`
+// found is kept: asked again, it checks only that the file is still a file there (one stat, where
+// a first look takes a dozen, most of them following the folder's links); one gone since is looked
+// for again. A path that found nothing is looked for afresh every time, so a file added while the
+// game runs is found. What is kept is the runtime's own: the next runtime looks again. (A file put
+// into resources/ while the game runs, over one of generated/ found before, is not seen until then.)
 #pragma once
 #include <filesystem>
 #include <map>
@@ -50,7 +57,10 @@ class Resources {
   bool inside_content(const std::filesystem::path& file) const;
 
   std::filesystem::path root_;
+  mutable std::filesystem::path canonical_root_;  // the root, links followed; empty until found
   std::map<std::string, std::string> askers_;
+  // What locate found, by path and extensions.
+  mutable std::map<std::string, std::filesystem::path, std::less<>> found_;
 };
 
 Resources& resources();
