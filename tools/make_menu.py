@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Writes the menu scene (content/scenes/Menu.json): its four pages of screen textures, the cash
 text, the five showroom trains on their siding and the green they stand on, the camera's vantage
-points of the shown train and a spinning show wheel beside the siding.
+points of the shown train and a spinning show wheel beside the siding; and the menu's data
+(content/menu.json): the levels the game offers, in order (tools/level_list.py, one for each
+description in tools/levels/), and every page's slides and fades, which the page controllers run.
 
 Every screen element is one line of the tables below: its name, its texture, its design size in
 pixels of the 1280-pixel reference page (the menu fits it to the screen width when it starts), and
 where it waits in the scene. A page that is not shown must be out of the screen (its elements are
 hit-tested on every touch whatever page is shown), so every element starts outside 0..1 or at
-alpha 0 and its page's "up" operation brings it in; the positions it comes to are the page
-controllers' own figures. Run it after changing a line (python3 tools/make_menu.py); its output is
-committed."""
+alpha 0 and its page's "up" operation brings it in; the positions it comes to are the tween
+tables' (TWEENS below). The level select page has a tile for every level, five to a page of the
+strip, which the arrows turn. Run it after changing a line (python3 tools/make_menu.py, or `make
+scenes`); its output is committed."""
+import json
 import os
+import struct
 import sys
 
+import level_list
 from make_trains_and_testtrack import train
 from scene_pieces import content_argument, look_rotation, mesh, write
 
@@ -47,16 +53,25 @@ MAIN = [
     element("Menucircuit", "Menu/Circuit", (250, 90), 1 - 0.05 - 250 / PAGE_W, -1.5, 3),
 ]
 
-# The level select page. The buttons stand on the strip "LevelsDrag" (its x is 0 for levels 1 to 5
-# and -1 for 6 to 10), three in the upper row and two in the lower one.
+# The level select page. The tiles stand on the strip "LevelsDrag", five to a page (the strip's x
+# is 0 for levels 1 to 5, -1 for 6 to 10, -2 for 11 to 15, ...), three in the upper row and two in
+# the lower one; each waits a page's height above its place until the page comes in.
+LEVEL_SCENES = level_list.scenes()
 LEVEL_TILE = 160
-UPPER, LOWER = (1, 2, 3, 6, 7, 8), (4, 5, 9, 10)
+PER_PAGE = 5
+COLUMN_X = (0.3, 0.5, 0.7, 0.4, 0.6)    # each tile's middle on its page, by its place on the page
+ROW_Y, WAITING_Y = (0.65, 0.35), (1.65, 1.35)   # upper and lower row, in place and waiting
+PAGES = (len(LEVEL_SCENES) + PER_PAGE - 1) // PER_PAGE
 
 
 def level_x(n):
-    half, k = divmod(n - 1, 5)
-    centre = (0.3, 0.5, 0.7, 0.4, 0.6)[k]
-    return round(half + centre - LEVEL_TILE / 2 / PAGE_W, 5)
+    page, k = divmod(n - 1, PER_PAGE)
+    return round(page + COLUMN_X[k] - LEVEL_TILE / 2 / PAGE_W, 5)
+
+
+def level_row(n):
+    """0 for the upper row (the first three of a page), 1 for the lower."""
+    return 0 if (n - 1) % PER_PAGE < 3 else 1
 
 
 LEVELS = [
@@ -69,8 +84,8 @@ LEVELS = [
     element("Levelprevious", "Menu/Previous", (100, 100), 0.02, -1.5, 3),
     element("Levelnext", "Menu/Next", (100, 100), 1 - 0.02 - 100 / PAGE_W, -1.5, 3),
 ]
-LEVEL_BUTTONS = [element("Level%d" % n, "Menu/Level%d" % n, (LEVEL_TILE, LEVEL_TILE), level_x(n),
-                         1.65 if n in UPPER else 1.35, 2, alpha=0) for n in range(1, 11)]
+LEVEL_BUTTONS = [element(scene, "Menu/" + scene, (LEVEL_TILE, LEVEL_TILE), level_x(n), WAITING_Y[level_row(n)], 2,
+                         alpha=0) for n, scene in enumerate(LEVEL_SCENES, start=1)]
 
 # The showroom: the train on the left, its details, status, buy and select on the right.
 RIGHT = 0.72
@@ -221,6 +236,164 @@ def world():
     ] + [{"name": name, "position": list(at)} for name, at in VANTAGE_POINTS] + show_wheel()
 
 
+# --- The pages' slides and fades --------------------------------------------------------------
+# Each table is what one page operation requests, one row a tween: [element, "x" | "y" | "alpha",
+# target, time, delay] and the easing when it is not "expoout" ("expoin", "quadout", "elasticout");
+# positions in viewport units, times in seconds of game time. The controllers run them by name
+# (game/frontend/menu_data.hpp); what they decide at run time (which levels are locked, which page
+# the strip shows) is theirs.
+
+def f32(x):
+    """x as the game keeps it, a 32-bit float."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def number(x):
+    """The shortest number that reads back as the 32-bit float nearest x (so 0.05 x 3 is written
+    as the float the game used to compute, not as 0.15000000000000002)."""
+    v = f32(x)
+    if v == int(v):
+        return int(v)
+    for digits in range(1, 18):
+        text = "%.*g" % (digits, v)
+        if f32(float(text)) == v:
+            return float(text)
+    return v
+
+
+def tween(element, what, target, time, delay, ease="expoout"):
+    row = [element, what, number(target), number(time), number(delay)]
+    return row + [ease] if ease != "expoout" else row
+
+
+def each_level(rule):
+    """One row per level tile, made by rule(n, name)."""
+    return [rule(n, scene) for n, scene in enumerate(LEVEL_SCENES, start=1)]
+
+
+# The level tiles fade in one after another on the first page, together on the others.
+FIRST_PAGE_FADE_IN = (0.4, 0.5, 0.55, 0.6, 0.65)
+
+
+def fade_in_time(n):
+    return FIRST_PAGE_FADE_IN[n - 1] if n <= PER_PAGE else 0.5
+
+
+def page_turn(k):
+    """Turning the strip to page k (1 up): the strip slides, and an arrow that leads nowhere dims."""
+    return [tween("LevelsDrag", "x", -(k - 1), 0.5, 0.3, "elasticout"),
+            tween("Levelprevious", "alpha", 0.2 if k == 1 else 0.5, 0.2, 0.2),
+            tween("Levelnext", "alpha", 0.2 if k == PAGES else 0.5, 0.2, 0.2)]
+
+
+TWEENS = {
+    # The main page (game/frontend/menu_page.cpp): a fresh entry, back from another page, away.
+    "Menu.entry": [
+        tween("Play", "y", 0.065, 0.5, 2.25), tween("Moregames", "y", 0.065, 0.5, 2.5),
+        tween("Menusettings", "y", 0.065, 0.5, 2.5), tween("Menucircuit", "y", 0.2, 0.5, 2.6),
+        tween("Footerup", "y", 0.88, 0.5, 2.75), tween("Footerdown", "y", 0.005, 0.5, 1.75),
+        tween("Cash", "y", 0.99, 0.5, 2.85),
+    ],
+    "Menu.up": [
+        tween("Play", "y", 0.065, 0.75, 1.5), tween("Moregames", "y", 0.065, 0.75, 1.75),
+        tween("Menusettings", "y", 0.065, 0.75, 1.75), tween("Menucircuit", "y", 0.2, 0.75, 1.75),
+        tween("Footerup", "y", 0.88, 0.75, 1.75), tween("Footerdown", "y", 0.005, 0.75, 1),
+        tween("Cash", "y", 0.99, 0.5, 2.85),
+    ],
+    "Menu.down": [
+        tween("Play", "y", -1.5, 0.25, 0.5, "expoin"), tween("Moregames", "y", -1.5, 0.25, 0.6, "expoin"),
+        tween("Menusettings", "y", -1.5, 0.25, 0.6, "expoin"), tween("Menucircuit", "y", -1.5, 0.25, 0.6, "expoin"),
+        tween("Footerup", "y", 1.5, 0.25, 1, "expoin"), tween("Footerdown", "y", -1.5, 0.25, 1, "expoin"),
+        tween("Cash", "y", 1.5, 0.25, 1, "expoin"),
+    ],
+    # The entry fade that leaves the level select page's and the showroom's buttons unseen.
+    "Menu.fadein": [tween("Facebook", "alpha", 0.5, 1, 0.01), tween("Levelplay", "alpha", 0, 0.1, 0.25)]
+    + each_level(lambda n, name: tween(name, "alpha", 0, 0.1, 0.1))
+    + [tween(name, "alpha", 0, 0.1, 0.1) for name in ("Levelbg", "Select", "Status", "Next", "Previous", "Trainname")],
+    # The level select page (game/frontend/levels.cpp); then each tile fades to its lock's alpha.
+    # The play button comes up with the home button: it is taken out of the screen on the way down,
+    # and a fade alone would leave it out (or, left in, an unseen button over the main page).
+    "Levels.up": [
+        tween("Levelbg", "y", 0, 0.01, 0.25), tween("Levelbg", "alpha", 0, 0.01, 0.25),
+        tween("Menubg", "alpha", 0, 1, 0.25), tween("Leveltitle", "y", 0.945, 1, 1),
+        tween("Levelhome", "y", 0.07, 1, 1.75), tween("Levelmoregames", "y", 0.07, 1, 1.75),
+        tween("Levelplay", "y", 0.07, 1, 1.75), tween("Levelbox", "y", 0.3, 1, 1.85),
+        tween("Levelnext", "y", 0.49, 0.01, 1.95), tween("Levelprevious", "y", 0.49, 0.01, 1.95),
+        tween("Levelplay", "alpha", 1, 0.1, 1.95),
+    ] + each_level(lambda n, name: tween(name, "alpha", 1, fade_in_time(n), 1.25)) + [
+        tween("Footerup", "y", 0.88, 0.5, 1.25), tween("Footerdown", "y", 0.01, 0.5, 1.25),
+        tween("Levelbox", "alpha", 0, 0.5, 1),
+    ] + each_level(lambda n, name: tween(name, "y", ROW_Y[level_row(n)], 0.001, 2)),
+    "Levels.down": [
+        tween("Levelbg", "y", -1.5, 0.25, 0.25, "expoin"), tween("Levelbg", "alpha", 0, 0.25, 2.25, "expoin"),
+        tween("Menubg", "alpha", 0.4, 0.01, 0.05, "expoin"), tween("Leveltitle", "y", 1.5, 0.25, 0.5, "expoin"),
+        tween("Levelhome", "y", -1.5, 0.25, 0.5, "expoin"), tween("Levelmoregames", "y", -1.5, 0.25, 0.5, "expoin"),
+        tween("Levelplay", "y", -1.5, 0.25, 0.5, "expoin"), tween("Levelbox", "y", -1.5, 0.25, 0.25, "expoin"),
+        tween("Levelnext", "y", -1.5, 0.01, 0.5), tween("Levelprevious", "y", -1.5, 0.01, 0.5),
+    ] + each_level(lambda n, name: tween(name, "y", WAITING_Y[level_row(n)], 0.25, 0.65, "expoin")) + [
+        tween("Footerup", "y", 1.5, 0.25, 0.65, "expoin"), tween("Footerdown", "y", -1.5, 0.25, 0.5, "expoin"),
+    ] + each_level(lambda n, name: tween(name, "alpha", 0, 0.1, f32(0.05) * ((n - 1) % PER_PAGE + 1)))  # along each row
+    + [tween("Levelplay", "alpha", 0, 0.1, 0.25)],
+    # The showroom (game/showroom/upgradepage.cpp): the buttons arrive unseen, jump into place and
+    # then fade in; they vanish first on the way out, then everything leaves the screen.
+    "Upgradepage.up": [
+        tween("Upgradetitle", "y", 0.91, 0.5, 1.25), tween("Upgradehome", "y", 0.1, 0.5, 1.5),
+        tween("Upgrademoregames", "y", 0.1, 0.5, 1.5), tween("Footerup", "y", 0.88, 0.5, 1.5),
+        tween("Footerdown", "y", 0.005, 0.5, 0.75), tween("Upgradedetails", "x", 0.72, 0.5, 0.75),
+        tween("Upgradebuy", "y", 0.44, 0.5, 0.75), tween("Select", "y", 0.32, 0.01, 0.5),
+        tween("Status", "y", 0.44, 0.01, 0.5), tween("Next", "y", 0.25, 0.01, 0.5),
+        tween("Previous", "y", 0.25, 0.01, 0.5), tween("Trainname", "y", 0.25, 0.01, 0.5),
+        tween("Select", "alpha", 1, 0.5, 1.25), tween("Status", "alpha", 1, 0.5, 1.5),
+        tween("Next", "alpha", 1, 0.5, 1.25), tween("Previous", "alpha", 1, 0.5, 1.5),
+        tween("Trainname", "alpha", 1, 0.5, 0.75), tween("Money", "y", 0.92, 0.5, 2),
+        tween("Cash", "y", 0.99, 0.5, 2),
+    ],
+    "Upgradepage.down": [
+        tween("Upgradetitle", "y", 1.5, 0.25, 0.5, "expoin"), tween("Upgradehome", "y", -1.5, 0.25, 0.5, "expoin"),
+        tween("Upgrademoregames", "y", -1.5, 0.25, 0.5, "expoin"), tween("Footerup", "y", 1.5, 0.25, 0.5, "expoin"),
+        tween("Footerdown", "y", -1.5, 0.25, 0.5, "expoin"), tween("Upgradedetails", "x", 1.5, 0.25, 0.5, "expoin"),
+        tween("Upgradebuy", "y", -1.5, 0.25, 0.5, "expoin"), tween("Select", "y", -1.5, 0.01, 0.51, "expoin"),
+        tween("Status", "y", -1.5, 0.01, 0.5, "expoin"), tween("Next", "y", -1.5, 0.01, 0.5, "expoin"),
+        tween("Previous", "y", -1.5, 0.01, 0.5, "expoin"), tween("Trainname", "y", -1.5, 0.01, 0.5, "expoin"),
+        tween("Select", "alpha", 0, 0.01, 0.35, "expoin"), tween("Status", "alpha", 0, 0.01, 0.35, "expoin"),
+        tween("Next", "alpha", 0, 0.01, 0.35, "expoin"), tween("Previous", "alpha", 0, 0.01, 0.35, "expoin"),
+        tween("Trainname", "alpha", 0, 0.01, 0.35, "expoin"), tween("Money", "y", 1.5, 0.25, 0.5, "expoin"),
+        tween("Cash", "y", 1.5, 0.25, 0.5, "expoin"),
+    ],
+    # The settings page (game/showroom/settings.cpp). The shared bars leave here and come back with
+    # the main page, whose delays are longer.
+    "Settings.up": [
+        tween("Kavro", "y", 0.32, 0.05, 0.05), tween("Kavro", "alpha", 0.5, 1, 1.5),
+        tween("Footerup", "y", 0.88, 0.25, 1.75), tween("Footerdown", "y", 0.005, 0.25, 1.75),
+        tween("Sound", "y", 0.07, 0.25, 1.95), tween("Setmoregames", "y", 0.07, 0.25, 1.85),
+        tween("Assist", "y", 0.196, 0.25, 2.05), tween("Ghost", "y", 0.196, 0.25, 2.05),
+        tween("Sethome", "y", 0.07, 0.25, 1.95), tween("Facebook", "y", 0.32, 0.25, 2.25),
+        tween("promo", "y", 0.25, 0.25, 2.25), tween("Settingstitle", "y", 0.94, 1, 1.5),
+        tween("Facebook", "alpha", 1, 0.25, 3),
+    ],
+    "Settings.down": [
+        tween("Kavro", "y", -1.5, 0.29, 0.5, "expoin"), tween("Kavro", "alpha", 0, 0.2, 0.3, "expoin"),
+        tween("Footerup", "y", 1.5, 0.29, 0.5, "expoin"), tween("Footerdown", "y", -1.5, 0.25, 0.3, "expoin"),
+        tween("Sound", "y", -1.5, 0.29, 0.5, "expoin"), tween("Assist", "y", -1.5, 0.29, 0.5, "expoin"),
+        tween("Ghost", "y", -1.5, 0.29, 0.5, "expoin"), tween("Setmoregames", "y", -1.5, 0.29, 0.5, "expoin"),
+        tween("Sethome", "y", -1.5, 0.29, 0.5, "expoin"), tween("Facebook", "y", -1.5, 0.29, 0.5, "expoin"),
+        tween("promo", "y", -1.5, 0.25, 0.25), tween("Settingstitle", "y", 1.5, 0.25, 0.25, "expoin"),
+    ],
+}
+# The strip turned to each page, and the arrows as the level select page comes in on it: the way
+# back is dim only on the first page.
+for k in range(1, PAGES + 1):
+    TWEENS["Levels.page%d" % k] = page_turn(k)
+    TWEENS["Levels.shown%d" % k] = [tween("Levelprevious", "alpha", 0.2 if k == 1 else 0.5, 0.3, 0.3)]
+
+
+def menu_data():
+    """content/menu.json: the levels in order and the tween tables, a table's rows one to a line."""
+    tables = ",\n".join('  %s: [\n%s\n  ]' % (json.dumps(name), ",\n".join("   " + json.dumps(r) for r in rows))
+                        for name, rows in TWEENS.items())
+    return '{\n "levels": %s,\n "tweens": {\n%s\n }\n}\n' % (json.dumps(LEVEL_SCENES), tables)
+
+
 def menu():
     controllers = [
         {"name": "Menu", "components": [
@@ -257,3 +430,6 @@ if __name__ == "__main__":
     root = content_argument(sys.argv)
     os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     write(os.path.join(root, "scenes", "Menu.json"), menu())
+    with open(os.path.join(root, "menu.json"), "w") as f:
+        f.write(menu_data())
+    print("Menu: %d levels on %d pages" % (len(LEVEL_SCENES), PAGES))

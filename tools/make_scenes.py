@@ -3,7 +3,8 @@
 (tools/models/trains.py, tools/models/scenery.py), the trains, their station wagons and the test
 track (make_trains_and_testtrack.py), the test scenes (make_junctiontest.py, make_cargotest.py,
 make_refereetest.py), the menu (make_menu.py), the car circuit (make_cardemo.py) and the levels
-(make_levels.py, one description of tools/levels/ at a time). `make scenes` runs it.
+(make_levels.py, one description of tools/levels/ at a time), and the menu's data, content/menu.json
+(make_menu.py: the levels the game offers and the pages' tween tables). `make scenes` runs it.
 
     python3 tools/make_scenes.py [--content FOLDER] [--jobs N]
     python3 tools/make_scenes.py --compare FOLDER [--against CONTENT]
@@ -25,6 +26,8 @@ import os
 import subprocess
 import sys
 
+import level_list
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
 
@@ -41,6 +44,7 @@ GENERATED = [
     "scenes/Cargofaults.json",
     "scenes/Refereetest.json",
     "scenes/Menu.json",
+    "menu.json",
     "scenes/Cardemo.json",
     "scenes/Level[0-9]*.json",
 ]
@@ -52,8 +56,7 @@ def commands(content):
     def run(script, *args):
         return [sys.executable, os.path.join(HERE, script), "--content", content] + list(args)
 
-    levels = sorted(glob.glob(os.path.join(HERE, "levels", "level*.json")),
-                    key=lambda p: int("".join(c for c in os.path.basename(p) if c.isdigit()) or 0))
+    levels = [path for _, path in level_list.descriptions()]
     return [run("make_levels.py", p) for p in reversed(levels)] + [
         run("models/scenery.py"),
         run("models/trains.py"),
@@ -148,7 +151,11 @@ def main(argv):
     if not jobs.isdigit() or int(jobs) < 1:
         sys.exit("make_scenes.py: --jobs needs a whole number of 1 or more")
     os.makedirs(content, exist_ok=True)
-    return generate(os.path.abspath(content), int(jobs))
+    try:
+        return generate(os.path.abspath(content), int(jobs))
+    except level_list.LevelListError as e:
+        print("make_scenes.py: %s" % e, file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":

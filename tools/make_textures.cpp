@@ -456,20 +456,32 @@ bool level_hud(const std::string& out) {
 }  // namespace
 
 namespace {
-bool draw_all(const std::string& out);
+bool draw_all(const std::string& out, const std::vector<int>& levels);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_textures OUTPUT_FOLDER\n");
+  // The level tiles are those of the menu's data (by default the checkout's content/menu.json);
+  // with --level-tiles the tiles alone are drawn, for a content folder that gained a level.
+  const bool tiles_only = argc > 1 && std::string(argv[1]) == "--level-tiles";
+  const int first = tiles_only ? 2 : 1;
+  if (argc - first < 1 || argc - first > 2) {
+    std::fprintf(stderr, "usage: make_textures [--level-tiles] OUTPUT_FOLDER [MENU_DATA]\n");
     return 2;
   }
-  const std::string out = argv[1];
+  const std::string out = argv[first];
+  const std::string menu_data = argc - first == 2 ? argv[first + 1] : STOPLINE_MENU_DATA;
+  std::string error;
+  const auto levels = read_level_numbers(menu_data, error);
+  if (!levels) {
+    std::fprintf(stderr, "make_textures: %s\n", error.c_str());
+    return 1;
+  }
   // The folders the pictures go to are made as they are needed; one that cannot be made (a file in
   // the way, no permission) ends the run with its reason rather than an uncaught error.
   try {
     std::filesystem::create_directories(out);
-    return draw_all(out) ? 0 : 1;
+    if (tiles_only) return level_tiles(out, *levels) ? 0 : 1;
+    return draw_all(out, *levels) ? 0 : 1;
   } catch (const std::filesystem::filesystem_error& e) {
     std::fprintf(stderr, "make_textures: cannot write into %s: %s\n", out.c_str(), e.what());
     return 1;
@@ -478,7 +490,7 @@ int main(int argc, char** argv) {
 
 namespace {
 
-bool draw_all(const std::string& out) {
+bool draw_all(const std::string& out, const std::vector<int>& levels) {
   bool ok = hud_textures(out);
   ok &= lever_finger(out + "/Finger.png");
   ok &= write(out, "Arrowpanel", 128, 64, [](float u, float v) {
@@ -515,7 +527,7 @@ bool draw_all(const std::string& out) {
   ok &= loading_textures(out);
   ok &= startup_textures(out);
   ok &= level_hud(out);
-  ok &= menu_textures(out);
+  ok &= menu_textures(out, levels);
   ok &= ad_textures(out);
   ok &= camera_textures(out);
   return ok;

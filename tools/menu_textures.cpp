@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "canvas.hpp"
 #include "engine/assets/font.hpp"
@@ -254,6 +257,40 @@ bool menu_buttons(const std::string& dir) {
   return ok;
 }
 
+}  // namespace
+
+std::optional<std::vector<int>> read_level_numbers(const std::string& menu_data, std::string& error) {
+  std::ifstream in(menu_data);
+  if (!in) {
+    error = menu_data + ": cannot be read";
+    return std::nullopt;
+  }
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_array()) {
+    error = menu_data + ": /levels: expected the list of levels";
+    return std::nullopt;
+  }
+  std::vector<int> out;
+  for (std::size_t i = 0; i < j["levels"].size(); ++i) {
+    const std::string want = "Level" + std::to_string(i + 1);
+    if (j["levels"][i] != want) {
+      error = menu_data + ": /levels/" + std::to_string(i) + ": expected \"" + want + "\"";
+      return std::nullopt;
+    }
+    out.push_back(static_cast<int>(i + 1));
+  }
+  return out;
+}
+
+bool level_tiles(const std::string& out, const std::vector<int>& levels) {
+  std::filesystem::create_directories(out + "/Menu");
+  bool ok = true;
+  for (int n : levels) ok &= level_tile(out + "/Menu/Level" + std::to_string(n) + ".png", n);
+  return ok;
+}
+
+namespace {
+
 bool menu_pages(const std::string& dir) {
   bool ok = true;
   ok &= title(dir + "/Leveltitle.png", 520, 38, "SELECT A LEVEL");
@@ -268,7 +305,6 @@ bool menu_pages(const std::string& dir) {
     plate(c, Rgba{36, 54, 100, 245}, Rgba{20, 30, 62, 245}, gold, 34);
     ok &= c.save(dir + "/Levelbox.png");
   }
-  for (int n = 1; n <= 10; ++n) ok &= level_tile(dir + "/Level" + std::to_string(n) + ".png", n);
   ok &= money(dir + "/Money.png");
   ok &= studio_badge(dir + "/Kavro.png");
   ok &= promo(dir + "/Promo.png");
@@ -535,7 +571,7 @@ bool screen_mode_keys(const std::string& dir) {
 
 }  // namespace
 
-bool menu_textures(const std::string& out) {
+bool menu_textures(const std::string& out, const std::vector<int>& levels) {
   const std::string dir = out + "/Menu";
   std::filesystem::create_directories(dir);
   std::filesystem::create_directories(out + "/Pause");
@@ -543,6 +579,7 @@ bool menu_textures(const std::string& out) {
   ok &= footers(dir);
   ok &= menu_buttons(dir);
   ok &= menu_pages(dir);
+  ok &= level_tiles(out, levels);
   ok &= showroom(out);
   ok &= pause_sound(out);
   std::filesystem::create_directories(out + "/Circuit");

@@ -10,6 +10,7 @@
 #include "game/driving/bogiechange.hpp"
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/levels.hpp"
+#include "game/frontend/menu_data.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/layout/page_tweens.hpp"
 #include "game/layout/screen_parts.hpp"
@@ -55,6 +56,9 @@ void levels_up() {
 void levels_down() {
   if (Levels* p = live(Levels::mee)) p->Levelsdown();
 }
+void turn_page(bool forward) {
+  if (Levels* p = live(Levels::mee)) p->Turnpage(forward);
+}
 void upgrade_up() {
   if (Upgradepage* p = live(Upgradepage::mee)) p->Upgradeup();
 }
@@ -69,9 +73,9 @@ void settings_up() {
 }
 }  // namespace
 
-int level_to_start(int chosen, int unlocked) {
-  if (chosen >= 1 && chosen <= Menu::kLevels) return chosen;
-  return std::clamp(unlocked, 1, Menu::kLevels);
+int level_to_start(int chosen, int unlocked, int levels) {
+  if (chosen >= 1 && chosen <= levels) return chosen;
+  return std::clamp(unlocked, 1, std::max(levels, 1));
 }
 
 void Menu::describe(engine::ClassBuilder<Menu>& c) {
@@ -126,9 +130,8 @@ void Menu::clickcontrol(engine::Vec2 pos) {
   if (inside("Levelhome", pos)) Menuup(), levels_down();
   if (inside("Levelplay", pos)) levels_down(), upgrade_up(), changeengine();
   const int unlocked = engine::store().read_int(gameEnum::LevelsUnlocked);
-  for (int n = 1; n <= kLevels; ++n) {
-    const std::string name = "Level" + std::to_string(n);
-    if (n > unlocked || !inside(name.c_str(), pos)) continue;
+  for (int n = 1; n <= level_count(); ++n) {
+    if (n > unlocked || !inside(menu_data().levels[static_cast<std::size_t>(n - 1)].c_str(), pos)) continue;
     Levelnumber = n;
     levels_down();
     upgrade_up();
@@ -143,20 +146,11 @@ void Menu::clickcontrol(engine::Vec2 pos) {
   if (const engine::ScreenTexture* select = texture_of("Select");
       select && select->screen_rect().contains(pos) && select->texture() == "Unlock")
     start_level();
-  if (inside("Levelnext", pos)) turn_strip(true);
-  if (inside("Levelprevious", pos)) turn_strip(false);
+  if (inside("Levelnext", pos)) turn_page(true);
+  if (inside("Levelprevious", pos)) turn_page(false);
   if (const engine::ScreenTexture* buy = texture_of("Upgradebuy");
       buy && buy->screen_rect().contains(pos) && buy->has_texture())
     buy_shown_train();
-}
-
-void Menu::turn_strip(bool to_second_half) {
-  const PageTween table[] = {
-      {"LevelsDrag", PageMove::X, to_second_half ? -1.0f : 0.0f, 0.5f, 0.3f, engine::Ease::ElasticOut},
-      {"Levelprevious", PageMove::Alpha, to_second_half ? 0.5f : 0.2f, 0.2f, 0.2f},
-      {"Levelnext", PageMove::Alpha, to_second_half ? 0.2f : 0.5f, 0.2f, 0.2f},
-  };
-  run_page_tweens(kAsker, table);
 }
 
 void Menu::buy_shown_train() {
@@ -173,7 +167,7 @@ void Menu::buy_shown_train() {
 }
 
 void Menu::start_level() {
-  Levelnumber = level_to_start(Levelnumber, engine::store().read_int(gameEnum::LevelsUnlocked));
+  Levelnumber = level_to_start(Levelnumber, engine::store().read_int(gameEnum::LevelsUnlocked), level_count());
   loading::levelname = "LEVEL" + std::to_string(Levelnumber);
   engine::load_scene("Loading");
 }

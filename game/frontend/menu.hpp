@@ -4,8 +4,9 @@
 // page (`Levels`), the showroom (`Upgradepage`, `Trainenginechange`) and the settings page
 // (`Settings`). There is no current page: a page is current because its elements are on the
 // screen, and a press is tested against every element wherever it is. The only way out of the
-// scene is the showroom's select button, which names the level for the loading screen. Its game
-// flags outlive the scene; it writes cash and owned trains to the store when a train is bought.
+// scene is the showroom's select button, which names the level for the loading screen. The levels
+// it offers are the menu data's (menu_data.hpp). Its game flags outlive the scene; it writes cash
+// and owned trains to the store when a train is bought.
 #pragma once
 #include <string>
 
@@ -27,7 +28,7 @@ class Menu : public engine::Behaviour {
 
   // Prices of trains 2 to 5 (train 1 is owned from the start); a balance must exceed the price.
   static constexpr int kPrices[6] = {0, 0, 25000, 50000, 75000, 100000};
-  static constexpr int kLevels = 10, kTrains = 5;
+  static constexpr int kTrains = 5;
 
   // Parents of each page's screen textures, set in the scene; only the sizing pass reads them.
   engine::ObjectRef Menugroup, Settingsgroup, Levelgroup, Levelsparent, Upgradegroup;
@@ -56,9 +57,8 @@ class Menu : public engine::Behaviour {
   void buy_shown_train();
   void start_level();
   void show_cash();
-  void turn_strip(bool to_second_half);
 };
 
-// The level that "Select" starts: the chosen one, or, when none has been chosen in this run (or
-// the choice is out of range), the highest unlocked level there is.
-int level_to_start(int chosen, int unlocked);
+// The level that "Select" starts of the `levels` offered: the chosen one, or, when none has been
+// chosen in this run (or the choice is out of range), the highest unlocked level there is.
+int level_to_start(int chosen, int unlocked, int levels);

@@ -1,17 +1,13 @@
 // The main page's side of `Menu`: the sizing pass over every page, the main page's entry, up and
 // down slides, and the entry fade that leaves the level select page's and the showroom's buttons
-// invisible. The settings button rides with the more-games button in every slide.
-#include <iterator>
-
-#include "engine/screen/screen_texture.hpp"
+// invisible, each a table of the menu data (tools/make_menu.py writes them). The settings button
+// rides with the more-games button in every slide.
 #include "game/frontend/menu.hpp"
-#include "game/layout/guitexscale.hpp"
-#include "game/layout/page_tweens.hpp"
+#include "game/frontend/menu_data.hpp"
 #include "game/layout/screen_parts.hpp"
 
 namespace {
 constexpr const char* kAsker = "Menu";
-using engine::Ease;
 }  // namespace
 
 void Menu::Scaleguitextures() {
@@ -24,51 +20,13 @@ void Menu::Scaleguitextures() {
   }
 }
 
-void Menu::entry_animation() {
-  static const PageTween table[] = {
-      {"Play", PageMove::Y, 0.065f, 0.5f, 2.25f},       {"Moregames", PageMove::Y, 0.065f, 0.5f, 2.5f},
-      {"Menusettings", PageMove::Y, 0.065f, 0.5f, 2.5f}, {"Menucircuit", PageMove::Y, 0.2f, 0.5f, 2.6f},
-      {"Footerup", PageMove::Y, 0.88f, 0.5f, 2.75f},
-      {"Footerdown", PageMove::Y, 0.005f, 0.5f, 1.75f},  {"Cash", PageMove::Y, 0.99f, 0.5f, 2.85f},
-  };
-  run_page_tweens(kAsker, table);
-}
+void Menu::entry_animation() { run_menu_tweens(kAsker, "Menu.entry"); }
 
 void Menu::Menuup() {
-  static const PageTween table[] = {
-      {"Play", PageMove::Y, 0.065f, 0.75f, 1.5f},         {"Moregames", PageMove::Y, 0.065f, 0.75f, 1.75f},
-      {"Menusettings", PageMove::Y, 0.065f, 0.75f, 1.75f}, {"Menucircuit", PageMove::Y, 0.2f, 0.75f, 1.75f},
-      {"Footerup", PageMove::Y, 0.88f, 0.75f, 1.75f},
-      {"Footerdown", PageMove::Y, 0.005f, 0.75f, 1},       {"Cash", PageMove::Y, 0.99f, 0.5f, 2.85f},
-  };
-  run_page_tweens(kAsker, table);
+  run_menu_tweens(kAsker, "Menu.up");
   islevelcomplete = false;
 }
 
-void Menu::Menudown() {
-  static const PageTween table[] = {
-      {"Play", PageMove::Y, -1.5f, 0.25f, 0.5f, Ease::ExpoIn},
-      {"Moregames", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
-      {"Menusettings", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
-      {"Menucircuit", PageMove::Y, -1.5f, 0.25f, 0.6f, Ease::ExpoIn},
-      {"Footerup", PageMove::Y, 1.5f, 0.25f, 1, Ease::ExpoIn},
-      {"Footerdown", PageMove::Y, -1.5f, 0.25f, 1, Ease::ExpoIn},
-      {"Cash", PageMove::Y, 1.5f, 0.25f, 1, Ease::ExpoIn},
-  };
-  run_page_tweens(kAsker, table);
-}
+void Menu::Menudown() { run_menu_tweens(kAsker, "Menu.down"); }
 
-void Menu::Fadein() {
-  static const PageTween table[] = {
-      {"Facebook", PageMove::Alpha, 0.5f, 1, 0.01f}, {"Levelplay", PageMove::Alpha, 0, 0.1f, 0.25f},
-      {"Level1", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Level2", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Level3", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Level4", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Level5", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Level6", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Level7", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Level8", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Level9", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Level10", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Levelbg", PageMove::Alpha, 0, 0.1f, 0.1f},   {"Select", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Status", PageMove::Alpha, 0, 0.1f, 0.1f},    {"Next", PageMove::Alpha, 0, 0.1f, 0.1f},
-      {"Previous", PageMove::Alpha, 0, 0.1f, 0.1f},  {"Trainname", PageMove::Alpha, 0, 0.1f, 0.1f},
-  };
-  run_page_tweens(kAsker, table);
-}
+void Menu::Fadein() { run_menu_tweens(kAsker, "Menu.fadein"); }

@@ -10,28 +10,36 @@
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/menu_data.hpp"
 #include "game/layout/screen_parts.hpp"
 
 namespace {
 
-constexpr const char* kControls[] = {
-    "Play",      "Select",      "Upgradebuy", "Level1",        "Level2",          "Level3",        "Level4",
-    "Level5",    "Level6",      "Level7",     "Level8",        "Level9",          "Level10",       "Levelplay",
-    "Sound",     "Next",        "Previous",   "Levelnext",     "Levelprevious",   "Menusettings",  "Moregames",   "Menucircuit", "Assist",   "Ghost",
-    "Levelhome", "Upgradehome", "Sethome",    "Levelmoregames", "Upgrademoregames", "Setmoregames",
+// The controls in order of preference; the level tiles come between these two lists.
+constexpr const char* kBeforeLevels[] = {"Play", "Select", "Upgradebuy"};
+constexpr const char* kAfterLevels[] = {
+    "Levelplay", "Sound",     "Next",        "Previous", "Levelnext",      "Levelprevious",    "Menusettings",
+    "Moregames", "Menucircuit", "Assist",    "Ghost",    "Levelhome",      "Upgradehome",      "Sethome",
+    "Levelmoregames", "Upgrademoregames", "Setmoregames",
 };
 constexpr const char* kHomes[] = {"Levelhome", "Upgradehome", "Sethome"};
 // Below this alpha a control reads as switched off (locked levels and dimmed arrows sit at 0.2).
 constexpr float kVisibleAlpha = 0.3f;
 constexpr float kStickPush = 0.6f, kStickRest = 0.3f;
 
-struct Placed {
-  const char* name;
-  engine::Rect rect;
-};
+engine::Vec2 centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-std::optional<engine::Rect> reachable(const char* name) {
-  const engine::SceneObject* o = engine::find(name);
+}  // namespace
+
+std::optional<engine::Rect> Menukeys::reachable(const std::string& name) {
+  for (Control& c : controls_)
+    if (c.name == name) return reachable(c);
+  return std::nullopt;
+}
+
+std::optional<engine::Rect> Menukeys::reachable(Control& control) {
+  if (!control.object) control.object = engine::ObjectRef(engine::find(control.name));
+  const engine::SceneObject* o = control.object.get();
   const auto* t = o ? o->get<engine::ScreenTexture>() : nullptr;
   if (!t || !t->shown()) return std::nullopt;
   if (engine::object_alpha(*o).value_or(0.5f) < kVisibleAlpha) return std::nullopt;
@@ -43,18 +51,19 @@ std::optional<engine::Rect> reachable(const char* name) {
   return r;
 }
 
-std::vector<Placed> reachable_controls() {
+std::vector<Menukeys::Placed> Menukeys::reachable_controls() {
   std::vector<Placed> out;
-  for (const char* name : kControls)
-    if (auto r = reachable(name)) out.push_back({name, *r});
+  for (Control& c : controls_)
+    if (auto r = reachable(c)) out.push_back({&c.name, *r});
   return out;
 }
 
-engine::Vec2 centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
-}  // namespace
-
 void Menukeys::first_frame() {
+  controls_.clear();
+  for (const char* name : kBeforeLevels) controls_.push_back({name, {}});
+  for (const std::string& level : menu_data().levels) controls_.push_back({level, {}});
+  for (const char* name : kAfterLevels) controls_.push_back({name, {}});
+  for (Control& c : controls_) c.object = engine::ObjectRef(engine::find(c.name));
   frame_ = engine::ObjectRef(find_part("Menukeys", "Menufocus"));
   draw_frame();
 }
@@ -98,7 +107,7 @@ void Menukeys::frame() {
     const bool was_shown = shown_;
     shown_ = true;
     // The first key only shows where the frame stands; the next ones move or press.
-    if (!was_shown || !reachable(focus_.c_str())) {
+    if (!was_shown || !reachable(focus_)) {
       move_focus(Step::None);
     } else if (step != Step::None) {
       move_focus(step);
@@ -115,7 +124,7 @@ void Menukeys::frame() {
   }
   // A frame the player did not place follows the page: it settles on the control the page would
   // offer first once the page's own controls have come in.
-  if (shown_ && !reachable(focus_.c_str())) placed_by_player_ = false;
+  if (shown_ && !reachable(focus_)) placed_by_player_ = false;
   if (shown_ && !placed_by_player_) move_focus(Step::None);
   draw_frame();
 }
@@ -128,16 +137,16 @@ void Menukeys::move_focus(Step step) {
   }
   const Placed* from = nullptr;
   for (const Placed& p : controls)
-    if (focus_ == p.name) from = &p;
+    if (focus_ == *p.name) from = &p;
   if (step == Step::None || !from) {
     // The level the menu has chosen, else the first control in order of preference.
     const std::string chosen = "Level" + std::to_string(Menu::Levelnumber);
     for (const Placed& p : controls)
-      if (chosen == p.name) {
-        focus_ = p.name;
+      if (chosen == *p.name) {
+        focus_ = *p.name;
         return;
       }
-    focus_ = controls.front().name;
+    focus_ = *controls.front().name;
     return;
   }
   const engine::Vec2 at = centre(from->rect);
@@ -151,12 +160,12 @@ void Menukeys::move_focus(Step step) {
     if (along <= 1) continue;
     // Straight on is preferred to off to the side.
     const float score = along + 2.5f * std::abs(d.x * dir.y - d.y * dir.x);
-    if (score < best) best = score, focus_ = p.name;
+    if (score < best) best = score, focus_ = *p.name;
   }
 }
 
 void Menukeys::press(const std::string& control) {
-  auto r = reachable(control.c_str());
+  auto r = reachable(control);
   engine::Input* in = engine::Input::current();
   if (!r || !in) return;
   in->feed_touch(kFinger, engine::TouchPhase::Began, centre(*r));
@@ -166,7 +175,7 @@ void Menukeys::press(const std::string& control) {
 void Menukeys::draw_frame() {
   engine::SceneObject* frame = frame_.get();
   if (!frame) return;
-  const auto r = shown_ ? reachable(focus_.c_str()) : std::nullopt;
+  const auto r = shown_ ? reachable(focus_) : std::nullopt;
   frame->set_active(r.has_value());
   if (!r) return;
   const float unit = static_cast<float>(engine::screen_width()) / 1280;

@@ -4,13 +4,16 @@
 // own put down on the control's centre, so every page answers it exactly as it answers a player's
 // finger. Only controls that are on the screen, settled and plainly visible can be framed (a
 // locked level or a page-turn button pointing nowhere is dimmed and skipped). The frame shows
-// once a key or the pad is used and goes when the mouse or a finger presses. Owns the frame
-// "Menufocus" and its finger; reads the controls' places.
+// once a key or the pad is used and goes when the mouse or a finger presses. The controls are the
+// pages' buttons and a tile for every level the menu data offers, found once (again only should one
+// go). Owns the frame "Menufocus" and its finger; reads the controls' places.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/screen/rect.hpp"
 
 class Menukeys : public engine::Behaviour {
  public:
@@ -24,12 +27,24 @@ class Menukeys : public engine::Behaviour {
 
  private:
   enum class Step { None, Left, Right, Up, Down };
+  struct Control {
+    std::string name;
+    engine::ObjectRef object;
+  };
+  struct Placed {
+    const std::string* name;
+    engine::Rect rect;
+  };
+  std::optional<engine::Rect> reachable(const std::string& name);
+  std::optional<engine::Rect> reachable(Control& control);
+  std::vector<Placed> reachable_controls();
   Step step_wanted();
   bool pad_stick_edge(float x, float y);
   void move_focus(Step step);
   void press(const std::string& control);
   void draw_frame();
 
+  std::vector<Control> controls_;  // in order of preference
   std::string focus_;
   bool shown_ = false;
   bool placed_by_player_ = false;

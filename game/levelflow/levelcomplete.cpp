@@ -12,6 +12,7 @@
 #include "engine/store/store_module.hpp"
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/menu_data.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/scoring.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr const char* kAsker = "Levelcomplete";
-constexpr int kLastLevel = 10;
 
 void slide_y(const char* name, float y, float delay) {
   if (engine::SceneObject* o = find_part(kAsker, name))
@@ -29,6 +29,12 @@ void slide_y(const char* name, float y, float delay) {
 
 engine::ScreenText* text_of(const engine::ObjectRef& ref) {
   return ref ? ref->get<engine::ScreenText>() : nullptr;
+}
+
+// The button `name`, kept from one frame to the next and found again only should it have gone.
+const engine::SceneObject* button(engine::ObjectRef& ref, const char* name) {
+  if (!ref) ref = engine::ObjectRef(engine::find(name));
+  return ref.get();
 }
 }  // namespace
 
@@ -39,6 +45,8 @@ void Levelcomplete::describe(engine::ClassBuilder<Levelcomplete>& c) {
 }
 
 void Levelcomplete::first_frame() {
+  button(next_, "Next");
+  button(restart_, "Restart");
   engine::ProgressStore& store = engine::store();
   // Only a run that reached its target stop and was not lost first is scored; anything else (a
   // direct load, a failed run) leaves the screen as the scene lays it out.
@@ -132,12 +140,14 @@ void Levelcomplete::Showad() {
 }
 
 void Levelcomplete::frame() {
-  if (pressed_now(engine::find("Next"))) {
-    // The menu opens on the next level only after a paid-out run, and there is none after the last.
+  if (pressed_now(button(next_, "Next"))) {
+    // The menu opens on the next level only after a paid-out run, and there is none after the last
+    // the menu offers.
     const int level = Leveltarget::currentlevel;
-    Menu::islevelcomplete = acted_ && level >= 1 && level < kLastLevel;
+    Menu::islevelcomplete = acted_ && level >= 1 && level < level_count();
     engine::load_scene("Menu");
   }
-  if (pressed_now(engine::find("Restart"))) engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
+  if (pressed_now(button(restart_, "Restart")))
+    engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
   // "share" only decorates.
 }

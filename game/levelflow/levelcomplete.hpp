@@ -2,8 +2,9 @@
 // on its first frame, and only when the store says the run was completed and not failed, it slides
 // the screen in, shows the base score, the total and the cash, pays the total into
 // "coinscollected" and unlocks the next level in "LevelsUnlocked"; every frame it answers "Next"
-// and "Restart". It reads the finished level through `Leveltarget.mee` and `currentlevel` and
-// writes `Menu.islevelcomplete`; it changes no other flag and no object outside its scene. The
+// and "Restart". It reads the finished level through `Leveltarget.mee` and `currentlevel` (and the
+// levels the menu offers, so that the last one's "Next" opens the main page) and writes
+// `Menu.islevelcomplete`; it changes no other flag and no object outside its scene. The
 // run's time and the best time come from the kept runs (runs.hpp).
 #pragma once
 #include <string>
@@ -39,4 +40,5 @@ class Levelcomplete : public engine::Behaviour {
 
  private:
   bool acted_ = false;
+  engine::ObjectRef next_, restart_;
 };

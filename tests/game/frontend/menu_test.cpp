@@ -128,7 +128,8 @@ TEST_F(MenuTest, TheLevelButtonsShowWhichLevelsAreUnlocked) {
     for (int n = 1; n <= 10; ++n) {
       const std::string name = "Level" + std::to_string(n);
       EXPECT_FLOAT_EQ(alpha(name), n <= unlocked ? 0.5f : 0.2f) << name;
-      EXPECT_FLOAT_EQ(obj(name)->position().y, Levels::upper_row(n) ? 0.65f : 0.35f) << name;
+      // Five to a page: three in the upper row, two in the lower.
+      EXPECT_FLOAT_EQ(obj(name)->position().y, (n - 1) % 5 < 3 ? 0.65f : 0.35f) << name;
     }
     EXPECT_FLOAT_EQ(alpha("Levelprevious"), 0.2f);
     EXPECT_FLOAT_EQ(alpha("Menubg"), 0);
@@ -302,10 +303,12 @@ TEST_F(MenuTest, SelectWithoutAChosenLevelStartsTheHighestUnlockedOne) {
   EXPECT_EQ(Menu::Levelnumber, 3);
 
   struct Case {
-    int chosen, unlocked, started;
+    int chosen, unlocked, levels, started;
   };
-  for (const Case& c : {Case{0, 3, 3}, Case{0, 0, 1}, Case{0, 99, 10}, Case{5, 3, 5}, Case{11, 4, 4}, Case{-2, 2, 2}})
-    EXPECT_EQ(level_to_start(c.chosen, c.unlocked), c.started) << c.chosen << " of " << c.unlocked;
+  for (const Case& c : {Case{0, 3, 10, 3}, Case{0, 0, 10, 1}, Case{0, 99, 10, 10}, Case{5, 3, 10, 5}, Case{11, 4, 10, 4},
+                        Case{-2, 2, 10, 2}, Case{11, 4, 11, 11}, Case{0, 99, 11, 11}, Case{0, 3, 0, 1}})
+    EXPECT_EQ(level_to_start(c.chosen, c.unlocked, c.levels), c.started)
+        << c.chosen << " of " << c.unlocked << " unlocked, " << c.levels << " levels";
 }
 
 TEST_F(MenuTest, APressInsideTwoElementsRunsBothRows) {
@@ -339,6 +342,10 @@ TEST_F(MenuTest, ThePageTurnButtonsMoveTheStripBetweenItsHalves) {
   EXPECT_EQ(Menu::Levelnumber, 7);
   tap("Upgradehome");
   seconds(2.5);
+  // Back on the second page, the way back stays bright (the keys skip a dimmed control).
+  EXPECT_FLOAT_EQ(obj("LevelsDrag")->position().x, -1);
+  EXPECT_FLOAT_EQ(alpha("Levelprevious"), 0.5f);
+  EXPECT_FLOAT_EQ(alpha("Levelnext"), 0.2f);
   tap("Levelprevious");
   seconds(1.5);
   EXPECT_FLOAT_EQ(obj("LevelsDrag")->position().x, 0);
