@@ -19,7 +19,7 @@ gently when slower), and it crosses the zone's front at a walk, so that the zone
 the train inside it. The points are thrown once the train has passed the junction's volume, and
 thrown again if they have not moved.
 
-    python3 tools/autopilot.py [--bin build/stopline] [--levels 1-10] [--trains 1-5]
+    python3 tools/autopilot.py [--bin build/stopline] [--levels 1-3,5] [--trains 1-5]
                                [--soak N] [--check-memory] [--max-frames-per-look N]
 
 prints one row per run (level, train, result, time left, score), the cash the runs paid (all
@@ -328,7 +328,7 @@ def number_list(text):
 def main(argv):
     ap = argparse.ArgumentParser(description="Drives levels to their end through the on-screen controls.")
     ap.add_argument("--bin", default=os.path.join(HERE, "..", "build", "stopline"))
-    ap.add_argument("--levels", default="1-10", help="level numbers, e.g. 1-3,5 (those that exist)")
+    ap.add_argument("--levels", help="level numbers, e.g. 1-3,5 (those that exist); every level by default")
     ap.add_argument("--trains", default="1-5")
     ap.add_argument("--soak", type=int, default=0, help="drive this many runs in one game and check it stays flat")
     ap.add_argument("--check-memory", action="store_true", help="with --soak: memory must stay flat too")
@@ -350,7 +350,7 @@ def main(argv):
     FRAME[0] = args.frame_dt
     MAX_TICK[0] = max(TICK, args.max_frames_per_look)
     files = level_files()
-    levels = [n for n in number_list(args.levels) if n in files]
+    levels = sorted(files) if args.levels is None else [n for n in number_list(args.levels) if n in files]
     trains = number_list(args.trains)
     if not levels or not trains or any(t not in range(1, 6) for t in trains):
         print("autopilot: no level or train to drive (levels %s, trains %s)" % (args.levels, args.trains), file=sys.stderr)
