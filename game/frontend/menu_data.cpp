@@ -1,6 +1,7 @@
 #include "game/frontend/menu_data.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
