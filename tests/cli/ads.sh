@@ -4,11 +4,11 @@
 # first interstitial has loaded shows none; once it has, the next choice shows one, and the first
 # touch only closes it. A more-games address that is not plain http or https is refused with a
 # message and nothing is opened.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 # content_with NAME JSON: a copy of the content whose config.json is JSON.
 content_with() {
-  cp -r "$TESTS/../content" "$WORK/$1"
+  copy_content "$WORK/$1"
   printf '%s\n' "$2" >"$WORK/$1/config.json"
 }
 

@@ -3,8 +3,8 @@
 # the distance to the stop's marker, the cue sounds once as the stop comes within braking
 # distance, and the "Stop" badge shows for a moment as the stop is counted. From level 4 it is off
 # until the player turns it on; the settings page's switch turns it on and off, and that is kept.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/level_runs.sh"
 
 # Level 1 to its first stop as the level tests drive it, watching the assist on the way.
 run_script level1 "set Menu.Trainnumber 1

@@ -2,7 +2,7 @@
 # The autopilot's own checks must be able to fail: a level it cannot finish in time is reported
 # as failed with exit code 1, a request for no level is refused, and the soak's check catches
 # open files or memory that grow from run to run.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 AUTOPILOT="$TESTS/../tools/autopilot.py"
 
 # Level 1 with a time limit no train can keep.

@@ -3,7 +3,7 @@
 # showcase volume on the first straight starts a showcase view (4 or 5) that ends after its
 # seconds; past the first stop the tunnel's two ends mark the train in and out of it; the run-in
 # volume further on marks the near finish.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 run_script volumes 'frames 2
 set Drag.Isbrake false

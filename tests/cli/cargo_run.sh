@@ -4,7 +4,7 @@
 # wagon stands at the first transfer point and the crane lifts the goods; train 1 at the same stop
 # swaps and places nothing, and its first passengers walk off. Cargofaults reports each bad piece
 # on one line naming the scene and the object, and runs on.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 drive_to_stop1='frames 2
 set Drag.Isbrake false

@@ -3,7 +3,7 @@
 # stops game time a second after its volume, the junction tutorial slows it to 0.05, the fail zone
 # reports the loss without a crash, the obstacle crashes the train with an explosion whose
 # particles fly, and a reload drives again.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 run_script run 'frames 2
 set Drag.Isbrake false

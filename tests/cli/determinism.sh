@@ -1,5 +1,5 @@
 # The same script and seed print the same dump, frame for frame.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 script='timescale 0.5\nseconds 3\nsetfield Ticker.Ticker.Period 0.25\nseconds 2\nprint field Ticker.Ticker.Beats\nprint field Stepper.Stepper.Steps\ndump\n'
 run_script one "$script" --scene Sandbox --seed 7 --data-dir "$WORK/a"

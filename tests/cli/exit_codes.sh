@@ -1,6 +1,6 @@
 # Exit codes and messages of the command line: 0 success, 1 a failed check, 2 bad arguments,
 # scripts or content, each with a message naming the file and line.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 "$BIN" --headless --frobnicate >"$WORK/a.out" 2>"$WORK/a.err"; code=$?
 expect_code badarg 2

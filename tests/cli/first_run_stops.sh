@@ -1,6 +1,6 @@
 # A new player's first drive: the test track opens with train 1, its cars and back sensor, and a
 # stop driven into zone 1 through the lever's flags is counted.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 run_script first 'frames 2
 expect scene == "Testtrack"

@@ -2,7 +2,7 @@
 # The texture generator the build runs: two runs draw the same bytes, and every texture that a scene
 # or a template names is drawn by it or kept in content/resources. The check reads a fresh run, not
 # content/generated, where a picture the generator no longer draws may linger from an earlier build.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 GEN=$(dirname "$BIN")/tools/make_textures
 CONTENT=$TESTS/../content

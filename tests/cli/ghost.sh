@@ -5,8 +5,8 @@
 # each stop came, then goes; the result screen shows the run's time beside the best. Switched
 # off, or with no run kept, there is no ghost and no label. The settings page's switch goes
 # between on and off, by a press or by the keys, and that is kept.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/level_runs.sh"
 
 keep() {
   mkdir -p "$WORK/$1/replays"

@@ -1,6 +1,6 @@
 # --help: every option of the usage line on a line of its own with what it does, then the scenes
 # of the content folder in use (the game's own, or --content's), the start-up scene marked.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 "$BIN" --help >"$WORK/help.out" 2>"$WORK/help.err"; code=$?
 expect_code help 0

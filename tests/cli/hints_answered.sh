@@ -3,7 +3,7 @@
 # gone never leaves the game slowed. In level 1: the lever hint slows the game to a tenth until a
 # key moves the lever; a lever hint nobody answers lets go once it has faded from sight; the brake
 # button pressed in the second between the brake volume and its stop means the game never stops.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 # The lever hint, answered by the Up key: time back at 1, the hint moved away, its finger off.
 run_script key_answers "load Level1

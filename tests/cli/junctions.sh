@@ -1,17 +1,16 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The junctions of Junctiontest driven as a player drives them, through the on-screen controls at
 # 1280 x 720: the points buttons "Left" and "Right", the points lever, and a junction passed
 # without a throw. The first junction point lies at z 240 on the straight approach (its movable
 # piece "Points1" out of line at x -2.5 until thrown to x 0); the loop line runs at x -4.5577 to
 # the second junction point at z 392.0945 ("Points2" out of line at x -2.0577 until thrown to
 # x -4.5577); the main line runs on at x 0 from z 444.19.
-# Usage: junctions.sh STOPLINE_BINARY TESTS_DIR
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-run() { "$bin" --headless --scene Junctiontest --screen 1280x720 --data-dir "$data" --script - ; }
+source "$(dirname "$0")/support/lib.sh"
+# run NAME: the script on standard input on Junctiontest at 1280 x 720, which must pass.
+run() {
+  run_script "$1" - --scene Junctiontest --screen 1280x720
+  expect_code "$1" 0
+}
 
 # The lever a third of the way up, by a finger on the knob (x 1152, y 100.8 at the bottom stop).
 # The level flow keeps the controls hidden for the first 3 s.
@@ -23,7 +22,7 @@ frames 1
 touch end 1 1152 150
 frames 1'
 
-run <<SCRIPT || fail "buttons"
+run buttons <<SCRIPT
 $drive
 # Before any junction, "Left" does nothing.
 tap Left
@@ -63,7 +62,7 @@ expect obj Body.x < 0.01
 expect obj Obstacle1.active == false
 SCRIPT
 
-run <<SCRIPT || fail "passing without a throw"
+run passing_without_a_throw <<SCRIPT
 $drive
 until field Pointssensor.Triggercheck.isleft == true within 30
 # Without a throw the train runs straight on into the blocked spur, where the obstacle that an
@@ -81,7 +80,7 @@ SCRIPT
 # The points lever: its knob "Controller" rests at x 0.18, y 0.1 (pixel 230.4, 72); it throws
 # left below 0.1 (128 px) and right above 0.26 (332.8 px); its band is y 0.05 to 0.15 (36 to 108
 # px) and x up to 0.4 (512 px), inside the lever's touch area (x 25.6 to 537.6, y 0 to 144).
-run <<SCRIPT || fail "points lever"
+run points_lever <<SCRIPT
 until time > 3.05
 # In the first 4 s nothing springs back: a knob let go off its rest stays where it is.
 touch begin 2 230 72
@@ -159,4 +158,4 @@ expect field Pointslever.Drag2.ishold == false
 expect obj Controller.x == 0.29
 touch end 6 520 72
 SCRIPT
-echo ok
+finish

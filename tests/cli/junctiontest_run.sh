@@ -11,7 +11,7 @@
 # 644.19, the rockfall's trigger 734.19 (rocks beside the line at x -7.5 and less), the fail zone
 # 864.19 (6 m deep), the other-train tutorial 964.19, the brake tutorial 1144.19, the front of
 # stop zone 1 1444.19 (its border volume 10 m on), the carriage 1544.19 (10 m long).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 # The lever's knob rests at x 1152, y 100.8 (the bottom stop); a finger takes it there and moves
 # it to y $1 (the lever's value is y / 720 - 0.14).

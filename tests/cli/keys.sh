@@ -1,17 +1,16 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The keyboard drives the on-screen controls as a finger does: Up and Down (W, S) move the speed
 # lever's knob, Space presses the brake button, Left and Right (A, D) the points buttons.
-# Usage: keys.sh STOPLINE_BINARY TESTS_DIR
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-run() { "$bin" --headless --screen 1280x720 --data-dir "$data" "$@" --script - ; }
+source "$(dirname "$0")/support/lib.sh"
+# run NAME ARGS...: the script on standard input at 1280 x 720, which must pass.
+run() {
+  run_script "$1" - --screen 1280x720 "${@:2}"
+  expect_code "$1" 0
+}
 
 # The lever: a press is a step of 0.02; held, it moves on at 0.2 a second after 0.3 s; the knob
 # goes with it on the screen.
-run --scene Screentest <<'SCRIPT' || fail "lever keys"
+run lever_keys --scene Screentest <<'SCRIPT'
 frames 2
 key down up
 frames 1
@@ -55,7 +54,7 @@ expect obj Accel.y == 0.14
 SCRIPT
 
 # The points buttons by key, after a junction volume, on Junctiontest.
-run --scene Junctiontest <<'SCRIPT' || fail "points keys"
+run points_keys --scene Junctiontest <<'SCRIPT'
 # The level flow keeps the controls hidden for the first 3 s.
 until time > 3.05
 key down left
@@ -78,11 +77,10 @@ frames 2
 key up d
 expect obj Points2.x == -4.5577
 SCRIPT
-echo ok
 
 # Escape presses the pause button, which the level draws in its GUI pass, and then the pause
 # menu's own close button (Start on a controller is bound to the same).
-run --scene Refereetest <<'SCRIPT' || fail "pause key"
+run pause_key --scene Refereetest <<'SCRIPT'
 until time > 3.5
 key down escape
 frames 2
@@ -98,4 +96,4 @@ frames 2
 expect flag Leveltarget.ispaused == false
 expect timescale == 1
 SCRIPT
-echo ok
+finish

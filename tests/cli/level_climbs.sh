@@ -9,9 +9,9 @@
 # steepest grade the generator allows, it starts up the hill again with the lever up; then it
 # throws the points of a junction on the raised line, takes the branch and stops at the raised
 # station, which completes the level.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
-source "$(dirname "$0")/support/level_descriptions.sh"
+source "$SUPPORT/level_descriptions.sh"
 GRAVITY=9.81
 RISE=6
 
@@ -50,7 +50,7 @@ expect_in nowhere "$WORK/nowhere.err" "--out needs a folder that exists"
 # The level that is driven: level line, a climb of RISE m at 1 in 40 (400 to 640 m), level line on
 # it, a descent back (1040 to 1280 m), level line, a second climb (1580 to 1820 m), a right junction
 # at 2020 m on the raised line and its station at 2450 m.
-cp -r "$TESTS/../content" "$WORK/content"
+copy_content "$WORK/content"
 describe "$WORK/climbs.json" "{\"line\": [{\"straight\": 400}, {\"climb\": 240, \"rise\": $RISE}, {\"straight\": 400},
   {\"climb\": 240, \"rise\": -$RISE}, {\"straight\": 300}, {\"climb\": 240, \"rise\": $RISE}, {\"straight\": 200},
   {\"junction\": \"right\"}, {\"straight\": 500}], \"stops\": [{\"at\": 2450}], \"nearfinish\": 2250, \"showcase\": [700]}"
@@ -61,7 +61,7 @@ expect_code generate 0
 # The stop zone's front, world z, from the summary's "fronts at [[x, z]]".
 stop_z=$(grep -o 'fronts at \[\[[^]]*' "$WORK/generate.out" | sed 's/.*, //')
 
-source "$(dirname "$0")/support/level_runs.sh"  # lever_full
+source "$SUPPORT/level_runs.sh"  # lever_full
 # Just off the lever's bottom stop: no brake, and a drive too weak to matter.
 coast='touch begin 1 1170 110
 frames 1

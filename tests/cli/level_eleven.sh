@@ -6,7 +6,7 @@
 # the arrows turn to, level 11's tile waits there behind its lock; completing level 10 opens it
 # (and "Next" goes on to it), the keys reach it and start it, and completing it pays its own
 # payout; its "Next", the last level's, opens the main page.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 COPY=$WORK/copy
 mkdir -p "$COPY"

@@ -4,9 +4,9 @@
 # passing train with too short a run or off its straight, a sea that comes up to the line, a road
 # crossing at a station, a bridge in a tunnel, a mood's lighting that is no yes or no. The same
 # level with its pieces where they fit is written.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
-source "$(dirname "$0")/support/level_descriptions.sh"
+source "$SUPPORT/level_descriptions.sh"
 
 BENT='"line": [{"straight": 600}, {"curve": 30, "radius": 300}, {"straight": 700}]'
 mkdir -p "$WORK/refused"

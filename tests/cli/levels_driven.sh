@@ -7,8 +7,8 @@
 # it as a player does. Each stop must be counted, its goods or
 # passengers handled, nothing may crash, and the level's target stop must be reached well within
 # its time limit.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/level_runs.sh"
 
 # The script that loads LEVEL and drives it with TRAIN.
 drive() {

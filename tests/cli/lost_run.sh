@@ -3,8 +3,8 @@
 # stop): the fail screen comes up, the driving controls it clears are off the screen, and the run
 # says nothing on stderr. Every control the fail screen looks for must be found under the name the
 # driving HUD gives it.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/losing.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/losing.sh"
 
 run_script lost "$LOSE_LEVEL1"'seconds 0.5
 expect obj Levelfail.active == true

@@ -4,8 +4,8 @@
 # only closes it), train 1's select button in the showroom, the loading screen, level 1 driven to
 # its target stop, the level complete screen (an ad again) and its "Next", and back in the menu
 # the showroom open on level 2, now unlocked, with the cash paid.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/level_runs.sh"
 
 script="until scene == \"Menu\" within 10
 expect obj Cash.text == \"0\"

@@ -2,7 +2,7 @@
 # One play-through pays for the showroom: every level completed once, by a driver fast enough to
 # earn the better multiplier, leaves more cash than the four trains for sale cost together
 # (25000 + 50000 + 75000 + 100000, each bought only while the balance is greater than its price).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 python3 "$TESTS/../tools/autopilot.py" --bin "$BIN" --trains 1 >"$WORK/run.out" 2>"$WORK/run.err"
 code=$?
 expect_code run 0

@@ -5,10 +5,10 @@
 # at stop 2, every way of losing the run starting one failure routine. On copies of Crashtest named
 # as levels 1 to 4 (its hint volumes in a row): the pause menu and the hints of each level. The
 # copies and the placeholder result and menu scenes live in a copy of the content folder.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 CONTENT=$WORK/content
-cp -r "$TESTS/../content" "$CONTENT"
+copy_content "$CONTENT"
 for n in 1 2 3; do cp "$CONTENT/scenes/Crashtest.json" "$CONTENT/scenes/Level$n.json"; done
 # Level 4 has a stand-in fail screen that counts its first frames.
 sed 's/{"name": "Leveltarget",/{"name": "Levelfail", "components": [{"class": "Counter"}]},\n  &/' \

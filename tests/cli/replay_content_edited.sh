@@ -4,8 +4,8 @@
 # left them: a copy of the content with its times kept records a run, which plays again from that
 # copy, still plays after a file's time alone has changed (a checkout, a copy), and is refused with
 # its message once a file's bytes have changed since the build.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/losing.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/losing.sh"
 
 cp -a "$TESTS/../content" "$WORK/content"
 [[ -f $WORK/content/generated/content_version.json ]] || fail "the build wrote no content version"

@@ -4,7 +4,7 @@
 # refused at once with exit 2 and a message that names the file and the field; nothing aborts,
 # nothing runs for long or takes the memory its numbers ask for. Each case spoils one field of a
 # sound file, which itself gets as far as the content check (it was made for other content).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 python3 - "$WORK" <<'EOF'
 import copy, json, sys

@@ -6,9 +6,9 @@
 # rockfall, replays the same, and so does a lost run. Only the last ten runs and the fastest
 # completed one per level and train are kept. A replay of other content, a damaged one, and a
 # doctored one are refused or found out, and a replay never touches the player's progress.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/losing.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/losing.sh"
+source "$SUPPORT/level_runs.sh"
 root=$(cd "$TESTS/.." && pwd)
 
 replays() { ls "$1/replays" 2>/dev/null | sort; }

@@ -4,10 +4,10 @@
 # the next level in the showroom, whose select button goes through the loading screen; a failed
 # run leaves the screen inert. On a copy of the content with level-named scenes (the crash test
 # line as Level4 and Level5).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 CONTENT=$WORK/content
-cp -r "$TESTS/../content" "$CONTENT"
+copy_content "$CONTENT"
 cp "$CONTENT/scenes/Crashtest.json" "$CONTENT/scenes/Level4.json"
 cp "$CONTENT/scenes/Crashtest.json" "$CONTENT/scenes/Level5.json"
 

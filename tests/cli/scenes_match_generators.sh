@@ -5,7 +5,7 @@
 # lingers in the checkout with no generator left to make it is named. The generators run in a
 # folder of their own and write nothing into the checkout. Then the comparison is shown to catch
 # each kind of fault, on a copy with one of each.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 TOOLS=$TESTS/../tools
 CONTENT=$TESTS/../content

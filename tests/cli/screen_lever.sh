@@ -1,17 +1,17 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The speed lever and brake button of the driving HUD in Screentest, driven by scripted touches
 # at 1280 x 720; then the screen-width sizing at other --screen sizes.
-# Usage: screen_lever.sh STOPLINE_BINARY TESTS_DIR
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/lib.sh"
+# run NAME SIZE: the script on standard input on Screentest at SIZE, which must pass.
+run() {
+  run_script "$1" - --scene Screentest --screen "$2"
+  expect_code "$1" 0
+}
 
 # The lever's panel covers x 1100.8 to 1240.8 and y 72 to 312, its touch area x 1060.8 to 1280.8
 # and y 0 to 432; the brake button x 921.6 to 1041.6, y 72 to 192; the knob's stops are 0.14 and
 # 0.34 (y 100.8 and 244.8).
-"$bin" --headless --scene Screentest --screen 1280x720 --data-dir "$data" --script - <<'SCRIPT' || fail "lever script"
+run lever 1280x720 <<'SCRIPT'
 frames 2
 expect flag Drag.Isbrake == true
 expect flag Drag.Issteambrake == false
@@ -82,7 +82,7 @@ SCRIPT
 
 # Quick flicks whose fingers overshoot the lever's panel: the first move already lies beyond the
 # panel's end (above, to the side, below), and the finger lifts off further out still.
-"$bin" --headless --scene Screentest --screen 1280x720 --data-dir "$data" --script - <<'SCRIPT' || fail "lever flicks"
+run lever_flicks 1280x720 <<'SCRIPT'
 frames 2
 touch begin 1 1152 100
 frames 1
@@ -123,7 +123,7 @@ expect field Leverarea.Drag.ishold == false
 SCRIPT
 
 probe() {
-  "$bin" --headless --scene Screentest --screen "$1" --data-dir "$data" --script - <<SCRIPT || fail "probe at $1"
+  run "probe_$1" "$1" <<SCRIPT
 frames 1
 expect obj Probe.rect.x == 0
 expect obj Probe.rect.y == 0
@@ -137,12 +137,12 @@ probe 640x480 100 50
 probe 1280x720 200 100
 probe 1280x1600 200 100
 
-out=$("$bin" --headless --scene Screentest --screen 1000x700 --data-dir "$data" --script - <<'SCRIPT'
+run text_sizes 1000x700 <<'SCRIPT'
 frames 1
 print obj Text35.fontsize
 print obj Text40.fontsize
 print obj Text50.fontsize
 SCRIPT
-) || fail "text sizes"
+out=$(cat "$WORK/text_sizes.out")
 [ "$(echo $out)" = "28 25 20" ] || fail "text sizes on 1000 px: $out"
-echo ok
+finish

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # The script runner reads an audio source's state: `obj NAME.playing`.
-set -euo pipefail
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-"$bin" --headless --scene Soundtest --data-dir "$data" --script - <<'SCRIPT'
+source "$(dirname "$0")/support/lib.sh"
+
+run_script playing - --scene Soundtest <<'SCRIPT'
 expect obj Audiomanager.playing == false
 set Move.Speed 40
 frames 2
@@ -14,3 +12,5 @@ set Move.Speed 0
 frames 1
 expect obj Audiomanager.playing == false
 SCRIPT
+expect_code playing 0
+finish

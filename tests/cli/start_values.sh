@@ -1,6 +1,6 @@
 # A dump at start-up lists every game flag with its value at process start: false, 0, the null
 # text, no instance, 6 for the camera height and train 1.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 run_script dump 'dump\n' --scene Sandbox --data-dir "$WORK/d"
 expect_code dump 0

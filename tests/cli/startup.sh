@@ -3,7 +3,7 @@
 # its logo fading in, "Menu" 3 s after that, showing the cash. A first start writes the seven defaults, the start marker and the sound
 # setting; a later one leaves the player's values alone, odd ones included, and does not write the
 # marker again.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/support/lib.sh"
 
 # At 60 frames a second the start-up scene's first frame is frame 1: "Premenu" comes in at the end
 # of frame 151 (2.5 s on) and "Menu" 3 s of "Premenu" later, at the end of frame 332.

@@ -1,8 +1,8 @@
 # The progress store across processes: values written in one run are read in the next, a value
 # written just before the process is killed survives, two games on one folder never lose a write
 # without the second being told on its screen, and a damaged file is set aside unchanged.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/losing.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/losing.sh"
 
 data="$WORK/data"
 run_script write 'pref int LevelsUnlocked 3\npref text Train2 "true"\n' --data-dir "$data"

@@ -4,8 +4,8 @@
 # the readout, the badge, the ghost nor its labels. And they only ever show: level 1 driven twice
 # with both on (the second run with the first's ghost beside it) and twice with both off goes
 # through the same world at every stop, by the hashes its kept runs hold.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/level_runs.sh"
+source "$(dirname "$0")/support/lib.sh"
+source "$SUPPORT/level_runs.sh"
 
 off='pref text Assist "Off"
 pref text Ghost "Off"

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Two identical headless runs of the test track, train 3 driven through the lever's flags into
 # zone 1 and on, print identical positions, speeds and dumps; and the run itself passes its checks.
-set -euo pipefail
-bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cat >"$work/run.txt" <<'SCRIPT'
+source "$(dirname "$0")/support/lib.sh"
+
+cat >"$WORK/run.txt" <<'SCRIPT'
 set Menu.Trainnumber 3
 load Testtrack
 frames 2
@@ -34,12 +32,9 @@ print obj Tyre1.speed
 dump
 SCRIPT
 for i in 1 2; do
-  "$bin" --headless --scene Blank --script "$work/run.txt" --data-dir "$work/data$i" >"$work/out$i.txt"
+  run_script "run$i" - --scene Blank <"$WORK/run.txt"
+  expect_code "run$i" 0
 done
-if ! cmp -s "$work/out1.txt" "$work/out2.txt"; then
-  echo "the two runs differ:"
-  diff "$work/out1.txt" "$work/out2.txt" | head -20
-  exit 1
-fi
-grep -q '"Move.finishcount":1' "$work/out1.txt" || { echo "no stop was counted"; cat "$work/out1.txt"; exit 1; }
-echo "identical runs"
+cmp -s "$WORK/run1.out" "$WORK/run2.out" || fail "the two runs differ: $(diff "$WORK/run1.out" "$WORK/run2.out" | head -20)"
+expect_in run1 "$WORK/run1.out" '"Move.finishcount":1'
+finish

@@ -3,14 +3,9 @@
 # drag up the speed lever releases the brake and the train moves off. The mouse and the game take
 # turns: the game prints its brake (on: it stands ready) and then the lever's hold once it has felt
 # the press, and the mouse waits for each line, so a slow machine changes only how long it takes.
-set -uo pipefail
-bin=$1
-for tool in xvfb-run xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-cat >"$data/drive.txt" <<'SCRIPT'
+source "$(dirname "$0")/support/lib.sh"
+needs xvfb-run xdotool
+cat >"$WORK/drive.txt" <<'SCRIPT'
 frames 5
 print flag Drag.Isbrake
 until field Leverarea.Drag.ishold == true within 120
@@ -22,20 +17,20 @@ until flag Move.Speed > 4 within 120
 SCRIPT
 # The lever's touch area spans x 1101..1240 and y 72..311 from the bottom on a 1280 x 720 screen;
 # X counts y from the top.
-cat >"$data/run.sh" <<RUN
-source "$(cd "$(dirname "$0")" && pwd)/support/waits.sh"
-"$bin" --scene Testtrack --data-dir "$data" --screen 1280x720 --script "$data/drive.txt" >"$data/out.txt" 2>"$data/err.txt" &
+cat >"$WORK/run.sh" <<RUN
+source "$SUPPORT/waits.sh"
+"$BIN" --scene Testtrack --data-dir "$WORK" --screen 1280x720 --script "$WORK/drive.txt" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 pid=\$!
 stop() { kill \$pid 2>/dev/null; wait \$pid; exit 1; }
-wait_for_line "$data/out.txt" 1 true 120 \$pid || stop
+wait_for_line "$WORK/out.txt" 1 true 120 \$pid || stop
 wid=\$(timeout 60 xdotool search --sync --name '^Stopline\$' | head -1)
 [[ -n "\$wid" ]] || { echo "the window never appeared"; stop; }
 xdotool mousemove --window "\$wid" 1170 620 mousedown 1
-wait_for_line "$data/out.txt" 2 true 120 \$pid || stop
+wait_for_line "$WORK/out.txt" 2 true 120 \$pid || stop
 for y in 600 560 520 480 440 420 400; do xdotool mousemove --window "\$wid" 1170 \$y; done
 wait \$pid
 RUN
-bash "$(dirname "$0")/support/run_in_xvfb.sh" "$data/err.txt" "$data/run.sh"
+bash "$SUPPORT/run_in_xvfb.sh" "$WORK/err.txt" "$WORK/run.sh"
 code=$?
-if [[ $code -ne 0 ]]; then echo "windowed run exited $code"; cat "$data/err.txt"; exit 1; fi
-echo "drove the train with the mouse"
+[[ $code -eq 0 ]] || give_up "windowed run exited $code: $(cat "$WORK/err.txt")"
+finish
