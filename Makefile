@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # start-up scene named in content/config.json.
 ARGS ?=
 
-.PHONY: all deps run test bench fuzz autopilot soak clean configure scenes
+.PHONY: all deps run test bench fuzz autopilot soak clean configure scenes lint
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -42,6 +42,11 @@ soak: all
 # was left unmade.
 scenes: deps
 	@python3 tools/make_scenes.py --jobs $(JOBS)
+
+# clang-tidy with the checks of .clang-tidy over the project's own sources, using the release build's
+# compile commands, a file per job (scripts/lint.sh); a finding fails it.
+lint: all
+	@bash scripts/lint.sh $(BUILD) $(JOBS)
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -60,7 +60,9 @@ bool lever_plate(const std::string& file) {
   // Over the scale, the sign of what pushing the lever up does.
   stamp(c, icon::faster(mark_x + 12 * S, 25 * S, 13 * S), Rgba{86, 214, 96, 255}, 2 * S);
   // Two rivets in the free corners.
-  for (auto [rx, ry] : {std::pair{17.0f, 18.0f}, std::pair{124.0f, 221.0f}}) {
+  // Named, not bound: clang 14, which clang-tidy runs on, cannot capture a structured binding.
+  for (std::pair<float, float> rivet : {std::pair{17.0f, 18.0f}, std::pair{124.0f, 221.0f}}) {
+    const float rx = rivet.first, ry = rivet.second;
     paint(c, [&](float x, float y) { return disc(x, y, rx * S, ry * S, 3.4f * S); }, Rgba{150, 108, 20, 255});
     paint(c, [&](float x, float y) { return disc(x, y, (rx - 0.7f) * S, (ry - 0.7f) * S, 2 * S); }, Rgba{255, 236, 160, 255});
   }

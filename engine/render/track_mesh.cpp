@@ -82,6 +82,7 @@ std::shared_ptr<const MeshData> build_track_mesh(const TrackPiece& piece) {
   const float len = piece.arc_length();
   if (len <= 0) return m;
   const bool bends = piece.kind == "arc" || piece.kind == "slope";
+  // NOLINTNEXTLINE(bugprone-narrowing-conversions): clang-tidy 14 takes the infinity here for a narrowing.
   const float step = bends ? kCurveStep : kEndless, far_step = bends ? kFarCurveStep : kEndless;
   const int tiles = std::max(1, static_cast<int>(std::lround(len / kTileLength)));
   const Box ballast{0, 1.6f, -0.25f, 0.05f, true};  // just above the ground
