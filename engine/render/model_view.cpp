@@ -1,12 +1,14 @@
 #include "engine/render/model_view.hpp"
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 
 #include "engine/core/clips.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene_start.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_data.hpp"
@@ -27,6 +29,11 @@ struct ModelCache {
     std::string parts;  // the name its meshes and images are registered under
   };
   std::map<std::string, File> files;  // by the file's path
+  // The files that asked paths came to within one frame or one scene's build: a scene's hundreds
+  // of placements of a few dozen models look at the disk once a model, not once a placement. A
+  // file edited during the run is still seen from the next frame or scene on.
+  std::uint64_t looked_in_frame = ~std::uint64_t{0};
+  std::map<std::string, std::string, std::less<>> looked;  // asked path -> the file's path
   // The objects that living placements have built, for kModelObjectBudget.
   std::size_t objects = 0;
   // By what a fault is about (a file, a refused path, the budget): the placement that said it. While
@@ -106,7 +113,18 @@ void register_clips(const std::string& path, const Model& model) {
 // The model cache of the current runtime, made on first use.
 std::shared_ptr<ModelCache> runtime_cache() {
   std::shared_ptr<void>& slot = resources().kept["models"];
-  if (!slot) slot = std::make_shared<ModelCache>();
+  if (!slot) {
+    slot = std::make_shared<ModelCache>();
+    // Each scene's build looks afresh, even when no frame ran between two loads.
+    static const bool forgets_at_scene_start = [] {
+      on_scene_start([] {
+        if (auto it = resources().kept.find("models"); it != resources().kept.end() && it->second)
+          std::static_pointer_cast<ModelCache>(it->second)->looked_in_frame = ~std::uint64_t{0};
+      });
+      return true;
+    }();
+    (void)forgets_at_scene_start;
+  }
   return std::static_pointer_cast<ModelCache>(slot);
 }
 
@@ -117,7 +135,24 @@ struct Found {
   std::string subject;  // what the fault is about; empty when it was said already (a missing file)
 };
 
+Found found_in(const ModelCache::File& f, const std::string& key) {
+  Found out;
+  out.model = f.model;
+  out.parts = f.parts;
+  out.error = f.error;
+  out.subject = "file " + key;
+  return out;
+}
+
 Found find(ModelCache& cache, const std::string& path) {
+  const std::uint64_t frame = Runtime::current().clock.frame_count();
+  if (cache.looked_in_frame != frame) {
+    cache.looked.clear();
+    cache.looked_in_frame = frame;
+  }
+  if (auto seen = cache.looked.find(path); seen != cache.looked.end()) {
+    if (auto f = cache.files.find(seen->second); f != cache.files.end()) return found_in(f->second, seen->second);
+  }
   Found out;
   std::string refusal;
   auto file = resources().locate(path, {".glb"}, true, &refusal);
@@ -148,11 +183,8 @@ Found find(ModelCache& cache, const std::string& path) {
       f.error = key + ": " + f.error;
     }
   }
-  out.model = f.model;
-  out.parts = f.parts;
-  out.error = f.error;
-  out.subject = "file " + key;
-  return out;
+  cache.looked[path] = key;
+  return found_in(f, key);
 }
 
 // True when `self` is the one to say the fault about `subject`: no placement that said it lives.
