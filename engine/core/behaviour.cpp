@@ -19,7 +19,7 @@ bool knows_method(const Behaviour& b, std::string_view name) {
 }
 }  // namespace
 
-bool Behaviour::is_live() const { return enabled_ && created_ && object() && object()->active(); }
+bool Behaviour::is_live() const { return enabled_ && created_ && object_active_; }
 
 void Behaviour::set_enabled(bool on) {
   if (on == enabled_) return;
@@ -52,7 +52,7 @@ void Behaviour::call_method(std::string_view name) {
 
 void Behaviour::start_routine(Routine routine) {
   if (!object() || !Scheduler::current()) return;
-  Scheduler::current()->start(object()->id(), std::move(routine));
+  Scheduler::current()->start(object()->id(), std::move(routine), this);
 }
 
 void Behaviour::stop_routines() {

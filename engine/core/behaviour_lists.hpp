@@ -52,6 +52,9 @@ class BehaviourList {
       if (own && own->at == at) {
         b = own->behaviour;
         ++i;
+        // The behaviours lie all over the heap and each call reads one: ask for one a few places
+        // ahead while this one runs, so a long list walks at the memory's pace, not its latency.
+        if (i + kAhead < entries_.size()) prefetch(entries_[i + kAhead].behaviour);
       }
       if (arrived && arrived->at == at && arrived->behaviour) b = arrived->behaviour;
       last = at;
@@ -67,6 +70,13 @@ class BehaviourList {
     Behaviour* behaviour;  // null: taken off during a walk
   };
   static bool before(const ListPlace& a, const Entry& e) { return a < e.at; }
+  static constexpr std::size_t kAhead = 12;
+  static void prefetch(const Behaviour* b) {
+    if (!b) return;
+    // Its first two cache lines: the class's table and the flags a pass reads.
+    __builtin_prefetch(b);
+    __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
+  }
   void tidy();
 
   std::vector<Entry> entries_;   // in creation order

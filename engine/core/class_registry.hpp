@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/arena.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/curve.hpp"
 #include "engine/core/values.hpp"
@@ -140,7 +141,7 @@ class ClassRegistry {
     }
     ClassInfo* raw = info.get();
     info->make = [raw]() -> std::shared_ptr<Component> {
-      auto c = std::make_shared<T>();
+      auto c = std::allocate_shared<T>(ArenaAllocator<T>{});
       c->info_ = raw;
       return c;
     };

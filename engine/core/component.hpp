@@ -34,9 +34,14 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // This component as a behaviour, or null; cheaper than a cast in the frame's walks.
   Behaviour* as_behaviour() const { return behaviour_; }
+  // Its object lives and is active in the hierarchy (read without reading the object).
+  bool on_active_object() const { return object_active_; }
 
  protected:
   Behaviour* behaviour_ = nullptr;
+  // Its object is active in the hierarchy: kept by the object whenever that changes, so that a
+  // pass asking each behaviour whether it is live never reads the object itself.
+  bool object_active_ = false;
 
  private:
   friend class SceneObject;

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/class_registry.hpp"
 #include "engine/core/flags.hpp"
+#include "engine/core/kept_ref.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"

@@ -12,6 +12,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/arena.hpp"
+
 namespace engine {
 
 class Routine {
@@ -24,6 +26,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+    // Frames live beside the behaviours that run them (arena.hpp).
+    static void* operator new(std::size_t bytes) { return arena_allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { arena_free(frame, bytes); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

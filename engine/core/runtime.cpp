@@ -31,6 +31,7 @@ Runtime::~Runtime() {
   world.before_removal = nullptr;
   world.clear_all();
   scheduler.clear();
+  found_modules_.clear();
   modules_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -44,6 +45,7 @@ bool Runtime::exists() { return g_current != nullptr; }
 
 Module& Runtime::add_module(std::unique_ptr<Module> m) {
   modules_.push_back(std::move(m));
+  found_modules_.clear();
   return *modules_.back();
 }
 

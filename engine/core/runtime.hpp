@@ -95,11 +95,17 @@ class Runtime {
   Display display;
 
   Module& add_module(std::unique_ptr<Module> m);
+  // The first module that is a T, or null; looked for once per T (until a module is added), as
+  // behaviours and components ask for theirs every frame.
   template <class T>
   T* module() const {
+    for (const FoundModule& f : found_modules_)
+      if (f.type == &kModuleKey<T>) return static_cast<T*>(f.as);
+    T* found = nullptr;
     for (const auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    found_modules_.push_back({&kModuleKey<T>, found});
+    return found;
   }
 
   void app_paused(bool paused);
@@ -114,6 +120,13 @@ class Runtime {
 
   RuntimeOptions options_;
   std::vector<std::unique_ptr<Module>> modules_;
+  template <class T>
+  static constexpr char kModuleKey = 0;
+  struct FoundModule {
+    const void* type;
+    void* as;
+  };
+  mutable std::vector<FoundModule> found_modules_;  // emptied when a module is added
   std::string scene_name_;
   std::optional<std::filesystem::path> pending_load_;
   int screen_w_ = 1280, screen_h_ = 720;

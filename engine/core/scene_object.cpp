@@ -37,21 +37,27 @@ SceneObject::~SceneObject() {
   for (auto& c : components_) {
     c->detached();
     c->object_ = nullptr;
+    c->object_active_ = false;
   }
   living().erase(id_);
 }
 
-bool SceneObject::active() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_self_) return false;
-  return true;
+void SceneObject::refresh_active() {
+  const bool now = active_self_ && (!parent_ || parent_->active_);
+  active_ = now;
+  for (auto& c : components_) c->object_active_ = now;
+  for (SceneObject* child : children_)
+    if (child->active_ != (child->active_self_ && now)) child->refresh_active();
 }
 
 void SceneObject::set_active(bool on) {
   if (on == active_self_) return;
   bool was = active();
   active_self_ = on;
-  if (was != active()) propagate_activation(was);
+  refresh_active();
+  if (was == active()) return;
+  if (World* w = World::current()) w->note_change();
+  propagate_activation(was);
 }
 
 void SceneObject::propagate_activation(bool was_active) {
@@ -94,6 +100,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
   }
   parent_ = new_parent;
   if (parent_) parent_->children_.push_back(this);
+  refresh_active();
   has_shown_ = false;
   mark_moved();
   propagate_hierarchy_change();
@@ -105,7 +112,9 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
     local_rotation_ = glm::normalize(local_rotation_);
     mark_moved();
   }
-  if (was != active()) propagate_activation(was);
+  if (was == active()) return;
+  if (World* w = World::current()) w->note_change();
+  propagate_activation(was);
 }
 
 void SceneObject::mark_moved() {
@@ -250,7 +259,9 @@ Vec3 SceneObject::to_world_direction(const Vec3& local) const { return rotation(
 
 Component* SceneObject::add_component(std::shared_ptr<Component> c) {
   c->object_ = this;
+  c->object_active_ = active_;
   components_.push_back(std::move(c));
+  found_.clear();
   Component* raw = components_.back().get();
   if (created_) {
     // Added to a living object: it joins the lifecycle at once.

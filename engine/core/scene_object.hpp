@@ -10,12 +10,17 @@
 // parent marks the object and its subtree stale, and a read recomputes only what is stale (from
 // the nearest fresh ancestor down). A stale object's descendants are always stale too, so marking
 // stops at the first one that already is. Objects are read and moved from one thread only.
+//
+// Whether an object is active in the hierarchy is kept too, set for the whole subtree the moment
+// its own flag or its parent changes and before any component hears of it; its components are
+// told at once, so neither an object nor a behaviour walks up its ancestors to answer.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/arena.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/values.hpp"
 
@@ -38,7 +43,7 @@ class SceneObject {
 
   // Active: its own flag, and in the hierarchy (its own and all its ancestors').
   bool active_self() const { return active_self_; }
-  bool active() const;
+  bool active() const { return active_; }
   void set_active(bool on);
 
   SceneObject* parent() const { return parent_; }
@@ -91,19 +96,19 @@ class SceneObject {
   Component* add_component(std::shared_ptr<Component> c);
   template <class T, class... A>
   T* add(A&&... args) {
-    return static_cast<T*>(add_component(std::make_shared<T>(std::forward<A>(args)...)));
+    return static_cast<T*>(add_component(std::allocate_shared<T>(ArenaAllocator<T>{}, std::forward<A>(args)...)));
   }
+  // The first component that is a T, or null. The answer for each T is looked for once and kept
+  // until a component is added, so asking every frame costs a short scan of what was asked.
   template <class T>
   T* get() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return static_cast<T*>(found<T>().as);
   }
   template <class T>
   std::shared_ptr<T> get_shared() const {
-    for (const auto& c : components_)
-      if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
-    return nullptr;
+    const Found& f = found<T>();
+    if (!f.as) return nullptr;
+    return std::shared_ptr<T>(components_[f.index], static_cast<T*>(f.as));
   }
 
   // Survives scene loads (with its children).
@@ -119,6 +124,8 @@ class SceneObject {
  private:
   friend class World;
   void propagate_activation(bool was_active);
+  // Sets `active_` (and its components' copies) in this subtree from the flags and the parent's.
+  void refresh_active();
   void propagate_hierarchy_change();
   // Marks this object and its subtree stale: the world transform (and with it the shown one), or
   // the shown one alone.
@@ -129,6 +136,7 @@ class SceneObject {
 
   std::uint64_t id_;
   bool active_self_ = true;
+  bool active_ = true;  // in the hierarchy
   bool survives_loads_ = false;
   bool destroy_pending_ = false;
   bool created_ = false;  // creation calls delivered
@@ -149,6 +157,29 @@ class SceneObject {
   mutable Mat4 shown_matrix_{1.0f};
   mutable Quat shown_world_rotation_{1, 0, 0, 0};
   std::vector<std::shared_ptr<Component>> components_;
+
+  // What get<T> found for each T asked about (null `as`: none); emptied when a component comes.
+  template <class T>
+  static constexpr char kTypeKey = 0;
+  struct Found {
+    const void* type;
+    void* as;  // the component as a T*
+    std::size_t index;
+  };
+  mutable std::vector<Found> found_;
+  template <class T>
+  const Found& found() const {
+    for (const Found& f : found_)
+      if (f.type == &kTypeKey<T>) return f;
+    Found f{&kTypeKey<T>, nullptr, 0};
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (T* t = dynamic_cast<T*>(components_[i].get())) {
+        f.as = t;
+        f.index = i;
+        break;
+      }
+    return found_.emplace_back(f);
+  }
 };
 
 }  // namespace engine

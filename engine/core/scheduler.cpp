@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 
@@ -135,6 +136,7 @@ void Scheduler::call(Behaviour& target, std::string name, float delay, float per
   e.due = now() + std::max(0.0f, delay);
   e.target = target.weak_from_this();
   e.target_raw = &target;
+  if (const ClassInfo* info = target.class_info()) e.call = info->method(name);
   e.method = std::move(name);
   e.period = period;
   add(std::move(e));
@@ -167,7 +169,7 @@ bool Scheduler::has_call(const Behaviour& target, std::string_view name) const {
   return false;
 }
 
-void Scheduler::start(std::uint64_t object_id, Routine routine) {
+void Scheduler::start(std::uint64_t object_id, Routine routine, const Component* owner) {
   Routine::Handle h = routine.release();
   if (!h) return;
   ++resuming_;
@@ -181,6 +183,7 @@ void Scheduler::start(std::uint64_t object_id, Routine routine) {
     Entry e;
     e.object_id = object_id;
     e.routine = h;
+    e.target_raw = owner;
     e.due = h.promise().wake_at;
     e.wait_frame = h.promise().wait_frame;
     e.frame = clock_.frame_count();
@@ -239,19 +242,39 @@ void Scheduler::resume(const Ticket& t) {
   }
   Entry& e = slots_[slot];
   auto target = e.target.lock();
-  if (!target || !target->object() || !target->object()->active()) {
+  if (!target || !target->on_active_object()) {
     release(slot);
     return;
   }
-  const std::string method = e.method;
   // A repeating call is due again a period on, but not in this frame: the due set is fixed.
+  const std::function<void(Component&)>* call = e.call;
+  std::string method = call ? std::string() : e.method;
   if (e.period > 0) {
     e.due += e.period;
     queue(slot);
   } else {
     release(slot);
   }
-  static_cast<Behaviour&>(*target).call_method(method);
+  if (call)
+    (*call)(*target);
+  else
+    static_cast<Behaviour&>(*target).call_method(method);  // says once that there is no such method
+}
+
+void Scheduler::prefetch_ahead(const std::vector<Ticket>& due, std::size_t i) const {
+  // In two steps: a slot far ahead, then, once it has had time to come, what that slot runs.
+  if (i + 8 < due.size()) __builtin_prefetch(&slots_[due[i + 8].slot]);
+  if (i + 4 < due.size()) {
+    const Entry& e = slots_[due[i + 4].slot];
+    // The first two cache lines of each: where a routine's frame or a behaviour keeps what it
+    // reads first lies anywhere in them.
+    auto lines = [](const void* p) {
+      __builtin_prefetch(p);
+      __builtin_prefetch(static_cast<const char*>(p) + 64);
+    };
+    if (e.routine) lines(e.routine.address());
+    if (e.target_raw) lines(e.target_raw);
+  }
 }
 
 void Scheduler::run_due() {
@@ -284,8 +307,10 @@ void Scheduler::run_due() {
     timed_.pop_back();
   }
   ++resuming_;
-  for (const Ticket& w : due)
-    if (valid(w)) resume(w);  // not cancelled by something that ran before it
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    prefetch_ahead(due, i);
+    if (valid(due[i])) resume(due[i]);  // not cancelled by something that ran before it
+  }
   --resuming_;
   bury_routines();
   due.swap(due_);

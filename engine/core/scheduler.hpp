@@ -42,7 +42,9 @@ class Scheduler {
   void after(float delay, std::function<void()> fn);
 
   // Runs the routine on the object up to its first wait; keeps it if it is not finished.
-  void start(std::uint64_t object_id, Routine routine);
+  // `owner`, the behaviour that starts it, is what the routine will read when it wakes (kept to
+  // have the memory bring it ahead of time; never called).
+  void start(std::uint64_t object_id, Routine routine, const Component* owner = nullptr);
   void stop_routines(std::uint64_t object_id);
   std::size_t routine_count() const;
 
@@ -54,24 +56,29 @@ class Scheduler {
   void run_due();
 
  private:
-  struct Entry {
+  // What resuming a routine or checking an item reads comes first, in the slot's first cache
+  // line; a frame runs thousands of them, and the rest of the slot stays out of the cache.
+  struct alignas(64) Entry {
     std::uint64_t seq = 0;  // schedule order, kept for the entry's whole life
     std::uint32_t generation = 0;  // grows when the slot is freed, so stale items are known
     bool live = false;
-    std::uint64_t object_id = 0;
-    bool indexed = false;  // listed under its object
-    std::size_t index_place = 0;  // its place in its object's list
-    double due = 0;
     bool wait_frame = false;
+    bool indexed = false;  // listed under its object
+    double due = 0;
     std::uint64_t frame = 0;  // frame in which a frame wait began
-    // delayed call
-    std::weak_ptr<Component> target;
+    Routine::Handle routine;  // a routine, or none for a delayed call
+    // The behaviour called, or whose routine it is (what the work will read); null for the
+    // engine's own callbacks.
     const Component* target_raw = nullptr;
+    // delayed call: the method, found by name when it was scheduled (null: none of that name)
+    const std::function<void(Component&)>* call = nullptr;
+    // What only scheduling and cancelling read.
+    std::uint64_t object_id = 0;
+    std::size_t index_place = 0;  // its place in its object's list
+    std::weak_ptr<Component> target;
     std::string method;
     float period = 0;
     std::function<void()> callback;
-    // routine
-    Routine::Handle routine;
   };
   // A slot as a heap item or frame-list item remembers it.
   struct Ticket {
@@ -86,6 +93,8 @@ class Scheduler {
   void queue(std::uint32_t slot);
   void release(std::uint32_t slot);
   void resume(const Ticket& t);
+  // Asks the memory for what the due work a few places on will read, while this one runs.
+  void prefetch_ahead(const std::vector<Ticket>& due, std::size_t i) const;
   template <class Match>
   void cancel_where(std::uint64_t object_id, Match match);
   void bury_routines();

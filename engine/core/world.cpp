@@ -11,9 +11,10 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-}
+std::uint64_t g_worlds = 0;
+}  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : serial_(++g_worlds), previous_(g_current) { g_current = this; }
 
 World::~World() {
   clear_all();
@@ -23,11 +24,13 @@ World::~World() {
 World* World::current() { return g_current; }
 
 SceneObject* World::create_unborn(std::string name, SceneObject* parent) {
+  ++changes_;
   objects_.push_back(std::make_unique<SceneObject>(next_id_++, std::move(name)));
   SceneObject* o = objects_.back().get();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    o->active_ = parent->active_;
   }
   return o;
 }
@@ -39,6 +42,7 @@ SceneObject* World::create(std::string name, SceneObject* parent) {
 }
 
 void World::bring_to_life(const std::vector<SceneObject*>& objects) {
+  ++changes_;  // a scene file names its objects after making them
   for (SceneObject* o : objects) {
     o->created_ = true;
     for (auto& c : o->components_) c->ready();
@@ -153,6 +157,7 @@ void World::end_of_frame() {
 
 void World::remove_now(const std::vector<SceneObject*>& doomed) {
   if (doomed.empty()) return;
+  ++changes_;
   if (before_removal) before_removal(doomed);
   // Off the lists before anything goes: a published behaviour outlives its object, but not there.
   for (SceneObject* o : doomed)

@@ -63,6 +63,14 @@ class World {
   // Every object, in creation order (a snapshot: safe to create or destroy while walking it).
   std::vector<SceneObject*> objects() const;
   std::size_t size() const { return objects_.size(); }
+  // Grows whenever what find and its kin can see may have changed: an object made, brought to
+  // life or freed, or switched on or off in the hierarchy. Renaming or retagging an object while
+  // the game runs is not counted (names and tags come from the scene files). Kept references
+  // (kept_ref.hpp) look for a missing object again only after it grew.
+  std::uint64_t changes() const { return changes_; }
+  void note_change() { ++changes_; }
+  // Tells this world from every other one the process has made (object ids start again in each).
+  std::uint64_t serial() const { return serial_; }
 
   // Calls fn for every behaviour of every object of the snapshot.
   void for_each_behaviour(const std::function<void(Behaviour&)>& fn) const;
@@ -94,6 +102,8 @@ class World {
   void relist_all(SceneObject& object);
 
   std::uint64_t next_id_ = 1;
+  std::uint64_t changes_ = 0;
+  std::uint64_t serial_;
   std::array<BehaviourList, 4> lists_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   bool has_pending_destruction_ = false;
