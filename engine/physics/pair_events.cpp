@@ -9,9 +9,11 @@ namespace {
 template <class F>
 void each_behaviour(SceneObject* o, F&& fn) {
   if (!o) return;
-  const auto components = o->components();  // a behaviour may add components while called
-  for (const auto& c : components) {
-    auto* b = c->as_behaviour();
+  // By index, up to those it had: a behaviour may add components while called (which move the
+  // list), and those wait for the next step. The object itself stays until the end of the frame.
+  const std::size_t n = o->components().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* b = o->components()[i]->as_behaviour();
     if (b && b->is_live() && b->has_had_first_frame()) fn(*b);
   }
 }

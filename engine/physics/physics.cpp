@@ -67,12 +67,20 @@ struct Physics::Impl {
       Proxy& p = *pp;
       if (!p.dynamic) {
         // Scenery and triggers may be moved by the game; kinematic bodies by the rails or by hand.
-        p.co->setWorldTransform(p.kind == Proxy::Kind::body ? body_pose(p) : pose_of(*p.object));
-        if (p.kind == Proxy::Kind::body)
-          if (auto b = p.body.lock()) p.moving = b->velocity_;
+        // Most of them stand still: their pose goes into Bullet only when it changed.
+        const SceneObject& o = *p.object;
+        const Vec3 at = o.position();
+        const Quat turn = o.rotation();
+        if (!p.placed || at != p.placed_at || turn != p.placed_turn) {
+          p.co->setWorldTransform(p.kind == Proxy::Kind::body ? body_pose(p) : pose_of(o));
+          p.placed = true;
+          p.placed_at = at;
+          p.placed_turn = turn;
+        }
+        if (p.kind == Proxy::Kind::body) p.moving = p.rigid->velocity_;
         continue;
       }
-      auto b = p.body.lock();
+      RigidBody* b = p.rigid;
       auto* rb = static_cast<btRigidBody*>(p.co.get());
       btTransform now = body_pose(p);
       if (!(now == p.written)) {
@@ -107,8 +115,7 @@ struct Physics::Impl {
     for (auto& pp : proxies) {
       Proxy& p = *pp;
       if (p.kind != Proxy::Kind::body) continue;
-      auto b = p.body.lock();
-      if (!b) continue;
+      RigidBody* b = p.rigid;
       b->clear_pending();
       if (p.rail) continue;
       auto* rb = static_cast<btRigidBody*>(p.co.get());
@@ -130,8 +137,7 @@ struct Physics::Impl {
 
   void begin_step(float share, float dt) {
     for (auto& pp : proxies)
-      if (pp->kind == Proxy::Kind::body)
-        if (auto b = pp->body.lock()) b->begin_step(share, dt);
+      if (pp->kind == Proxy::Kind::body) pp->rigid->begin_step(share, dt);
   }
 
   // Before a step: where each body stands now (wherever the game may have put it); after it:
@@ -139,8 +145,7 @@ struct Physics::Impl {
   void record_poses(bool after) {
     for (auto& pp : proxies) {
       if (pp->kind != Proxy::Kind::body) continue;
-      auto b = pp->body.lock();
-      if (!b) continue;
+      RigidBody* b = pp->rigid;
       RigidBody::Pose& pose = after ? b->current_pose_ : b->previous_pose_;
       pose.position = pp->object->position();
       pose.rotation = pp->object->rotation();
@@ -151,8 +156,7 @@ struct Physics::Impl {
   void show_blended(float fraction) {
     for (auto& pp : proxies) {
       if (pp->kind != Proxy::Kind::body) continue;
-      auto b = pp->body.lock();
-      if (!b) continue;
+      RigidBody* b = pp->rigid;
       SceneObject& o = *pp->object;
       if (!b->has_step_poses_ || !blends(*pp, *b)) {
         o.clear_shown_pose();
@@ -376,7 +380,8 @@ void Physics::visit_collision_objects(const std::function<void(const BulletObjec
   ensure_built();
   for (auto& p : impl_->proxies) {
     const bool body = p->kind == Proxy::Kind::body;
-    fn({*p->co, p->kind == Proxy::Kind::trigger, body, (body && !p->dynamic) || (!body && p->body_object)});
+    fn({*p->co, *p->object, p->kind == Proxy::Kind::trigger, body, (body && !p->dynamic) || (!body && p->body_object),
+        body && p->dynamic});
   }
 }
 

@@ -75,9 +75,11 @@ class Physics : public Module {
   // takes the module's objects or copies that carry their user pointer.
   struct BulletObject {
     const btCollisionObject& object;
+    const SceneObject& owner;  // whose pose it takes
     bool trigger = false;  // else a body or fixed scenery
     bool body = false;
-    bool moves = false;  // placed by the game or the rails every step, not by the solver
+    bool moves = false;    // placed by the game or the rails every step, not by the solver
+    bool dynamic = false;  // a free body, moved by the solver
   };
   void visit_collision_objects(const std::function<void(const BulletObject&)>& fn);
   bool may_touch(const btCollisionObject& a, const btCollisionObject& b) const;

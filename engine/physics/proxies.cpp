@@ -137,8 +137,7 @@ void Proxies::notice_switches() {
   for (const auto& p : proxies) {
     const bool moved_layer = p->object->layer != p->layer;
     if (p->kind == Proxy::Kind::body) {
-      auto b = p->body.lock();
-      if (moved_layer || (b && b->kinematic != p->kinematic)) stale_bodies_.insert(p->object->id());
+      if (moved_layer || p->rigid->kinematic != p->kinematic) stale_bodies_.insert(p->object->id());
     } else if (moved_layer) {
       stale_loose_.insert(p->object->id());
     }
@@ -217,6 +216,7 @@ void Proxies::regroup(World& scene, std::set<std::uint64_t>& objects, std::set<s
     });
     // Cars of one set move together; a newly shown car takes the set's speed.
     for (RailVehicle* v : g.vehicles) v->speed = g.vehicles.front()->speed;
+    for (RailVehicle* v : g.vehicles) g.bodies.push_back(v->object()->get<RigidBody>());
   }
 
   // Proxies whose rail flag or set no longer match are remade too (the broadphase filter only
@@ -281,6 +281,7 @@ void Proxies::build_body(std::uint64_t id) {
   if (!b) return;
   Proxy& p = add_proxy(Proxy::Kind::body, o);
   p.body = b;
+  p.rigid = b.get();
   p.body_object = o;
   p.rail = rail_.count(id) > 0;
   p.group = group_of(id);

@@ -35,6 +35,9 @@ btTransform pose_of(const SceneObject& o);
 struct Proxy {
   enum class Kind { body, trigger, fixed } kind = Kind::fixed;
   std::weak_ptr<RigidBody> body;       // body: its own; trigger: the body it rides on, if any
+  // A body proxy's own body, read every step: the proxy goes before its object (`leaving`), and
+  // the object holds the body, so it lives as long as the proxy.
+  RigidBody* rigid = nullptr;
   SceneObject* object = nullptr;       // whose pose the Bullet object takes
   SceneObject* body_object = nullptr;  // the object of the body it belongs to; null for scenery
   std::uint64_t group = 0;             // rail set: its own cars never touch each other
@@ -47,6 +50,11 @@ struct Proxy {
   std::unique_ptr<btCollisionObject> co;
   float applied_mass = -1;
   btTransform written;  // the pose a dynamic body last gave its object
+  // Where the object stood when its pose was last put into Bullet (not a dynamic body's): one
+  // that has not moved since is not put again.
+  bool placed = false;
+  Vec3 placed_at{0.0f};
+  Quat placed_turn{1, 0, 0, 0};
   Vec3 moving{0.0f};    // its velocity going into the step, before the solver meets contacts
   Vec3 centre{0.0f};    // a body's centre of mass from its object's origin, in the object's axes
 };

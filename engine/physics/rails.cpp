@@ -23,16 +23,27 @@ struct Frame {
   Vec3 position, forward, up, right;
 };
 
-Frame frame_of(const RailVehicle& v) {
+Frame frame_at(const RailVehicle& v, const TrackPiece& piece) {
   Frame f{};
-  auto piece = v.piece.lock();
-  if (!piece) return f;
-  TrackPoint tp = piece->world_at(v.s);
+  TrackPoint tp = piece.world_at(v.s);
   f.forward = tp.tangent * static_cast<float>(v.dir);
   f.up = tp.up;
   f.right = glm::normalize(glm::cross(f.up, f.forward));
   f.position = tp.position + f.right * v.lateral + f.up * v.height;
   return f;
+}
+
+Frame frame_of(const RailVehicle& v) {
+  auto piece = v.piece.lock();
+  return piece ? frame_at(v, *piece) : Frame{};
+}
+
+void place_at(RailVehicle& v, const Frame& f) {
+  SceneObject* o = v.object();
+  Quat q = glm::quat_cast(glm::mat3(f.right, f.up, f.forward));
+  if (v.radius > 0) q = q * glm::angleAxis(v.spin_angle, Vec3(1, 0, 0));
+  o->set_position(f.position);
+  o->set_rotation(q);
 }
 
 }  // namespace
@@ -120,13 +131,8 @@ float advance(RailVehicle& v, float distance, const std::vector<TrackPiece*>& pi
 }
 
 void place_vehicle(RailVehicle& v) {
-  SceneObject* o = v.object();
-  if (!o || !v.bound || v.piece.expired()) return;
-  Frame f = frame_of(v);
-  Quat q = glm::quat_cast(glm::mat3(f.right, f.up, f.forward));
-  if (v.radius > 0) q = q * glm::angleAxis(v.spin_angle, Vec3(1, 0, 0));
-  o->set_position(f.position);
-  o->set_rotation(q);
+  if (!v.object() || !v.bound || v.piece.expired()) return;
+  place_at(v, frame_of(v));
 }
 
 void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std::vector<TrackPiece*>& pieces) {
@@ -137,12 +143,13 @@ void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std:
   float skid = 0;
   float keep = 1;  // what drag leaves of the speed
   bool held = false;
-  for (RailVehicle* v : group.vehicles) {
-    RigidBody* b = v->object()->get<RigidBody>();
-    Frame f = frame_of(*v);
+  for (std::size_t k = 0; k < group.vehicles.size(); ++k) {
+    RailVehicle* v = group.vehicles[k];
+    RigidBody* b = group.bodies[k];
     const float m = b ? std::max(b->mass, 1e-4f) : 1.0f;
     mass += m;
     if (!b) continue;
+    Frame f = frame_of(*v);
     if (b->kinematic) held = true;
     if (b->velocity_written_) {
       speed = glm::dot(b->velocity_, f.forward);
@@ -175,32 +182,37 @@ void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std:
   }
   next *= keep;
 
-  // Buffer stop: the set moves only as far as its most constrained vehicle can.
+  // Buffer stop: the set moves only as far as its most constrained vehicle can. Each vehicle is
+  // advanced on trial; when every one of them covered the whole way, that is where they stay
+  // (advancing again from where they were would come to the same places), otherwise all go back
+  // and move by what the most constrained one could.
   float want = next * dt;
-  float allowed = want;
   if (want != 0) {
+    std::vector<RailGroup::Place>& saved = group.trial;
+    saved.clear();
+    float allowed = want;
     for (RailVehicle* v : group.vehicles) {
-      auto piece = v->piece.lock();
-      if (!piece) continue;
-      // A copy of the vehicle's place, advanced on trial.
-      struct Place {
-        std::weak_ptr<TrackPiece> piece;
-        float s;
-        int dir;
-      } saved{v->piece, v->s, v->dir};
+      saved.push_back({v->piece, v->s, v->dir});
+      if (v->piece.expired()) continue;
       float got = advance(*v, want, pieces);
-      v->piece = saved.piece;
-      v->s = saved.s;
-      v->dir = saved.dir;
       if (std::abs(got) < std::abs(allowed)) allowed = got;
     }
-    if (std::abs(allowed) + 1e-6f < std::abs(want)) next = 0;
-    for (RailVehicle* v : group.vehicles) advance(*v, allowed, pieces);
+    if (allowed != want) {
+      for (std::size_t k = 0; k < group.vehicles.size(); ++k) {
+        RailVehicle* v = group.vehicles[k];
+        v->piece = saved[k].piece;
+        v->s = saved[k].s;
+        v->dir = saved[k].dir;
+      }
+      if (std::abs(allowed) + 1e-6f < std::abs(want)) next = 0;
+      for (RailVehicle* v : group.vehicles) advance(*v, allowed, pieces);
+    }
   }
 
-  for (RailVehicle* v : group.vehicles) {
+  for (std::size_t k = 0; k < group.vehicles.size(); ++k) {
+    RailVehicle* v = group.vehicles[k];
+    RigidBody* b = group.bodies[k];
     v->speed = next;
-    RigidBody* b = v->object()->get<RigidBody>();
     if (v->radius > 0) {
       float rate = next / v->radius;
       if (b) {
@@ -210,9 +222,11 @@ void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std:
       v->spin = rate;
       v->spin_angle = std::fmod(v->spin_angle + rate * dt, 6.28318531f);
     }
-    place_vehicle(*v);
+    auto piece = v->piece.lock();
+    // A vehicle whose piece went stands where it is, still, until the rails are regrouped.
+    const Frame f = piece ? frame_at(*v, *piece) : Frame{};
+    if (piece && v->bound) place_at(*v, f);
     if (b) {
-      Frame f = frame_of(*v);
       b->velocity_ = f.forward * next;
       b->angular_velocity_ = v->radius > 0 ? f.right * v->spin : Vec3(0.0f);
     }

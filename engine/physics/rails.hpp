@@ -4,6 +4,7 @@
 // linear drag, the buffer stop at the end of the line). Called by the Physics module only, before
 // Bullet steps, so the kinematic bodies are where the rails put them when contacts are found.
 #pragma once
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,16 @@ class TrackPiece;
 
 struct RailGroup {
   std::vector<RailVehicle*> vehicles;  // parents before children
+  // Each vehicle's body (null for none), found when the group is made: the group is made again
+  // whenever anything on the rails or a body on them comes or goes.
+  std::vector<RigidBody*> bodies;
+  // Where each vehicle stood before a step's trial advance (kept to save allocations).
+  struct Place {
+    std::weak_ptr<TrackPiece> piece;
+    float s;
+    int dir;
+  };
+  std::vector<Place> trial;
 };
 
 // Where a vehicle leaving `from` at its end (or, with at_end false, at its start) goes on: the

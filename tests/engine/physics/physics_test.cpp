@@ -1,6 +1,8 @@
 // The physics module through objects built in code: the drag law, gravity, the fixed step,
 // contacts and triggers with their enter/stay/exit diffing, the layer matrix, explosion force,
 // ray casts, and bodies added at run time.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.hpp"
@@ -301,6 +303,38 @@ TEST_F(PhysicsTest, AColliderMovedOffABodyStaysWhereItWasLeft) {
   auto hit = physics_->ray_cast({0, 60, 0}, {0, -1, 0}, 20);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, crate) << "the crate's collider stayed with the crate";
+}
+
+// A behaviour that hears a trigger and adds behaviours to its own object while it is called: the
+// object's list of components grows (and moves) under the delivery, which goes on over what the
+// object had when it began; the new ones hear the stays from the next step on.
+TEST_F(PhysicsTest, BehavioursAddedWhileATriggerIsDeliveredHearTheNextStep) {
+  struct Grower : Behaviour {
+    std::vector<Counter*> added;
+    int enters = 0;
+    void trigger_enter(SceneObject&) override {
+      ++enters;
+      for (int i = 0; i < 16; ++i) added.push_back(object()->add<Counter>());
+    }
+  };
+  box("Volume", {0, 0, 0}, {4, 4, 4}, true);
+  SceneObject* mover = rt_->world.create("Mover");
+  body(mover, 1, false)->kinematic = true;
+  SceneObject* sensor = box("Sensor", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  sensor->set_parent(mover);
+  auto* grower = sensor->add<Grower>();
+  auto* before = sensor->add<Counter>();  // after the grower in the object's list
+  step(1);  // their first frames, then the step in which the sensor meets the volume
+  ASSERT_EQ(grower->enters, 1);
+  ASSERT_EQ(grower->added.size(), 16u);
+  EXPECT_EQ(before->TriggerEnters, 1) << "the one it had before the list grew";
+  for (Counter* c : grower->added) EXPECT_EQ(c->TriggerEnters + c->TriggerStays, 0);
+  step(3);
+  for (Counter* c : grower->added) {
+    EXPECT_EQ(c->TriggerEnters, 0);
+    EXPECT_EQ(c->TriggerStays, 3) << "from the step after their first frame on";
+  }
+  EXPECT_EQ(grower->enters, 1);
 }
 
 }  // namespace
