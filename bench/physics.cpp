@@ -1,14 +1,15 @@
-// The cost of one test-track frame (the fixed step with rails, Bullet, contacts and triggers, and
-// every behaviour) beside a Bullet world stepping the same objects by hand the way the module
-// does, in the same run, and the ratio of the two: what our layer costs on top of Bullet. Then a yard of 300 crates
-// left alone, with bodies coming, going and switching off and on every frame, and with the whole
-// world made anew every frame: what a change costs.
+// The cost of the whole headless frame of each level and of the test track (rails, Bullet,
+// contacts and triggers, every behaviour, timers, tweens, the GUI pass) beside plain Bullet doing
+// what the same run asked of it, step by step, and the ratio of the two: what our layer costs on
+// top of Bullet. Then a yard of 300 crates left alone, with bodies coming, going and switching off
+// and on every frame, and with the whole world made anew every frame: what a change costs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/app.hpp"
@@ -17,45 +18,103 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/state/level.hpp"
-#include "game/driving/drag.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/game.hpp"
 
 namespace {
 
-std::unique_ptr<engine::Runtime> testtrack() {
+// A scene from its start with train 5 and the lever at its top, one fixed step a frame: the frames
+// before kWarmFrames bring the train under way, the kSegmentFrames after them are what is timed,
+// the train then 6 to 22 s into its run and not yet at the first stop of any level (level 3's, at
+// 300 m, is the nearest), so every frame is one of a run under way. Level 1 holds its lever hint
+// (game time at 0.1) until a finger answers it, which the bench leaves alone: its frames are
+// those of a hint, a step every tenth. Every run of a scene is the same run (fixed frame time, the
+// runtime's own seed).
+constexpr int kWarmFrames = 300;
+constexpr int kSegmentFrames = 800;
+
+std::unique_ptr<engine::Runtime> start_scene(const std::string& scene) {
+  // The progress store in memory, new for each run: what a run does never depends on the runs
+  // before it (a level's hints show until the store says they were met).
   engine::RuntimeOptions options;
-  options.data_dir = "/tmp/stopline-bench";
   auto rt = std::make_unique<engine::Runtime>(options);
   engine::add_standard_modules(*rt);
   Menu::Trainnumber = 5;
-  if (auto err = rt->load_now("Testtrack")) std::fprintf(stderr, "%s\n", err->text().c_str());
+  if (auto err = rt->load_now(scene)) std::fprintf(stderr, "%s\n", err->text().c_str());
   rt->frame(engine::Clock::kFixedStep);
   controls().set_lever(DriverControls::kTravel);
-  for (int i = 0; i < 300; ++i) rt->frame(engine::Clock::kFixedStep);  // under way
   return rt;
 }
 
-void BM_TesttrackFrame(benchmark::State& state) {
-  auto rt = testtrack();
-  for (auto _ : state) rt->frame(engine::Clock::kFixedStep);  // one fixed step per frame
+void warm(engine::Runtime& rt) {
+  for (int i = 1; i < kWarmFrames; ++i) rt.frame(engine::Clock::kFixedStep);
 }
-BENCHMARK(BM_TesttrackFrame);
 
-// A Bullet world of our own doing by hand what the module does for the same objects each step:
-// every body a kinematic body, every pair through the module's own filter, every object's pose
-// written before the step, and a contact test per trigger after it. What is left between this and
-// the frame above is our layer: the rails, poses read from the scene objects, contact and trigger
-// diffing and delivery, the behaviours and the rest of the frame. The moving objects shuttle 0.3 m
-// a step (the train's top speed) over 30 m and back, so they stay among the scenery.
-void BM_BulletBaselineStep(benchmark::State& state) {
-  auto rt = testtrack();
+// The whole headless frame of the game: input, behaviours, rails, Bullet, contacts and triggers
+// delivered, timers, tweens, the GUI pass. Each iteration is one segment of a fresh run.
+void BM_LevelFrame(benchmark::State& state, std::string scene) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = start_scene(scene);
+    warm(*rt);
+    state.ResumeTiming();
+    for (int i = 0; i < kSegmentFrames; ++i) rt->frame(engine::Clock::kFixedStep);
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = kSegmentFrames;
+}
+
+// Where every Bullet object stood after each fixed step of a run, and which were there.
+struct Recording {
+  struct Pose {
+    std::uint64_t object;
+    int ordinal;  // among the Bullet objects of that scene object, in the module's order
+    btTransform at;
+  };
+  std::vector<std::vector<Pose>> steps;
+};
+
+// Added after the physics module, so its step comes right after Bullet's and reads what it left.
+struct StepRecorder : engine::Module {
+  engine::Physics* physics = nullptr;
+  Recording* into = nullptr;
+  void physics_step(float) override {
+    if (!into) return;
+    auto& step = into->steps.emplace_back();
+    std::map<std::uint64_t, int> seen;
+    physics->visit_collision_objects([&](const engine::Physics::BulletObject& o) {
+      const std::uint64_t id = o.owner.id();
+      step.push_back({id, seen[id]++, o.object.getWorldTransform()});
+    });
+  }
+};
+
+// Plain Bullet doing for the same bodies what the level's run asked of ours, step by step: the
+// same collision objects and shapes, free bodies dynamic with their mass, inertia, gravity,
+// friction and velocities as the segment began (Bullet's solver moves them from there), the bodies
+// the rails or the game placed kinematic and set where the run put them at each step (only when
+// they moved, as a program that owns its poses would), scenery static, every pair through the
+// module's own filter, and after each step a contact test per trigger. Our rails, behaviours,
+// contact and trigger diffing and delivery, and the rest of the frame are what it leaves out.
+void BM_LevelBullet(benchmark::State& state, std::string scene) {
+  // The run's poses, from a run of its own: a run is the same every time.
+  Recording rec;
+  {
+    auto rt = start_scene(scene);
+    auto& recorder = static_cast<StepRecorder&>(rt->add_module(std::make_unique<StepRecorder>()));
+    recorder.physics = rt->module<engine::Physics>();
+    warm(*rt);
+    recorder.into = &rec;
+    for (int i = 0; i < kSegmentFrames; ++i) rt->frame(engine::Clock::kFixedStep);
+    recorder.into = nullptr;
+  }
+  // The same run again up to the segment's start, kept as it stands: its shapes and its filter.
+  auto rt = start_scene(scene);
+  warm(*rt);
   engine::Physics* physics = rt->module<engine::Physics>();
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+
   struct Filter : btOverlapFilterCallback {
     engine::Physics* physics = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -64,40 +123,42 @@ void BM_BulletBaselineStep(benchmark::State& state) {
     }
   } filter;
   filter.physics = physics;
-  world.getPairCache()->setOverlapFilterCallback(&filter);
 
-  struct Copy {
-    std::unique_ptr<btCollisionObject> object;
-    btTransform start;
-    bool moves = false;
+  struct Source {
+    const btCollisionObject* object;
+    std::uint64_t owner;
+    int ordinal;
+    bool trigger, body, dynamic;
   };
-  std::vector<Copy> copies;
-  std::vector<btCollisionObject*> triggers;
-  physics->visit_collision_objects([&](const engine::Physics::BulletObject& o) {
-    Copy c;
-    btCollisionShape* shape = const_cast<btCollisionShape*>(o.object.getCollisionShape());
-    if (o.body) {
-      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-      auto rb = std::make_unique<btRigidBody>(info);
-      rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      c.object = std::move(rb);
-    } else {
-      c.object = std::make_unique<btCollisionObject>();
-      c.object->setCollisionShape(shape);
-      c.object->setCollisionFlags(o.object.getCollisionFlags());
+  std::vector<Source> sources;
+  {
+    std::map<std::uint64_t, int> seen;
+    physics->visit_collision_objects([&](const engine::Physics::BulletObject& o) {
+      const std::uint64_t id = o.owner.id();
+      sources.push_back({&o.object, id, seen[id]++, o.trigger, o.body, o.dynamic});
+    });
+  }
+  // Per step, the pose of each placed object when it moved since the step before (-1: it did not,
+  // or the run no longer had it).
+  std::map<std::pair<std::uint64_t, int>, std::size_t> index;
+  for (std::size_t i = 0; i < sources.size(); ++i) index[{sources[i].owner, sources[i].ordinal}] = i;
+  std::vector<std::vector<std::pair<std::size_t, btTransform>>> moves(rec.steps.size());
+  std::vector<btTransform> last(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) last[i] = sources[i].object->getWorldTransform();
+  std::size_t unmatched = 0;
+  for (std::size_t k = 0; k < rec.steps.size(); ++k) {
+    for (const Recording::Pose& p : rec.steps[k]) {
+      auto it = index.find({p.object, p.ordinal});
+      if (it == index.end()) {
+        ++unmatched;
+        continue;
+      }
+      const std::size_t i = it->second;
+      if (sources[i].dynamic || p.at == last[i]) continue;
+      last[i] = p.at;
+      moves[k].emplace_back(i, p.at);
     }
-    c.object->setUserPointer(o.object.getUserPointer());  // what the filter reads
-    c.object->setWorldTransform(o.object.getWorldTransform());
-    c.object->setActivationState(DISABLE_DEACTIVATION);
-    c.start = o.object.getWorldTransform();
-    c.moves = o.moves;
-    if (o.body)
-      world.addRigidBody(static_cast<btRigidBody*>(c.object.get()), 1, -1);
-    else
-      world.addCollisionObject(c.object.get(), 1, -1);
-    if (o.trigger) triggers.push_back(c.object.get());
-    copies.push_back(std::move(c));
-  });
+  }
 
   struct Overlaps : btCollisionWorld::ContactResultCallback {
     engine::Physics* physics = nullptr;
@@ -114,31 +175,99 @@ void BM_BulletBaselineStep(benchmark::State& state) {
       return 0;
     }
   };
-  std::size_t found = 0;
-  long step = 0;
+
+  std::size_t found = 0, dynamic = 0, placed = 0, triggers = 0;
   for (auto _ : state) {
-    const long phase = step++ % 200;
-    const float along = 0.3f * static_cast<float>(phase < 100 ? phase : 200 - phase);
-    for (Copy& c : copies) {
-      btTransform t = c.start;
-      if (c.moves) t.getOrigin() += btVector3(0, 0, along);
-      c.object->setWorldTransform(t);
+    state.PauseTiming();
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    std::vector<std::unique_ptr<btCollisionObject>> copies;
+    std::vector<btCollisionObject*> trigger_copies;
+    dynamic = placed = 0;
+    for (const Source& s : sources) {
+      btCollisionShape* shape = const_cast<btCollisionShape*>(s.object->getCollisionShape());
+      std::unique_ptr<btCollisionObject> c;
+      if (s.body) {
+        const btRigidBody* from = btRigidBody::upcast(s.object);
+        const float mass = s.dynamic && from->getInvMass() > 0 ? 1 / from->getInvMass() : 0;
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, s.dynamic ? from->getLocalInertia() : btVector3(0, 0, 0));
+        info.m_friction = from->getFriction();
+        info.m_restitution = from->getRestitution();
+        auto rb = std::make_unique<btRigidBody>(info);
+        if (s.dynamic) {
+          rb->setLinearVelocity(from->getLinearVelocity());
+          rb->setAngularVelocity(from->getAngularVelocity());
+          rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+          ++dynamic;
+        } else {
+          rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+          rb->setActivationState(DISABLE_DEACTIVATION);
+          ++placed;
+        }
+        c = std::move(rb);
+      } else {
+        c = std::make_unique<btCollisionObject>();
+        c->setCollisionShape(shape);
+        c->setCollisionFlags(s.object->getCollisionFlags());
+      }
+      c->setUserPointer(s.object->getUserPointer());  // what the filter reads
+      c->setWorldTransform(s.object->getWorldTransform());
+      if (s.body) {
+        auto* rb = static_cast<btRigidBody*>(c.get());
+        if (s.dynamic) rb->setGravity(btRigidBody::upcast(s.object)->getGravity());
+        world.addRigidBody(rb, 1, -1);
+      } else {
+        world.addCollisionObject(c.get(), 1, -1);
+      }
+      if (s.trigger) trigger_copies.push_back(c.get());
+      copies.push_back(std::move(c));
     }
-    world.stepSimulation(engine::Clock::kFixedStep, 0, engine::Clock::kFixedStep);
-    for (btCollisionObject* t : triggers) {
-      Overlaps test;
-      test.physics = physics;
-      test.self = t;
-      world.contactTest(t, test);
-      found += test.hits.size();
+    triggers = trigger_copies.size();
+    state.ResumeTiming();
+    for (const auto& step : moves) {
+      for (const auto& [i, at] : step) copies[i]->setWorldTransform(at);
+      world.stepSimulation(engine::Clock::kFixedStep, 0, engine::Clock::kFixedStep);
+      for (btCollisionObject* t : trigger_copies) {
+        Overlaps test;
+        test.physics = physics;
+        test.self = t;
+        world.contactTest(t, test);
+        found += test.hits.size();
+      }
     }
+    state.PauseTiming();
+    for (auto& c : copies) world.removeCollisionObject(c.get());
+    copies.clear();
+    state.ResumeTiming();
   }
   benchmark::DoNotOptimize(found);
-  for (Copy& c : copies) world.removeCollisionObject(c.object.get());
-  state.counters["objects"] = static_cast<double>(copies.size());
-  state.counters["triggers"] = static_cast<double>(triggers.size());
+  state.counters["frames"] = static_cast<double>(rec.steps.size());
+  state.counters["objects"] = static_cast<double>(sources.size());
+  state.counters["dynamic"] = static_cast<double>(dynamic);
+  state.counters["kinematic"] = static_cast<double>(placed);
+  state.counters["triggers"] = static_cast<double>(triggers);
+  if (unmatched) state.counters["unmatched"] = static_cast<double>(unmatched);
 }
-BENCHMARK(BM_BulletBaselineStep);
+
+const char* const kScenes[] = {"Testtrack", "Level1", "Level2", "Level3", "Level4", "Level5",
+                               "Level6",    "Level7", "Level8", "Level9", "Level10"};
+
+[[maybe_unused]] const bool kLevelBenches = [] {
+  for (const char* scene : kScenes) {
+    benchmark::RegisterBenchmark((std::string("BM_LevelFrame/") + scene).c_str(), BM_LevelFrame, scene)
+        ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_LevelBullet/") + scene).c_str(), BM_LevelBullet, scene)
+        ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 engine::SceneObject* crate(engine::World& world, const engine::Vec3& at) {
   engine::SceneObject* o = world.create("Crate");
@@ -204,13 +333,15 @@ void BM_YardRemadeWholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_YardRemadeWholeFrame);
 
-// Keeps the time per iteration of each benchmark to print the ratio at the end.
+// Keeps the time per iteration of each benchmark (by its name without the iteration count) to
+// print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> per_iteration;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (r.iterations > 0) per_iteration[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      if (r.iterations > 0)
+        per_iteration[r.run_name.function_name] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -222,15 +353,31 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto frame = reporter.per_iteration.find("BM_TesttrackFrame");
-  auto base = reporter.per_iteration.find("BM_BulletBaselineStep");
-  if (frame != reporter.per_iteration.end() && base != reporter.per_iteration.end() && base->second > 0) {
-    // Adjusted times are in each benchmark's own unit, nanoseconds here.
-    std::printf("\n%-34s %10s\n", "one fixed step", "time");
-    std::printf("%-34s %7.2f us\n", "test-track frame (ours)", frame->second / 1000);
-    std::printf("%-34s %7.2f us\n", "Bullet by hand, same work", base->second / 1000);
-    std::printf("%-34s %10.2f\n\n", "ratio", frame->second / base->second);
+  // Seconds per iteration; a level's iterations are one segment each.
+  std::string dearest;
+  double dearest_frame = 0;
+  bool header = false;
+  for (const char* scene : kScenes) {
+    auto frame = reporter.per_iteration.find(std::string("BM_LevelFrame/") + scene);
+    auto base = reporter.per_iteration.find(std::string("BM_LevelBullet/") + scene);
+    if (frame == reporter.per_iteration.end()) continue;
+    if (!header) {
+      std::printf("\n%-10s %16s %16s %7s\n", "one frame", "ours", "plain Bullet", "ratio");
+      header = true;
+    }
+    const double ours = frame->second / kSegmentFrames * 1e6;
+    if (base != reporter.per_iteration.end() && base->second > 0) {
+      const double bullet = base->second / kSegmentFrames * 1e6;
+      std::printf("%-10s %13.2f us %13.2f us %7.2f\n", scene, ours, bullet, ours / bullet);
+    } else {
+      std::printf("%-10s %13.2f us\n", scene, ours);
+    }
+    if (std::string(scene) != "Testtrack" && ours > dearest_frame) {
+      dearest_frame = ours;
+      dearest = scene;
+    }
   }
+  if (!dearest.empty()) std::printf("the dearest level: %s\n\n", dearest.c_str());
   auto steady = reporter.per_iteration.find("BM_YardSteadyFrame");
   if (steady != reporter.per_iteration.end() && steady->second > 0) {
     for (const char* name : {"BM_YardChangingFrame", "BM_YardRemadeWholeFrame"})
