@@ -10,27 +10,45 @@
 
 namespace engine {
 namespace {
-std::unordered_map<std::uint64_t, SceneObject*>& living() {
-  static std::unordered_map<std::uint64_t, SceneObject*> m;
-  return m;
+// Every living object by id, and in a table of places that references read (a place is taken
+// again by a later object once its object is gone).
+struct Living {
+  std::unordered_map<std::uint64_t, SceneObject*> by_id;
+  std::vector<SceneObject*> places;
+  std::vector<std::uint32_t> free;
+};
+Living& living() {
+  static Living l;
+  return l;
 }
 }  // namespace
 
-ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->id() : 0) {}
+ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->id() : 0), place_(object ? object->place_ : 0) {}
 
 SceneObject* ObjectRef::get() const {
   if (id_ == 0) return nullptr;
-  SceneObject* o = SceneObject::by_id(id_);
-  return o;
+  const auto& places = living().places;
+  if (place_ >= places.size()) return nullptr;
+  SceneObject* o = places[place_];
+  return o && o->id_ == id_ ? o : nullptr;
 }
 
 SceneObject* SceneObject::by_id(std::uint64_t id) {
-  auto it = living().find(id);
-  return it == living().end() ? nullptr : it->second;
+  auto it = living().by_id.find(id);
+  return it == living().by_id.end() ? nullptr : it->second;
 }
 
 SceneObject::SceneObject(std::uint64_t id, std::string object_name) : name(std::move(object_name)), id_(id) {
-  living()[id_] = this;
+  Living& l = living();
+  l.by_id[id_] = this;
+  if (l.free.empty()) {
+    place_ = static_cast<std::uint32_t>(l.places.size());
+    l.places.push_back(this);
+  } else {
+    place_ = l.free.back();
+    l.free.pop_back();
+    l.places[place_] = this;
+  }
 }
 
 SceneObject::~SceneObject() {
@@ -39,7 +57,11 @@ SceneObject::~SceneObject() {
     c->object_ = nullptr;
     c->object_active_ = false;
   }
-  living().erase(id_);
+  Living& l = living();
+  // Another world's object may have taken this id meanwhile (ids start again in each world).
+  if (auto it = l.by_id.find(id_); it != l.by_id.end() && it->second == this) l.by_id.erase(it);
+  l.places[place_] = nullptr;
+  l.free.push_back(place_);
 }
 
 void SceneObject::refresh_active() {

@@ -134,7 +134,9 @@ class SceneObject {
   void refresh_world() const;
   void refresh_shown() const;
 
+  friend class ObjectRef;
   std::uint64_t id_;
+  std::uint32_t place_ = 0;  // in the table of living objects that references read
   bool active_self_ = true;
   bool active_ = true;  // in the hierarchy
   bool survives_loads_ = false;

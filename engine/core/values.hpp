@@ -19,6 +19,8 @@ using Colour = glm::vec4;
 
 class SceneObject;
 
+// Reading one costs an index and a comparison: it names the object's place in the table of living
+// objects and its id, which a later object in that place does not share.
 class ObjectRef {
  public:
   ObjectRef() = default;
@@ -30,6 +32,7 @@ class ObjectRef {
 
  private:
   std::uint64_t id_ = 0;
+  std::uint32_t place_ = 0;
 };
 
 // A resource named by its path under the content folder ("Trainupgrade/Train3", "Brake"); empty

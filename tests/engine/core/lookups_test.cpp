@@ -284,3 +284,20 @@ TEST_F(LookupsTest, AMissingObjectIsLookedForAgainAfterEveryChangeThatCanBringIt
   third->set_active(true);
   EXPECT_EQ(lamp.get(), third);
 }
+
+// A reference reads an object's place in the table of the living and checks its id: a place taken
+// again by a later object (as the freed places are, last freed first) must not answer for the
+// object that had it.
+TEST_F(LookupsTest, AReferenceToAGoneObjectStaysNullWhenItsPlaceIsTakenAgain) {
+  engine::SceneObject* gone = rt_->world.create("Gone");
+  const engine::ObjectRef ref(gone);
+  const engine::ObjectRef kept(rt_->world.create("Kept"));
+  rt_->world.destroy(gone);
+  frames(1);
+  EXPECT_FALSE(ref);
+  engine::SceneObject* next = rt_->world.create("Next");  // into the freed place
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(engine::ObjectRef(next).get(), next);
+  EXPECT_EQ(kept->name, "Kept");
+  EXPECT_FALSE(engine::ObjectRef(nullptr));
+}
