@@ -112,9 +112,8 @@ struct Physics::Impl {
   }
 
   void after_step() {
-    for (auto& pp : proxies) {
+    for (Proxy* pp : book.body_proxies) {
       Proxy& p = *pp;
-      if (p.kind != Proxy::Kind::body) continue;
       RigidBody* b = p.rigid;
       b->clear_pending();
       if (p.rail) continue;
@@ -136,15 +135,13 @@ struct Physics::Impl {
   static bool blends(const Proxy& p, const RigidBody& b) { return b.interpolate && (p.dynamic || p.rail); }
 
   void begin_step(float share, float dt) {
-    for (auto& pp : proxies)
-      if (pp->kind == Proxy::Kind::body) pp->rigid->begin_step(share, dt);
+    for (Proxy* pp : book.body_proxies) pp->rigid->begin_step(share, dt);
   }
 
   // Before a step: where each body stands now (wherever the game may have put it); after it:
   // where the step left it.
   void record_poses(bool after) {
-    for (auto& pp : proxies) {
-      if (pp->kind != Proxy::Kind::body) continue;
+    for (Proxy* pp : book.body_proxies) {
       RigidBody* b = pp->rigid;
       RigidBody::Pose& pose = after ? b->current_pose_ : b->previous_pose_;
       pose.position = pp->object->position();
@@ -154,8 +151,7 @@ struct Physics::Impl {
   }
 
   void show_blended(float fraction) {
-    for (auto& pp : proxies) {
-      if (pp->kind != Proxy::Kind::body) continue;
+    for (Proxy* pp : book.body_proxies) {
       RigidBody* b = pp->rigid;
       SceneObject& o = *pp->object;
       if (!b->has_step_poses_ || !blends(*pp, *b)) {
@@ -381,7 +377,7 @@ void Physics::visit_collision_objects(const std::function<void(const BulletObjec
   for (auto& p : impl_->proxies) {
     const bool body = p->kind == Proxy::Kind::body;
     fn({*p->co, *p->object, p->kind == Proxy::Kind::trigger, body, (body && !p->dynamic) || (!body && p->body_object),
-        body && p->dynamic});
+        body && p->dynamic, body && p->rail && !p->rigid->kinematic, body ? p->rigid->mass : 0.0f});
   }
 }
 

@@ -80,6 +80,8 @@ class Physics : public Module {
     bool body = false;
     bool moves = false;    // placed by the game or the rails every step, not by the solver
     bool dynamic = false;  // a free body, moved by the solver
+    bool rails = false;    // a body on the rails: not kinematic in the scene, moved by rails.hpp
+    float mass = 0;        // a body's own
   };
   void visit_collision_objects(const std::function<void(const BulletObject&)>& fn);
   bool may_touch(const btCollisionObject& a, const btCollisionObject& b) const;

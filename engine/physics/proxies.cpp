@@ -16,6 +16,8 @@ namespace engine {
 btTransform pose_of(const SceneObject& o) { return btTransform(bt(o.rotation()), bt(o.position())); }
 
 btTransform body_pose(const Proxy& p) {
+  // Most bodies are centred on their object's origin, where the product is the pose itself.
+  if (p.centre == Vec3(0.0f)) return pose_of(*p.object);
   return pose_of(*p.object) * btTransform(btQuaternion::getIdentity(), bt(p.centre));
 }
 
@@ -124,6 +126,7 @@ void Proxies::clear() {
   for (auto& p : proxies)
     if (!p->gone) world_.removeCollisionObject(p->co.get());
   proxies.clear();
+  body_proxies.clear();
   pieces.clear();
   groups.clear();
   body_.clear();
@@ -180,6 +183,7 @@ void Proxies::update(World& scene) {
   tidy();
   for (std::uint64_t id : bodies) build_body(id);
   for (std::uint64_t id : objects) build_loose(id);
+  tidy();
 }
 
 void Proxies::regroup(World& scene, std::set<std::uint64_t>& objects, std::set<std::uint64_t>& bodies) {
@@ -262,6 +266,9 @@ void Proxies::remove_loose(std::uint64_t id) {
 
 void Proxies::tidy() {
   std::erase_if(proxies, [](const std::unique_ptr<Proxy>& p) { return p->gone; });
+  body_proxies.clear();
+  for (const auto& p : proxies)
+    if (p->kind == Proxy::Kind::body) body_proxies.push_back(p.get());
 }
 
 Proxy& Proxies::add_proxy(Proxy::Kind kind, SceneObject* object) {

@@ -75,6 +75,7 @@ class Proxies {
 
   // What each step walks: every proxy in the order made, the track pieces, the coupled sets.
   std::vector<std::unique_ptr<Proxy>> proxies;
+  std::vector<Proxy*> body_proxies;  // the proxies of bodies among them, in the same order
   std::vector<TrackPiece*> pieces;
   std::vector<RailGroup> groups;
 
@@ -103,7 +104,7 @@ class Proxies {
   void remove_body(std::uint64_t id);
   void remove_loose(std::uint64_t id);
   void take_out(Proxy& p);
-  void tidy();
+  void tidy();  // drops the proxies taken out, and lists the bodies anew
   void build_body(std::uint64_t id);
   void build_loose(std::uint64_t id);
   Proxy& add_proxy(Proxy::Kind kind, SceneObject* object);

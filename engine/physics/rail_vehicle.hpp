@@ -34,6 +34,21 @@ class RailVehicle : public Component {
   float speed = 0;
   float spin = 0, spin_angle = 0;
 
+  // The rails' note of the frame (place and axes) they last worked out for it and of everything it
+  // came from, so that the next step starts from it while none of that changed (rails.cpp).
+  struct Frame {
+    Vec3 position{0.0f}, forward{0.0f}, up{0.0f}, right{0.0f};
+  };
+  struct FrameNote {
+    const TrackPiece* piece = nullptr;
+    float s = 0;
+    int dir = 0;
+    float lateral = 0, height = 0;
+    Vec3 piece_at{0.0f};
+    Quat piece_turn{1, 0, 0, 0};
+    Frame frame;
+  } frame_note;
+
   static void describe(ClassBuilder<RailVehicle>& c);
 
  private:

@@ -19,9 +19,7 @@ constexpr float kJoinDistance = 0.1f;
 constexpr float kJoinAlignment = 0.7f;
 constexpr float kBindDistance = 3.0f;
 
-struct Frame {
-  Vec3 position, forward, up, right;
-};
+using Frame = RailVehicle::Frame;
 
 Frame frame_at(const RailVehicle& v, const TrackPiece& piece) {
   Frame f{};
@@ -33,17 +31,35 @@ Frame frame_at(const RailVehicle& v, const TrackPiece& piece) {
   return f;
 }
 
+// The frame at the vehicle's place, taken from its note while the place and the piece's pose are
+// what they were when it was worked out (the same inputs give the same frame, to the bit).
+Frame noted_frame(RailVehicle& v, const TrackPiece& piece) {
+  RailVehicle::FrameNote& n = v.frame_note;
+  const SceneObject* po = piece.object();
+  if (!po) return frame_at(v, piece);
+  const Vec3 at = po->position();
+  const Quat turn = po->rotation();
+  if (n.piece == &piece && n.s == v.s && n.dir == v.dir && n.lateral == v.lateral && n.height == v.height &&
+      n.piece_at == at && n.piece_turn == turn)
+    return n.frame;
+  n = {&piece, v.s, v.dir, v.lateral, v.height, at, turn, frame_at(v, piece)};
+  return n.frame;
+}
+
 Frame frame_of(const RailVehicle& v) {
   auto piece = v.piece.lock();
   return piece ? frame_at(v, *piece) : Frame{};
 }
 
-void place_at(RailVehicle& v, const Frame& f) {
+// `standing`: its set did not move this step. A vehicle that stands where it stood (a train held
+// or at rest) is not put there again, which would only mark its whole subtree moved: putting it
+// there gives the place it has. One whose set moved is put at once, unread.
+void place_at(RailVehicle& v, const Frame& f, bool standing = false) {
   SceneObject* o = v.object();
   Quat q = glm::quat_cast(glm::mat3(f.right, f.up, f.forward));
   if (v.radius > 0) q = q * glm::angleAxis(v.spin_angle, Vec3(1, 0, 0));
-  o->set_position(f.position);
-  o->set_rotation(q);
+  if (!standing || o->position() != f.position) o->set_position(f.position);
+  if (!standing || o->rotation() != q) o->set_rotation(q);
 }
 
 }  // namespace
@@ -149,7 +165,8 @@ void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std:
     const float m = b ? std::max(b->mass, 1e-4f) : 1.0f;
     mass += m;
     if (!b) continue;
-    Frame f = frame_of(*v);
+    const auto piece = v->piece.lock();
+    const Frame f = piece ? noted_frame(*v, *piece) : Frame{};
     if (b->kinematic) held = true;
     if (b->velocity_written_) {
       speed = glm::dot(b->velocity_, f.forward);
@@ -224,8 +241,8 @@ void step_rail_group(RailGroup& group, float dt, const Vec3& gravity, const std:
     }
     auto piece = v->piece.lock();
     // A vehicle whose piece went stands where it is, still, until the rails are regrouped.
-    const Frame f = piece ? frame_at(*v, *piece) : Frame{};
-    if (piece && v->bound) place_at(*v, f);
+    const Frame f = piece ? noted_frame(*v, *piece) : Frame{};
+    if (piece && v->bound) place_at(*v, f, want == 0);
     if (b) {
       b->velocity_ = f.forward * next;
       b->angular_velocity_ = v->radius > 0 ? f.right * v->spin : Vec3(0.0f);
