@@ -1,12 +1,16 @@
 // The cost of the engine's frame as scenes grow: plain objects, objects with behaviours that run
 // delayed calls and routines, deep hierarchies read every frame, and unloading a scene full of
 // scheduled work. Each is run at sizes ten times apart, so a cost that grows faster than the
-// number of objects shows as a step larger than ten. And how long the game takes from nothing to
-// its first frame.
+// number of objects shows as a step larger than ten (the table at the end prints each step of
+// the frames' costs; linear within 1.5 times is a step of at most 15). And how long the game takes
+// from nothing to its first frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/app.hpp"
 #include "engine/core/engine.hpp"
@@ -121,9 +125,45 @@ static void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// Keeps each run's time per iteration (in seconds) to print the steps from size to size.
+class StepReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> per_iteration;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.iterations > 0)
+        per_iteration[r.benchmark_name()] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   register_game();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  StepReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bool header = false;
+  for (const char* name : {"BM_FramePlainObjects", "BM_FrameWithBehaviours"}) {
+    double before = 0;
+    for (int n : {10, 100, 1000, 10000}) {
+      auto it = reporter.per_iteration.find(std::string(name) + "/" + std::to_string(n));
+      if (it == reporter.per_iteration.end()) continue;
+      if (!header) {
+        std::printf("\n%-24s %8s %12s %12s %10s\n", "frame", "objects", "time", "per object", "step");
+        header = true;
+      }
+      const double t = it->second;
+      std::printf("%-24s %8d %9.2f us %9.1f ns", name + 3, n, t * 1e6, t / n * 1e9);
+      if (before > 0)
+        std::printf(" %10.1f\n", t / before);
+      else
+        std::printf("\n");
+      before = t;
+    }
+  }
   return 0;
 }

@@ -17,53 +17,88 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/state/level.hpp"
+#include "engine/screen/input.hpp"
+#include "engine/screen/screen_texture.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/game.hpp"
 
 namespace {
 
-// A scene from its start with train 5 and the lever at its top, one fixed step a frame: the frames
-// before kWarmFrames bring the train under way, the kSegmentFrames after them are what is timed,
-// the train then 6 to 22 s into its run and not yet at the first stop of any level (level 3's, at
-// 300 m, is the nearest), so every frame is one of a run under way. Level 1 holds its lever hint
-// (game time at 0.1) until a finger answers it, which the bench leaves alone: its frames are
-// those of a hint, a step every tenth. Every run of a scene is the same run (fixed frame time, the
-// runtime's own seed).
+// A scene from its start with train 5, one fixed step a frame, driven as the command-line tests'
+// player drives it: once the level hands over its controls (3.5 s in), a finger pushes the speed
+// lever to its top (at 1280 x 720, where the lever is drawn), and a tutorial hint that stops or
+// slows the game is tapped the frame it does. The frames before kWarmFrames bring the train under
+// way, the kSegmentFrames after them are what is timed: the train is then 6 to 22 s into its run
+// and not yet at the first stop of any level (level 3's, at 300 m, is the nearest), so every
+// frame is one of a run under way. Every run of a scene is the same run (fixed frame time, the
+// runtime's own seed, a store of its own).
 constexpr int kWarmFrames = 300;
 constexpr int kSegmentFrames = 800;
 
-std::unique_ptr<engine::Runtime> start_scene(const std::string& scene) {
-  // The progress store in memory, new for each run: what a run does never depends on the runs
-  // before it (a level's hints show until the store says they were met).
-  engine::RuntimeOptions options;
-  auto rt = std::make_unique<engine::Runtime>(options);
-  engine::add_standard_modules(*rt);
-  Menu::Trainnumber = 5;
-  if (auto err = rt->load_now(scene)) std::fprintf(stderr, "%s\n", err->text().c_str());
-  rt->frame(engine::Clock::kFixedStep);
-  controls().set_lever(DriverControls::kTravel);
-  return rt;
-}
+struct Run {
+  std::unique_ptr<engine::Runtime> rt;
+  engine::Input* input = nullptr;
+  int lever = 0;         // the finger's frames on the lever so far (3: done)
+  bool tapping = false;  // a hint is being tapped: the pointer comes up next frame
 
-void warm(engine::Runtime& rt) {
-  for (int i = 1; i < kWarmFrames; ++i) rt.frame(engine::Clock::kFixedStep);
-}
+  explicit Run(const std::string& scene) {
+    // The progress store in memory, new for each run: what a run does never depends on the runs
+    // before it (a level's hints show until the store says they were met).
+    rt = std::make_unique<engine::Runtime>(engine::RuntimeOptions{});
+    engine::add_standard_modules(*rt);
+    input = rt->module<engine::Input>();
+    Menu::Trainnumber = 5;
+    if (auto err = rt->load_now(scene)) std::fprintf(stderr, "%s\n", err->text().c_str());
+  }
+
+  void hand() {
+    if (lever < 3 && rt->clock.scene_time() > 3.5) {
+      const engine::TouchPhase phases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                           engine::TouchPhase::Ended};
+      input->feed_touch(1, phases[lever], engine::Vec2(1170, lever == 0 ? 110 : 300));
+      ++lever;
+    }
+    if (tapping) {
+      input->feed_pointer_up();
+      tapping = false;
+    } else if (rt->clock.time_scale() < 0.2f) {
+      for (const char* hint : {"Speedlever", "Turntrack", "Traintrack", "Brake"})
+        if (const engine::SceneObject* o = rt->world.find(hint))
+          if (const auto* t = o->get<engine::ScreenTexture>()) {
+            const engine::Rect r = t->screen_rect();
+            input->feed_pointer_down(engine::Vec2(r.x + r.w / 2, r.y + r.h / 2));
+            tapping = true;
+            break;
+          }
+    }
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      hand();
+      rt->frame(engine::Clock::kFixedStep);
+    }
+  }
+};
 
 // The whole headless frame of the game: input, behaviours, rails, Bullet, contacts and triggers
 // delivered, timers, tweens, the GUI pass. Each iteration is one segment of a fresh run.
 void BM_LevelFrame(benchmark::State& state, std::string scene) {
+  float metres = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto rt = start_scene(scene);
-    warm(*rt);
+    auto run = std::make_unique<Run>(scene);
+    run->frames(kWarmFrames);
+    const engine::SceneObject* train = run->rt->world.find_with_tag("Playerbody");
+    const engine::Vec3 from = train ? train->position() : engine::Vec3(0.0f);
     state.ResumeTiming();
-    for (int i = 0; i < kSegmentFrames; ++i) rt->frame(engine::Clock::kFixedStep);
+    run->frames(kSegmentFrames);
     state.PauseTiming();
-    rt.reset();
+    if (train) metres = glm::length(train->position() - from);
+    run.reset();
     state.ResumeTiming();
   }
   state.counters["frames"] = kSegmentFrames;
+  state.counters["metres"] = metres;  // how far the train went in the segment
 }
 
 // Where every Bullet object stood after each fixed step of a run, and which were there.
@@ -92,28 +127,30 @@ struct StepRecorder : engine::Module {
 };
 
 // Plain Bullet doing for the same bodies what the level's run asked of ours, step by step: the
-// same collision objects and shapes, free bodies dynamic with their mass, inertia, gravity,
-// friction and velocities as the segment began (Bullet's solver moves them from there), the bodies
-// the rails or the game placed kinematic and set where the run put them at each step (only when
-// they moved, as a program that owns its poses would), scenery static, every pair through the
+// same collision objects and shapes, every body that is not kinematic in the scene a dynamic
+// Bullet body with its mass, inertia, gravity and friction: a free one (a rock let fall) moved by
+// the solver from its speed as the segment began, one on the rails (a train's car, which our
+// rails move) driven along the run's path by the velocity that takes it to where the run had it
+// after that step, as a program would drive a body along a path in plain Bullet; kinematic bodies
+// and moved scenery put where the run put them (only when they moved); every pair through the
 // module's own filter, and after each step a contact test per trigger. Our rails, behaviours,
 // contact and trigger diffing and delivery, and the rest of the frame are what it leaves out.
 void BM_LevelBullet(benchmark::State& state, std::string scene) {
   // The run's poses, from a run of its own: a run is the same every time.
   Recording rec;
   {
-    auto rt = start_scene(scene);
-    auto& recorder = static_cast<StepRecorder&>(rt->add_module(std::make_unique<StepRecorder>()));
-    recorder.physics = rt->module<engine::Physics>();
-    warm(*rt);
+    Run run(scene);
+    auto& recorder = static_cast<StepRecorder&>(run.rt->add_module(std::make_unique<StepRecorder>()));
+    recorder.physics = run.rt->module<engine::Physics>();
+    run.frames(kWarmFrames);
     recorder.into = &rec;
-    for (int i = 0; i < kSegmentFrames; ++i) rt->frame(engine::Clock::kFixedStep);
+    run.frames(kSegmentFrames);
     recorder.into = nullptr;
   }
   // The same run again up to the segment's start, kept as it stands: its shapes and its filter.
-  auto rt = start_scene(scene);
-  warm(*rt);
-  engine::Physics* physics = rt->module<engine::Physics>();
+  Run run(scene);
+  run.frames(kWarmFrames);
+  engine::Physics* physics = run.rt->module<engine::Physics>();
 
   struct Filter : btOverlapFilterCallback {
     engine::Physics* physics = nullptr;
@@ -128,14 +165,15 @@ void BM_LevelBullet(benchmark::State& state, std::string scene) {
     const btCollisionObject* object;
     std::uint64_t owner;
     int ordinal;
-    bool trigger, body, dynamic;
+    bool trigger, body, dynamic, driven;  // driven: on the rails, dynamic here and steered
+    float mass;
   };
   std::vector<Source> sources;
   {
     std::map<std::uint64_t, int> seen;
     physics->visit_collision_objects([&](const engine::Physics::BulletObject& o) {
       const std::uint64_t id = o.owner.id();
-      sources.push_back({&o.object, id, seen[id]++, o.trigger, o.body, o.dynamic});
+      sources.push_back({&o.object, id, seen[id]++, o.trigger, o.body, o.dynamic, o.rails, o.mass});
     });
   }
   // Per step, the pose of each placed object when it moved since the step before (-1: it did not,
@@ -154,7 +192,8 @@ void BM_LevelBullet(benchmark::State& state, std::string scene) {
         continue;
       }
       const std::size_t i = it->second;
-      if (sources[i].dynamic || p.at == last[i]) continue;
+      // A free body goes where the solver takes it; a driven one is steered to every pose.
+      if (sources[i].dynamic || (!sources[i].driven && p.at == last[i])) continue;
       last[i] = p.at;
       moves[k].emplace_back(i, p.at);
     }
@@ -194,15 +233,18 @@ void BM_LevelBullet(benchmark::State& state, std::string scene) {
       std::unique_ptr<btCollisionObject> c;
       if (s.body) {
         const btRigidBody* from = btRigidBody::upcast(s.object);
-        const float mass = s.dynamic && from->getInvMass() > 0 ? 1 / from->getInvMass() : 0;
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, s.dynamic ? from->getLocalInertia() : btVector3(0, 0, 0));
+        const bool moved = s.dynamic || s.driven;
+        const float mass = std::max(s.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (moved) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(moved ? mass : 0, nullptr, shape, inertia);
         info.m_friction = from->getFriction();
         info.m_restitution = from->getRestitution();
         auto rb = std::make_unique<btRigidBody>(info);
-        if (s.dynamic) {
+        if (moved) {
           rb->setLinearVelocity(from->getLinearVelocity());
           rb->setAngularVelocity(from->getAngularVelocity());
-          rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+          if (s.dynamic) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);  // its own gravity below
           ++dynamic;
         } else {
           rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -219,8 +261,8 @@ void BM_LevelBullet(benchmark::State& state, std::string scene) {
       c->setWorldTransform(s.object->getWorldTransform());
       if (s.body) {
         auto* rb = static_cast<btRigidBody*>(c.get());
+        world.addRigidBody(rb, 1, -1);  // takes the world's gravity
         if (s.dynamic) rb->setGravity(btRigidBody::upcast(s.object)->getGravity());
-        world.addRigidBody(rb, 1, -1);
       } else {
         world.addCollisionObject(c.get(), 1, -1);
       }
@@ -230,7 +272,18 @@ void BM_LevelBullet(benchmark::State& state, std::string scene) {
     triggers = trigger_copies.size();
     state.ResumeTiming();
     for (const auto& step : moves) {
-      for (const auto& [i, at] : step) copies[i]->setWorldTransform(at);
+      for (const auto& [i, at] : step) {
+        if (!sources[i].driven) {
+          copies[i]->setWorldTransform(at);
+          continue;
+        }
+        auto* rb = static_cast<btRigidBody*>(copies[i].get());
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(rb->getWorldTransform(), at, engine::Clock::kFixedStep, linear, angular);
+        rb->setLinearVelocity(linear);
+        rb->setAngularVelocity(angular);
+        rb->activate();
+      }
       world.stepSimulation(engine::Clock::kFixedStep, 0, engine::Clock::kFixedStep);
       for (btCollisionObject* t : trigger_copies) {
         Overlaps test;
