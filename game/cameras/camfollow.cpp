@@ -33,19 +33,9 @@ void camfollow::describe(engine::ClassBuilder<camfollow>& c) {
       .field("rotationDamping", &camfollow::rotationDamping);
 }
 
-void camfollow::find_parts() {
-  // The train is made by the level's start a moment after the camera, so it is looked for until
-  // it is there.
-  if (!Player1) Player1 = engine::ObjectRef(engine::find_with_tag("Playerbody"));
-  if (!Driver) Driver = engine::ObjectRef(engine::find("Driverposition"));
-  if (!Camview4) Camview4 = engine::ObjectRef(engine::find("Camview4"));
-  if (!Body) Body = engine::ObjectRef(engine::find("Body_Main02"));
-}
-
 void camfollow::first_frame() {
   angle = 0;
   camview = 1;
-  find_parts();
   Camchange = engine::ObjectRef(engine::find("Camerachange"));
   for (engine::SceneObject* o : engine::world().objects())
     if (o->name == "Camerachange") stop_views_.emplace_back(o);
@@ -92,7 +82,6 @@ void camfollow::glide_to(const engine::SceneObject* spot, float rate) {
 }
 
 void camfollow::frame() {
-  find_parts();
   // A key or the controller asks for the camera button's press; it counts only where the button
   // is on offer, as a finger's does.
   if (controls().take_camera()) press_camera_button();

@@ -28,7 +28,11 @@ class camfollow : public engine::Behaviour {
   // Degrees a second by which the crash view, the orbit view and the arrow buttons turn.
   static constexpr float kTurnRate = 30;
 
-  engine::ObjectRef Player1, Driver, Camchange, Camview4, Body;
+  // The train's parts it follows, kept once there: the train is made by the level's start a moment
+  // after the camera, and the chosen train may lack a part.
+  engine::KeptRef Player1 = engine::KeptRef::tagged("Playerbody"), Driver = engine::KeptRef::named("Driverposition"),
+                  Camview4 = engine::KeptRef::named("Camview4"), Body = engine::KeptRef::named("Body_Main02");
+  engine::ObjectRef Camchange;
   float distance = 10;
   float heightDamping = 2, rotationDamping = 3;
   bool isshown = false;
@@ -47,7 +51,6 @@ class camfollow : public engine::Behaviour {
 
  private:
   void Cam();
-  void find_parts();
   engine::SceneObject* nearest_stop_view() const;
   void glide_to(const engine::SceneObject* spot, float rate);
   engine::Routine crash_slow_motion();

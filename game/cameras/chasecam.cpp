@@ -10,9 +10,10 @@ void Chasecam::describe(engine::ClassBuilder<Chasecam>& c) {
       .field("Stiffness", &Chasecam::Stiffness);
 }
 
+// The train is made after the camera's scene starts: it is kept from the frame it is there.
+void Chasecam::first_frame() { target_ = engine::KeptRef::tagged(Target); }
+
 void Chasecam::frame() {
-  // The train is created after the camera's scene starts, so it is looked for until found.
-  if (!target_) target_ = engine::ObjectRef(engine::find_with_tag(Target));
   engine::SceneObject* t = target_.get();
   if (!t) return;
   // The train as the player sees it (blended between physics steps), so the view moves as

@@ -13,9 +13,10 @@ class Chasecam : public engine::Behaviour {
   float Distance = 14, Height = 5, Lookahead = 6;
   float Stiffness = 4;  // how quickly it closes the gap, per second
   static void describe(engine::ClassBuilder<Chasecam>& c);
+  void first_frame() override;
   void frame() override;
 
  private:
-  engine::ObjectRef target_;
+  engine::KeptRef target_;
   bool placed_ = false;
 };

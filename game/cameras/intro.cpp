@@ -13,7 +13,7 @@ void Intro::view_from(const char* point) {
     return;
   }
   object()->set_position(at->position());
-  if (const engine::SceneObject* train = engine::find_with_tag("Playerbody")) object()->look_at(train->position());
+  if (const engine::SceneObject* train = train_.get()) object()->look_at(train->position());
 }
 
 void Intro::first_frame() {
@@ -22,7 +22,7 @@ void Intro::first_frame() {
 }
 
 void Intro::frame() {
-  if (const engine::SceneObject* train = engine::find_with_tag("Playerbody")) object()->look_at(train->shown_position());
+  if (const engine::SceneObject* train = train_.get()) object()->look_at(train->shown_position());
 }
 
 void Intro::Changecam() {

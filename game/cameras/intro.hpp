@@ -18,4 +18,5 @@ class Intro : public engine::Behaviour {
 
  private:
   void view_from(const char* point);
+  engine::KeptRef train_ = engine::KeptRef::tagged("Playerbody");
 };

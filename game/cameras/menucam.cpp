@@ -11,17 +11,16 @@ void Menucam::describe(engine::ClassBuilder<Menucam>& c) {
 }
 
 void Menucam::first_frame() {
-  Player1 = engine::ObjectRef(engine::find_with_tag("Playerbody"));
   if (!Menu::islevelcomplete) camview = 1;
   call_repeating("changecam", 6, 7);
 }
 
 void Menucam::changecam() { camview = engine::random().range(2, 5); }
 
-void Menucam::approach(const char* target, float rate, const engine::SceneObject* look) {
-  const engine::SceneObject* to = engine::find(target);
+void Menucam::approach(engine::KeptRef& target, float rate, const engine::SceneObject* look) {
+  const engine::SceneObject* to = target.get();
   if (!to) {
-    engine::warn_once("scene \"" + engine::scene_name() + "\": Menucam finds no \"" + target + "\"");
+    engine::warn_once("scene \"" + engine::scene_name() + "\": Menucam finds no \"" + target.key() + "\"");
     return;
   }
   engine::SceneObject& c = *object();
@@ -30,23 +29,18 @@ void Menucam::approach(const char* target, float rate, const engine::SceneObject
 }
 
 void Menucam::frame() {
-  // The shown train changes with the showroom's choice; any of them stands where the first does.
-  if (!Player1 || !Player1->active()) {
-    if (engine::SceneObject* shown = engine::find_with_tag("Playerbody")) Player1 = engine::ObjectRef(shown);
-  }
   const engine::SceneObject* train = Player1.get();
   if (Menu::isupgrade) {
-    approach("camview5", 1.5f, train);
+    approach(showroom_view_, 1.5f, train);
   } else if (Menu::inlevel) {
     // The level select page's approach: always the slower of its two speeds, since the routine
     // that would quicken it is started afresh every frame before it is used.
     speed = 0.5f;
-    approach("camviewtop", speed, train);
+    approach(top_view_, speed, train);
   } else if (camview == 1) {
-    approach("Intro", 0.5f, engine::find("Body_Main01"));
+    approach(intro_view_, 0.5f, intro_look_.get());
   } else if (camview >= 2 && camview <= 4) {
-    const std::string point = "camview" + std::to_string(camview);
-    approach(point.c_str(), 1.5f, train);
+    approach(views_[camview - 2], 1.5f, train);
   }
 }
 

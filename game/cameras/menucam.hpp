@@ -8,7 +8,8 @@
 
 class Menucam : public engine::Behaviour {
  public:
-  engine::ObjectRef Player1;
+  // The shown train: the showroom switches trains, and any of them stands where the first does.
+  engine::KeptRef Player1 = engine::KeptRef::tagged("Playerbody");
   // 0 none, 1 the opening view, 2 to 4 the wandering vantage points.
   int camview = 0;
   // The approach rate over the level select page.
@@ -20,7 +21,14 @@ class Menucam : public engine::Behaviour {
   void changecam();
 
  private:
-  void approach(const char* target, float rate, const engine::SceneObject* look);
+  void approach(engine::KeptRef& target, float rate, const engine::SceneObject* look);
+  // The vantage points and the opening view's mark, kept once found.
+  engine::KeptRef views_[3] = {engine::KeptRef::named("camview2"), engine::KeptRef::named("camview3"),
+                               engine::KeptRef::named("camview4")};
+  engine::KeptRef showroom_view_ = engine::KeptRef::named("camview5");
+  engine::KeptRef top_view_ = engine::KeptRef::named("camviewtop");
+  engine::KeptRef intro_view_ = engine::KeptRef::named("Intro");
+  engine::KeptRef intro_look_ = engine::KeptRef::named("Body_Main01");
 };
 
 // Spins its own rigid body with a steady torque about the body's own x axis (a show wheel of the

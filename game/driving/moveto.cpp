@@ -17,12 +17,17 @@ bool is_passenger_tag(const std::string& tag) {
 void moveto::describe(engine::ClassBuilder<moveto>& c) { c.field("destroytime", &moveto::destroytime); }
 
 void moveto::first_frame() {
-  if (Menu::Trainnumber != 1 && Menu::Trainnumber != 4) object()->set_active(false);
+  engine::SceneObject* self = object();
+  for (int n = 1; n <= 3; ++n)
+    if (self->tag == "character" + std::to_string(n)) stop_ = n;
+  incha_ = self->name == "Incha";
+  if (incha_) face_ = engine::ObjectRef(self->child("default"));
+  if (Menu::Trainnumber != 1 && Menu::Trainnumber != 4) self->set_active(false);
 }
 
 void moveto::frame() {
   engine::SceneObject* self = object();
-  if (Move::finishcount < 1 || self->tag != "character" + std::to_string(Move::finishcount)) return;
+  if (Move::finishcount < 1 || Move::finishcount != stop_) return;
   if (auto* clips = self->get<engine::ClipPlayer>()) {
     clips->speed = kClipSpeed;
     clips->play("Z_SUIT2", true);
@@ -33,8 +38,8 @@ void moveto::frame() {
     waiting_ = true;
     start_routine(wait());
   }
-  if (Move::finishcount == 2 && self->name == "Incha")
-    if (engine::SceneObject* face = self->child("default"))
+  if (Move::finishcount == 2 && incha_)
+    if (engine::SceneObject* face = face_.get())
       if (auto* r = face->get<engine::MeshRenderer>()) r->visible = true;
 }
 

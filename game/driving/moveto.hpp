@@ -17,4 +17,9 @@ class moveto : public engine::Behaviour {
  private:
   engine::Routine wait();
   bool waiting_ = false;
+  // Read from its tag and name once: the stop it boards at (0: none), and whether it is "Incha",
+  // whose face ("default") shows at the second stop.
+  int stop_ = 0;
+  bool incha_ = false;
+  engine::ObjectRef face_;
 };

@@ -115,9 +115,9 @@ void Triggercheck::advance(Throw& t) {
   engine::move_to(piece, static_cast<engine::Axis>(off), t.to[off], kThrowTime, 0, engine::Ease::ExpoOut);
 }
 
-bool Triggercheck::pressed(const char* button) const {
+bool Triggercheck::pressed(const engine::KeptRef& button) const {
   const auto* input = engine::Input::current();
-  const engine::SceneObject* o = engine::find(button);
+  const engine::SceneObject* o = button.get();
   const auto* texture = o ? o->get<engine::ScreenTexture>() : nullptr;
   if (!input || !texture) return false;
   // Any finger that comes down on the button presses it, not only the first: a driver may hold
@@ -132,8 +132,8 @@ void Triggercheck::frame() {
   for (Throw& t : throws_) advance(t);
   std::erase_if(throws_, [](const Throw& t) { return !t.track; });
   // The screen buttons are one way of asking; keys, the controller and the points lever ask too.
-  if (pressed("Left")) controls().ask_points(Points::Left);
-  if (pressed("Right")) controls().ask_points(Points::Right);
+  if (pressed(left_)) controls().ask_points(Points::Left);
+  if (pressed(right_)) controls().ask_points(Points::Right);
   if (controls().take_points(Points::Left)) Lefttrigger();
   if (controls().take_points(Points::Right)) Righttrigger();
 }

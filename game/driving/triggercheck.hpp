@@ -7,7 +7,7 @@
 // The points are locked under a train: a throw asked for while a car of this train stands on the
 // movable piece waits until the piece is clear, so no car is carried off with it.
 // Owns its offers and the throws under way; touches only the junction objects it was handed, and
-// reads the screen buttons by name. Published as `Triggercheck.Mee` on its first frame.
+// reads the screen buttons, found by name once. Published as `Triggercheck.Mee` on its first frame.
 #pragma once
 #include <memory>
 #include <vector>
@@ -47,6 +47,8 @@ class Triggercheck : public engine::Behaviour {
   void advance(Throw& t);
   bool occupied(const engine::SceneObject& piece) const;
   void announce(engine::SceneObject& volume);
-  bool pressed(const char* button) const;
+  bool pressed(const engine::KeptRef& button) const;
   std::vector<Throw> throws_;
+  // The screen's points buttons, kept once found.
+  engine::KeptRef left_ = engine::KeptRef::named("Left"), right_ = engine::KeptRef::named("Right");
 };

@@ -42,13 +42,13 @@ void Assist::first_frame() {
   counted_ = Move::finishcount;
   engine::SceneObject* readout = engine::world().find_any("Readout");
   fit_to_screen_width(readout);
-  fit_to_screen_width(engine::world().find_any("Stopbadge"));
+  fit_to_screen_width(badge_.get());
   if (readout) readout->set_active(on_);
   Hidebadge();
 }
 
 void Assist::Hidebadge() {
-  if (engine::SceneObject* badge = engine::world().find_any("Stopbadge")) badge->set_active(false);
+  if (engine::SceneObject* badge = badge_.get()) badge->set_active(false);
 }
 
 void Assist::play(const char* clip) {
@@ -56,37 +56,25 @@ void Assist::play(const char* clip) {
     if (auto c = engine::load_clip(clip)) source->play_once(c);
 }
 
-// What `ref` names while it stays active, else the active object of that name or tag found
-// anew: a level looks its objects up by walking all of them, too dear for every frame, and the
-// train and its stop zones come to life in the level's first frames, after this.
-engine::SceneObject* Assist::held(engine::ObjectRef& ref, const std::string& name, bool by_tag) {
-  engine::SceneObject* o = ref.get();
-  if (!o || !o->active()) {
-    o = by_tag ? engine::find_with_tag(name) : engine::find(name);
-    ref = engine::ObjectRef(o);
-  }
-  return o;
-}
-
 void Assist::frame() {
   if (!on_) return;
-  engine::SceneObject* front = held(front_, "Frontsensor");
-  engine::SceneObject* tyre = held(tyre_, "Maintyre", true);
+  engine::SceneObject* front = front_.get();
+  engine::SceneObject* tyre = tyre_.get();
   const auto* body = tyre ? tyre->get<engine::RigidBody>() : nullptr;
   if (!front || !body) return;
   const float speed = body->speed();
   char text[32];
   std::snprintf(text, sizeof text, "%d km/h", static_cast<int>(std::lround(speed * 3.6f)));
-  set_text(held(speed_text_, "Readoutspeed"), text);
+  set_text(speed_text_.get(), text);
 
   // The next stop: the one after those counted, up to the level's target.
   const int next = Move::finishcount + 1;
   const auto* referee = Leveltarget::mee.get();
   const int target = referee ? referee->count : 3;
-  if (marker_for_ != next) marker_ = engine::ObjectRef();
+  if (marker_for_ != next) marker_ = engine::KeptRef::named("Finish" + std::to_string(next));
   marker_for_ = next;
-  engine::SceneObject* marker = next <= target ? held(marker_, "Finish" + std::to_string(next)) : nullptr;
-  engine::SceneObject* distance = held(distance_text_, "Readoutdistance");
+  engine::SceneObject* marker = next <= target ? marker_.get() : nullptr;
+  engine::SceneObject* distance = distance_text_.get();
   if (marker) {
     const engine::Vec3 to = marker->position() - front->position();
     // Along the train's way: a marker it has reached reads 0.
@@ -109,7 +97,7 @@ void Assist::frame() {
   if (Move::finishcount > counted_) {
     counted_ = Move::finishcount;
     ++badges;
-    if (engine::SceneObject* badge = engine::world().find_any("Stopbadge")) badge->set_active(true);
+    if (engine::SceneObject* badge = badge_.get()) badge->set_active(true);
     cancel_calls("Hidebadge");
     call_later("Hidebadge", kBadgeSeconds);
     play("Sounds/Stopchime");

@@ -30,9 +30,13 @@ class Assist : public engine::Behaviour {
   bool on_ = false;
   int counted_ = 0;  // stops counted so far
   int cued_ = 0;     // the stop the cue was given for
-  engine::ObjectRef front_, tyre_, speed_text_, distance_text_, marker_;
+  // What it reads and writes every frame, kept once found: the train and its stop zones come to
+  // life in the level's first frames, after this, and the next stop's marker changes with each stop.
+  engine::KeptRef front_ = engine::KeptRef::named("Frontsensor"), tyre_ = engine::KeptRef::tagged("Maintyre"),
+                  speed_text_ = engine::KeptRef::named("Readoutspeed"),
+                  distance_text_ = engine::KeptRef::named("Readoutdistance"), marker_;
+  engine::KeptRef badge_ = engine::KeptRef::any_named("Stopbadge");
   int marker_for_ = 0;  // the stop whose marker `marker_` is
-  engine::SceneObject* held(engine::ObjectRef& ref, const std::string& name, bool by_tag = false);
   void play(const char* clip);
 };
 

@@ -115,14 +115,12 @@ void Ghostrun::Hidelabel() {
 
 bool Ghostrun::find_train() {
   for (const engine::ObjectRef& v : vehicles_)
-    if (!v || !v->active()) {
+    if (const engine::SceneObject* o = v.get(); !o || !o->active()) {
       vehicles_.clear();
       break;
     }
   if (!vehicles_.empty()) return true;
   engine::SceneObject* body = body_.get();
-  if (!body || !body->active()) body = engine::find_with_tag("Playerbody");
-  body_ = engine::ObjectRef(body);
   if (!body) return false;
   engine::SceneObject* root = body;
   while (root->parent() && !root->get<engine::RailSet>()) root = root->parent();
@@ -153,7 +151,8 @@ void Ghostrun::frame() {
   const double t = engine::clock().scene_time();
   std::vector<VehicleNow> now;
   now.reserve(vehicles_.size());
-  for (const engine::ObjectRef& v : vehicles_) {
+  for (const engine::ObjectRef& ref : vehicles_) {
+    const engine::SceneObject* v = ref.get();
     const auto* rail = v->get<engine::RailVehicle>();
     VehicleNow n{v->name, {v->shown_position(), v->shown_rotation()}, rail ? rail->radius : 0};
     if (rail && rail->radius > 0) n.pose.rotation = n.pose.rotation * glm::angleAxis(-rail->spin_angle, engine::Vec3(1, 0, 0));

@@ -43,7 +43,7 @@ class Ghostrun : public engine::Behaviour {
   bool built_ = false;
   bool looked_up_ = false;
   std::size_t stops_seen_ = 0;
-  engine::ObjectRef body_;
+  engine::KeptRef body_ = engine::KeptRef::tagged("Playerbody");  // the train, made after this
   std::vector<engine::ObjectRef> vehicles_;
   std::vector<std::pair<std::size_t, engine::ObjectRef>> ghost_;  // a path vehicle and its copy
   engine::ObjectRef label_, label_text_;

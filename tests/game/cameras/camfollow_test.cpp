@@ -218,4 +218,25 @@ TEST_F(CamfollowTest, TheOrbitAndTheSettlingFeelTheSameAtAnyFrameRate) {
   }
 }
 
+// The parts the camera follows are kept once found; a train made anew (a reload, another train
+// shown) is followed from the frame it is there, and while there is none the camera stays put.
+TEST_F(CamfollowTest, ATrainMadeAnewIsFollowedFromTheFrameItIsThere) {
+  click_camera_button();
+  ASSERT_EQ(camfollow::camview, 2);
+  ASSERT_LT(glm::distance(camera_->position(), engine::Vec3(0, 2, 3)), 1e-4f);
+  rt_->world.destroy(train_);
+  frames(3);
+  EXPECT_LT(glm::distance(camera_->position(), engine::Vec3(0, 2, 3)), 1e-4f) << "no train: where it was";
+  engine::SceneObject* other = rt_->world.create("Body");
+  other->tag = "Playerbody";
+  other->set_position({100, 0, 40});
+  rt_->world.create("Driverposition", other)->set_local_position({0, 2, 3});
+  frames(1);
+  EXPECT_LT(glm::distance(camera_->position(), engine::Vec3(100, 2, 43)), 1e-4f) << "the new cab";
+  // Another of the parts' names coming later does not take the camera off the train it follows.
+  rt_->world.create("Driverposition")->set_position({-50, 0, 0});
+  frames(1);
+  EXPECT_LT(glm::distance(camera_->position(), engine::Vec3(100, 2, 43)), 1e-4f);
+}
+
 }  // namespace
