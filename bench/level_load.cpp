@@ -218,14 +218,14 @@ void register_all() {
 
 void print_table() {
   if (totals.empty()) return;
-  std::printf("\nlevel load: from the load to the end of the level's first frame, ms (the menu loaded before;\n"
-              "each first load in a process of its own)\n");
+  std::printf(
+      "\nlevel load: from the load to the end of the level's first frame, ms (the menu loaded before;\n"
+      "each first load in a process of its own)\n");
   std::printf("%-28s | median | lowest | highest | loads\n", "level, where, which load");
   for (auto& [line, v] : totals) {
     if (v.empty()) continue;
     std::sort(v.begin(), v.end());
-    std::printf("%-28s | %6.1f | %6.1f | %7.1f | %5zu\n", line.c_str(), v[v.size() / 2], v.front(), v.back(),
-                v.size());
+    std::printf("%-28s | %6.1f | %6.1f | %7.1f | %5zu\n", line.c_str(), v[v.size() / 2], v.front(), v.back(), v.size());
   }
 }
 

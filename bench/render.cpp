@@ -319,7 +319,8 @@ int child(const std::string& scene, bool batched) {
   std::vector<double> bare_times;
   for (int i = 0; i < kWarmFrames; ++i) bare.frame();
   for (int i = 0; i < kTimedFrames; ++i) bare_times.push_back(bare.frame());
-  std::printf("figures %.3f %.3f %zu %d %ld\n", median(engine), median(bare_times), counts.triangles, counts.draws, peak);
+  std::printf("figures %.3f %.3f %zu %d %ld\n", median(engine), median(bare_times), counts.triangles, counts.draws,
+              peak);
   return 0;
 }
 
@@ -369,16 +370,17 @@ void print_table() {
     const char* scene;
     bool batched;
   };
-  const Config configs[] = {
-      {"Level1", false}, {"Level2", false}, {"Level3", false}, {"Level4", false},  {"Level5", false},
-      {"Level6", false}, {"Level7", false}, {"Level8", false}, {"Level9", false},  {"Level10", false},
-      {"Level1", true},  {"Testtrack", false}};
+  const Config configs[] = {{"Level1", false}, {"Level2", false},  {"Level3", false}, {"Level4", false},
+                            {"Level5", false}, {"Level6", false},  {"Level7", false}, {"Level8", false},
+                            {"Level9", false}, {"Level10", false}, {"Level1", true},  {"Testtrack", false}};
   std::vector<Line> lines;
   for (const Config& c : configs)
-    for (int threads : {2, 4, cores}) lines.push_back({c.scene, c.batched, threads, run_child(c.scene, c.batched, threads)});
-  std::printf("\nrender: %dx%d on llvmpipe, train 1 standing at its start after the opening shots (the driving\n"
-              "camera's first view), medians of %d frames; each line a process of its own\n",
-              kW, kH, kTimedFrames);
+    for (int threads : {2, 4, cores})
+      lines.push_back({c.scene, c.batched, threads, run_child(c.scene, c.batched, threads)});
+  std::printf(
+      "\nrender: %dx%d on llvmpipe, train 1 standing at its start after the opening shots (the driving\n"
+      "camera's first view), medians of %d frames; each line a process of its own\n",
+      kW, kH, kTimedFrames);
   std::printf("%-18s | threads | engine frame median ms | bare median ms | ratio | triangles | draws | peak MB\n",
               "scene");
   double level_peak = 0;
@@ -402,10 +404,10 @@ void print_table() {
                 b > 0 ? e / b : 0.0, tris, draws, mb);
   }
   if (level_peak > 0)
-    std::printf("render: the highest peak resident memory of a process that loaded a level and drew %d frames: "
-                "%.1f MB, %s (budget %.0f MB%s)\n",
-                kWarmFrames + kTimedFrames, level_peak, peak_scene.c_str(), kBudgetMb,
-                level_peak > kBudgetMb ? ", OVER" : "");
+    std::printf(
+        "render: the highest peak resident memory of a process that loaded a level and drew %d frames: "
+        "%.1f MB, %s (budget %.0f MB%s)\n",
+        kWarmFrames + kTimedFrames, level_peak, peak_scene.c_str(), kBudgetMb, level_peak > kBudgetMb ? ", OVER" : "");
 }
 }  // namespace
 
@@ -416,8 +418,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   const double e = median(engine_ms), b = median(bare_ms), w = median(window_ms);
   if (e > 0)
-    std::printf("render: %s at %dx%d: engine frame offscreen median %.3f ms, %zu triangles in %d draws\n", kScene,
-                kW, kH, e, engine_counts.triangles, engine_counts.draws);
+    std::printf("render: %s at %dx%d: engine frame offscreen median %.3f ms, %zu triangles in %d draws\n", kScene, kW,
+                kH, e, engine_counts.triangles, engine_counts.draws);
   if (e > 0 && b > 0)
     std::printf("render: the same triangles in one bare draw median %.3f ms; ratio engine / bare %.2f\n", b, e / b);
   if (w > 0) std::printf("render: in a window (copy and swap included) median %.3f ms\n", w);

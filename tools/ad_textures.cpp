@@ -18,13 +18,17 @@ const Rgba kWhite{255, 255, 255, 255}, kGold{255, 204, 60, 255}, kNavy{20, 30, 6
 bool card(const std::string& file, const std::string& title, const std::string& line, const std::string& corner,
           bool video) {
   Canvas c(1280, 720);
-  c.fill([](float, float) { return true; }, [](float, float y) {
-    const float t = y / 720;
-    return Rgba{static_cast<unsigned char>(18 + 14 * t), static_cast<unsigned char>(26 + 18 * t),
-                static_cast<unsigned char>(56 + 20 * t), 255};
-  });
-  c.fill([](float x, float y) { return round_box(x, y, 640, 360, 620, 340, 30) < 0 && round_box(x, y, 640, 360, 610, 330, 24) > 0; },
-         kGold);
+  c.fill([](float, float) { return true; },
+         [](float, float y) {
+           const float t = y / 720;
+           return Rgba{static_cast<unsigned char>(18 + 14 * t), static_cast<unsigned char>(26 + 18 * t),
+                       static_cast<unsigned char>(56 + 20 * t), 255};
+         });
+  c.fill(
+      [](float x, float y) {
+        return round_box(x, y, 640, 360, 620, 340, 30) < 0 && round_box(x, y, 640, 360, 610, 330, 24) > 0;
+      },
+      kGold);
   // The picture: the evening landscape with the little train, in a rounded window.
   Canvas scene(760, 330);
   landscape(scene, 0.18f, false);
@@ -57,7 +61,7 @@ bool ad_textures(const std::string& out) {
   std::filesystem::create_directories(out + "/Ads");
   bool ok = card(out + "/Ads/Interstitial.png", "FIVE TRAINS. TEN LINES.", "Drive them all in STOPLINE",
                  "TOUCH TO CLOSE", false);
-  ok &= card(out + "/Ads/Video.png", "STOPLINE: THE FILM", "Five trains, ten lines, one stop line",
-             "TOUCH TO CLOSE", true);
+  ok &= card(out + "/Ads/Video.png", "STOPLINE: THE FILM", "Five trains, ten lines, one stop line", "TOUCH TO CLOSE",
+             true);
   return ok;
 }

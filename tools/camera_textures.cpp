@@ -9,7 +9,9 @@
 bool camera_textures(const std::string& out) {
   using namespace art;
   bool ok = round_button(out + "/Camera.png", 64, kNavy, icon::camera);
-  ok &= round_button(out + "/Rightrot.png", 64, kNavy, [](float x, float y, float r) { return icon::turn(x, y, r, true); });
-  ok &= round_button(out + "/Leftrot.png", 64, kNavy, [](float x, float y, float r) { return icon::turn(x, y, r, false); });
+  ok &= round_button(out + "/Rightrot.png", 64, kNavy,
+                     [](float x, float y, float r) { return icon::turn(x, y, r, true); });
+  ok &= round_button(out + "/Leftrot.png", 64, kNavy,
+                     [](float x, float y, float r) { return icon::turn(x, y, r, false); });
   return ok;
 }

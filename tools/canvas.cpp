@@ -46,9 +46,11 @@ void Canvas::fill(const std::function<bool(float, float)>& inside, const std::fu
   fill_rows(*this, 0, 0, w, h, inside, colour);
 }
 
-void Canvas::fill_within(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside, Rgba c) {
-  fill_rows(*this, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, static_cast<int>(std::ceil(x1)) + 1,
-            static_cast<int>(std::ceil(y1)) + 1, inside, [c](float, float) { return c; });
+void Canvas::fill_within(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
+                         Rgba c) {
+  fill_rows(*this, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1, inside,
+            [c](float, float) { return c; });
 }
 
 void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
@@ -79,11 +81,14 @@ void Canvas::text(const std::string& s, int size, float x, float y, Rgba colour,
     gy0 = std::min(gy0, y - g.max.y), gy1 = std::max(gy1, y - g.min.y);
   }
   if (gx0 > gx1) return;
-  const int bx0 = std::max(0, static_cast<int>(std::floor(gx0)) - rim - 1), bx1 = std::min(w, static_cast<int>(std::ceil(gx1)) + rim + 2);
-  const int by0 = std::max(0, static_cast<int>(std::floor(gy0)) - rim - 1), by1 = std::min(h, static_cast<int>(std::ceil(gy1)) + rim + 4);
+  const int bx0 = std::max(0, static_cast<int>(std::floor(gx0)) - rim - 1),
+            bx1 = std::min(w, static_cast<int>(std::ceil(gx1)) + rim + 2);
+  const int by0 = std::max(0, static_cast<int>(std::floor(gy0)) - rim - 1),
+            by1 = std::min(h, static_cast<int>(std::ceil(gy1)) + rim + 4);
   std::vector<float> cover(static_cast<std::size_t>(w) * h);
   for (int py = by0; py < by1; ++py)
-    for (int px_ = bx0; px_ < bx1; ++px_) cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
+    for (int px_ = bx0; px_ < bx1; ++px_)
+      cover[static_cast<std::size_t>(py) * w + px_] = coverage(px_ + 0.5f, py + 0.5f);
   auto at = [&](int px_, int py) {
     return px_ < 0 || py < 0 || px_ >= w || py >= h ? 0.0f : cover[static_cast<std::size_t>(py) * w + px_];
   };
@@ -123,12 +128,15 @@ void paint(Canvas& c, const Distance& d, const std::function<Rgba(float, float)>
 }
 
 void paint(Canvas& c, const Distance& d, Rgba colour, float soft) {
-  paint(c, d, [colour](float, float) { return colour; }, soft);
+  paint(
+      c, d, [colour](float, float) { return colour; }, soft);
 }
 
 void stamp(Canvas& c, const Distance& d, Rgba colour, float rim) {
-  paint(c, [&](float x, float y) { return d(x, y - rim * 0.6f) - rim; }, Rgba{0, 0, 0, 110}, 1 + rim * 0.5f);
-  paint(c, [&](float x, float y) { return d(x, y) - rim; }, kInk);
+  paint(
+      c, [&](float x, float y) { return d(x, y - rim * 0.6f) - rim; }, Rgba{0, 0, 0, 110}, 1 + rim * 0.5f);
+  paint(
+      c, [&](float x, float y) { return d(x, y) - rim; }, kInk);
   paint(c, d, colour);
 }
 
@@ -140,40 +148,55 @@ Rgba mix(Rgba a, Rgba b, float t) {
 
 void push_body(Canvas& c, const Distance& d, float top, float bottom, Rgba colour, float s) {
   const float h = bottom - top, rim = 4 * s, lip = std::max(3 * s, h * 0.06f);
-  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
-  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(
+      c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(
+      c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
   paint(c, d, kWhite);
-  paint(c, [&](float x, float y) { return d(x, y) + rim; }, shade(colour, 0.62f));
+  paint(
+      c, [&](float x, float y) { return d(x, y) + rim; }, shade(colour, 0.62f));
   const Rgba light = mix(colour, kWhite, 0.28f);
   auto face = [&](float x, float y) { return std::max(d(x, y) + rim, d(x, y + lip) + rim); };
   paint(c, face, [&](float, float y) { return mix(light, colour, (y - top) / h * 1.3f); });
   // The gloss: bright at the top, fading to a soft edge a little above the middle.
   const float gloss_end = top + h * 0.5f;
-  paint(c, [&](float x, float y) { return std::max(face(x, y) + 2.5f * s, y - gloss_end); }, [&](float, float y) {
-    const float t = std::clamp((y - top) / (gloss_end - top), 0.0f, 1.0f);
-    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(80 - 62 * t))};
-  });
+  paint(
+      c, [&](float x, float y) { return std::max(face(x, y) + 2.5f * s, y - gloss_end); },
+      [&](float, float y) {
+        const float t = std::clamp((y - top) / (gloss_end - top), 0.0f, 1.0f);
+        return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(80 - 62 * t))};
+      });
 }
 
 void info_body(Canvas& c, const Distance& d, float top, float bottom, float s, Rgba rim) {
   const float h = bottom - top, border = 4 * s;
-  paint(c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
-  paint(c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
+  paint(
+      c, [&](float x, float y) { return d(x - s, y - 4 * s); }, Rgba{0, 0, 0, 95}, 5 * s);
+  paint(
+      c, [&](float x, float y) { return d(x, y) - 2 * s; }, kInk);
   paint(c, d, rim);
-  paint(c, [&](float x, float y) { return d(x, y) + border; },
-        [&](float, float y) { return mix(Rgba{kNavyTop.r, kNavyTop.g, kNavyTop.b, 245}, Rgba{kNavyBottom.r, kNavyBottom.g, kNavyBottom.b, 245}, (y - top) / h); });
+  paint(
+      c, [&](float x, float y) { return d(x, y) + border; },
+      [&](float, float y) {
+        return mix(Rgba{kNavyTop.r, kNavyTop.g, kNavyTop.b, 245},
+                   Rgba{kNavyBottom.r, kNavyBottom.g, kNavyBottom.b, 245}, (y - top) / h);
+      });
   // A dark line inside the rim sets the glass back behind it.
-  paint(c, [&](float x, float y) { return std::fabs(d(x, y) + border + 0.75f * s) - 0.75f * s; }, Rgba{6, 10, 24, 150});
-  paint(c, [&](float x, float y) { return std::max(d(x, y) + border + 2 * s, y - (top + h * 0.42f)); }, [&](float, float y) {
-    const float t = std::clamp((y - top) / (h * 0.42f), 0.0f, 1.0f);
-    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(26 * (1 - t)))};
-  });
+  paint(
+      c, [&](float x, float y) { return std::fabs(d(x, y) + border + 0.75f * s) - 0.75f * s; }, Rgba{6, 10, 24, 150});
+  paint(
+      c, [&](float x, float y) { return std::max(d(x, y) + border + 2 * s, y - (top + h * 0.42f)); },
+      [&](float, float y) {
+        const float t = std::clamp((y - top) / (h * 0.42f), 0.0f, 1.0f);
+        return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(26 * (1 - t)))};
+      });
 }
 
 float disc(float x, float y, float cx, float cy, float r) { return length(x - cx, y - cy) - r; }
 
 float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-  const float d = std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
+  const float d =
+      std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
   return in_triangle(x, y, ax, ay, bx, by, cx, cy) ? -d : d;
 }
 
@@ -192,10 +215,12 @@ void rimmed_panel(Canvas& c, float margin, float radius, Rgba shadow, float dx, 
                   const std::function<Rgba(float, float)>& fill) {
   const float cx = c.w / 2.0f, cy = c.h / 2.0f, hx = cx - margin, hy = cy - margin;
   c.fill([&](float x, float y) { return round_box(x, y, cx + dx, cy + dy, hx, hy, radius) < 0; }, shadow);
-  paint(c, [&](float x, float y) { return round_box(x, y, cx, cy, hx + 2, hy + 2, radius + 2); }, kInk);
+  paint(
+      c, [&](float x, float y) { return round_box(x, y, cx, cy, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx, hy, radius) < 0; }, rim);
-  c.fill([&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
-         fill);
+  c.fill(
+      [&](float x, float y) { return round_box(x, y, cx, cy, hx - rim_width, hy - rim_width, radius - rim_width) < 0; },
+      fill);
 }
 
 bool in_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
@@ -211,8 +236,10 @@ Rgba over(Rgba under, Rgba top, float amount) {
     return static_cast<unsigned char>(std::lround(a + (b - a) * amount));
   };
   float a = under.a / 255.0f + (1 - under.a / 255.0f) * amount;
-  if (under.a == 0) return Rgba{top.r, top.g, top.b, static_cast<unsigned char>(std::lround(255 * amount * top.a / 255.0f))};
-  return Rgba{mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), static_cast<unsigned char>(std::lround(255 * a))};
+  if (under.a == 0)
+    return Rgba{top.r, top.g, top.b, static_cast<unsigned char>(std::lround(255 * amount * top.a / 255.0f))};
+  return Rgba{mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b),
+              static_cast<unsigned char>(std::lround(255 * a))};
 }
 
 Rgba shade(Rgba c, float f) {
@@ -233,23 +260,31 @@ void caption(Canvas& c, const std::string& s, int most, float x, float y, float 
 
 void plate(Canvas& c, Rgba top, Rgba bottom, Rgba rim, float radius, float margin) {
   const float W = c.w, H = c.h, hx = W / 2 - margin, hy = H / 2 - margin;
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; }, Rgba{0, 0, 0, 80});
-  paint(c, [&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx + 2, hy + 2, radius + 2); }, kInk);
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2 + 2, H / 2 + 4, hx, hy, radius) < 0; },
+         Rgba{0, 0, 0, 80});
+  paint(
+      c, [&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx + 2, hy + 2, radius + 2); }, kInk);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx, hy, radius) < 0; }, rim);
   c.fill([&](float x, float y) { return round_box(x, y, W / 2, H / 2, hx - 4, hy - 4, radius - 4) < 0; },
          [&](float, float y) {
            const float t = std::clamp((y - margin) / (H - 2 * margin), 0.0f, 1.0f);
-           auto mix = [&](unsigned char a, unsigned char b) { return static_cast<unsigned char>(std::lround(a + (b - a) * t)); };
+           auto mix = [&](unsigned char a, unsigned char b) {
+             return static_cast<unsigned char>(std::lround(a + (b - a) * t));
+           };
            return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)};
          });
-  c.fill([&](float x, float y) {
-    return y < H * 0.5f && round_box(x, y, W / 2, H / 2, hx - 7, hy - 7, radius - 7) < 0;
-  }, [&](float, float y) { return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))}; });
+  c.fill(
+      [&](float x, float y) { return y < H * 0.5f && round_box(x, y, W / 2, H / 2, hx - 7, hy - 7, radius - 7) < 0; },
+      [&](float, float y) {
+        return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(40 * (1 - y / (H * 0.5f))))};
+      });
 }
 
 float push_plate(Canvas& c, Rgba colour, float s) {
   const float W = c.w, top = 3 * s, bottom = c.h - 8 * s, h = bottom - top, mid = (top + bottom) / 2;
-  push_body(c, [&](float x, float y) { return round_box(x, y, W / 2, mid, W / 2 - 3 * s, h / 2, h * 0.32f); }, top, bottom, colour, s);
+  push_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2, mid, W / 2 - 3 * s, h / 2, h * 0.32f); }, top, bottom,
+      colour, s);
   // The face's middle lies a little above the body's, for the lip under it.
   return mid - std::max(3 * s, h * 0.06f) / 2;
 }
@@ -259,13 +294,16 @@ void push_button(Canvas& c, const std::string& caption_text, Rgba colour, float 
   float from = 20 * s;
   if (sign) {
     const float r = h * 0.3f, x = 3 * s + h / 2;
-    paint(c, [&](float px, float py) { return disc(px, py, x, face, r + 1.2f * s); }, Rgba{kInk.r, kInk.g, kInk.b, 90});
-    paint(c, [&](float px, float py) { return disc(px, py, x, face, r); }, kWhite);
+    paint(
+        c, [&](float px, float py) { return disc(px, py, x, face, r + 1.2f * s); }, Rgba{kInk.r, kInk.g, kInk.b, 90});
+    paint(
+        c, [&](float px, float py) { return disc(px, py, x, face, r); }, kWhite);
     paint(c, sign(x, face, r * 1.05f), shade(colour, 0.72f));
     from = x + r + 6 * s;
   }
   const float to = W - 20 * s;
-  caption(c, caption_text, static_cast<int>(h * 0.5f), (from + to) / 2, face, to - from, kWhite, static_cast<int>(std::lround(2.5f * s)));
+  caption(c, caption_text, static_cast<int>(h * 0.5f), (from + to) / 2, face, to - from, kWhite,
+          static_cast<int>(std::lround(2.5f * s)));
 }
 
 bool screen_button(const std::string& file, const std::string& text, Rgba colour, int w, int h, const Sign& sign) {
@@ -278,7 +316,8 @@ bool round_button(const std::string& file, int size, Rgba colour, const Sign& si
   const float s = 2, m = size * s / 2;
   Canvas c(static_cast<int>(size * s), static_cast<int>(size * s));
   const float r = m - 5 * s, cy = m - 2 * s;
-  push_body(c, [&](float x, float y) { return disc(x, y, m, cy, r); }, cy - r, cy + r, colour, s);
+  push_body(
+      c, [&](float x, float y) { return disc(x, y, m, cy, r); }, cy - r, cy + r, colour, s);
   stamp(c, sign(m, cy - 1 * s, r * 0.7f), kWhite, 2 * s);
   return c.save(file);
 }
@@ -302,30 +341,44 @@ void landscape(Canvas& c, float rail, bool open_sky) {
     const float cx = W * k[0], cy = H * k[1], u = H * 0.034f * k[2];
     auto cloud = [=](float x, float y) {
       float d = round_box(x, y, cx + 0.4f * u, cy + 0.35f * u, 3.0f * u, 0.55f * u, 0.55f * u);
-      const float puffs[][3] = {{-2.2f, 0.2f, 1.0f}, {-0.9f, -0.5f, 1.5f}, {0.6f, -0.7f, 1.8f}, {2.0f, -0.1f, 1.2f}, {3.0f, 0.4f, 0.8f}};
+      const float puffs[][3] = {
+          {-2.2f, 0.2f, 1.0f}, {-0.9f, -0.5f, 1.5f}, {0.6f, -0.7f, 1.8f}, {2.0f, -0.1f, 1.2f}, {3.0f, 0.4f, 0.8f}};
       for (const auto& p : puffs) d = std::min(d, disc(x, y, cx + p[0] * u, cy + p[1] * u, p[2] * u));
       return d;
     };
-    paint(c, cloud, [=](float, float y) { return mix(Rgba{255, 255, 255, 235}, Rgba{214, 228, 246, 235}, (y - cy + u) / (2 * u)); }, 1.5f);
+    paint(
+        c, cloud,
+        [=](float, float y) {
+          return mix(Rgba{255, 255, 255, 235}, Rgba{214, 228, 246, 235}, (y - cy + u) / (2 * u));
+        },
+        1.5f);
   }
   auto hills = [&](float base, float amp, float f, float phase, Rgba col) {
-    c.fill([=](float x, float y) {
-      const float top = base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));
-      return y > top;
-    }, col);
+    c.fill(
+        [=](float x, float y) {
+          const float top =
+              base - amp * (0.6f * std::sin(x / W * f + phase) + 0.4f * std::sin(x / W * f * 2.3f + phase * 1.7f));
+          return y > top;
+        },
+        col);
   };
   hills(ground - H * 0.16f, H * 0.07f, 7, 0.5f, Rgba{92, 120, 150, 255});
   hills(ground - H * 0.06f, H * 0.05f, 11, 2.0f, Rgba{64, 112, 70, 255});
-  c.fill([=](float, float y) { return y > ground; }, [=](float, float y) {
-    const float t = (y - ground) / (H - ground);
-    return Rgba{static_cast<unsigned char>(74 - 20 * t), static_cast<unsigned char>(128 - 40 * t), static_cast<unsigned char>(60 - 20 * t), 255};
-  });
+  c.fill([=](float, float y) { return y > ground; },
+         [=](float, float y) {
+           const float t = (y - ground) / (H - ground);
+           return Rgba{static_cast<unsigned char>(74 - 20 * t), static_cast<unsigned char>(128 - 40 * t),
+                       static_cast<unsigned char>(60 - 20 * t), 255};
+         });
   // Ballast, sleepers and the two rails, seen from the side.
   c.fill([=](float, float y) { return y > ground - H * 0.004f && y < ground + H * 0.03f; }, Rgba{120, 108, 96, 255});
   for (float sx = 0; sx < W; sx += W / 64)
-    c.fill_within(sx, ground - H * 0.002f, sx + W / 160, ground + H * 0.012f, [=](float x, float y) {
-      return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f;
-    }, Rgba{82, 58, 40, 255});
+    c.fill_within(
+        sx, ground - H * 0.002f, sx + W / 160, ground + H * 0.012f,
+        [=](float x, float y) {
+          return x > sx && x < sx + W / 160 && y > ground - H * 0.002f && y < ground + H * 0.012f;
+        },
+        Rgba{82, 58, 40, 255});
   c.fill([=](float, float y) { return y > ground - H * 0.008f && y < ground; }, Rgba{200, 200, 210, 255});
 }
 
@@ -334,13 +387,19 @@ void little_train(Canvas& c) {
   const Rgba red{205, 45, 40, 255}, cream{245, 232, 200, 255}, dark{38, 38, 46, 255}, gold{250, 196, 50, 255};
   const float wheel = H * 0.13f, axle = H - wheel - 2;
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill_within(x0, y0, x1, y1, [=](float x, float y) { return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(
+        x0, y0, x1, y1,
+        [=](float x, float y) {
+          return round_box(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0;
+        },
+        col);
   };
   // The carriage on the left.
   box(W * 0.02f, H * 0.30f, W * 0.44f, axle, 8, dark);
   box(W * 0.03f, H * 0.32f, W * 0.43f, axle - 3, 6, cream);
   box(W * 0.03f, axle - H * 0.16f, W * 0.43f, axle - 3, 4, red);
-  for (int i = 0; i < 3; ++i) box(W * (0.06f + 0.12f * i), H * 0.38f, W * (0.14f + 0.12f * i), H * 0.56f, 4, Rgba{120, 180, 230, 255});
+  for (int i = 0; i < 3; ++i)
+    box(W * (0.06f + 0.12f * i), H * 0.38f, W * (0.14f + 0.12f * i), H * 0.56f, 4, Rgba{120, 180, 230, 255});
   // The engine: boiler, cab, chimney and buffer beam.
   box(W * 0.47f, H * 0.40f, W * 0.93f, axle, 10, dark);
   box(W * 0.48f, H * 0.42f, W * 0.92f, axle - 3, 8, red);
@@ -355,11 +414,14 @@ void little_train(Canvas& c) {
   // Smoke puffs drifting back from the chimney.
   for (int i = 0; i < 3; ++i) {
     const float px = W * (0.80f - 0.1f * i), py = H * (0.13f - 0.01f * i), r = H * (0.05f + 0.012f * i);
-    c.fill([=](float x, float y) { return length(x - px, y - py) < r; }, Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
+    c.fill([=](float x, float y) { return length(x - px, y - py) < r; },
+           Rgba{235, 235, 240, static_cast<unsigned char>(220 - 50 * i)});
   }
   for (float wx : {0.09f, 0.24f, 0.37f, 0.56f, 0.71f, 0.86f}) {
     const float cx = W * wx, cy = axle;
-    c.fill_within(cx - wheel, cy - wheel, cx + wheel, cy + wheel, [=](float x, float y) { return length(x - cx, y - cy) < wheel; }, dark);
+    c.fill_within(
+        cx - wheel, cy - wheel, cx + wheel, cy + wheel,
+        [=](float x, float y) { return length(x - cx, y - cy) < wheel; }, dark);
     c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.62f; }, Rgba{170, 170, 180, 255});
     c.fill([=](float x, float y) { return length(x - cx, y - cy) < wheel * 0.25f; }, dark);
   }

@@ -47,15 +47,21 @@ Rgba step_colour(int i) {
 bool lever_plate(const std::string& file) {
   Canvas c(static_cast<int>(kPlateW * S), static_cast<int>(kPlateH * S));
   const float top = 3 * S, bottom = 232 * S;
-  info_body(c, [&](float x, float y) { return round_box(x, y, 70 * S, (top + bottom) / 2, 67 * S, (bottom - top) / 2, 20 * S); },
-            top, bottom, S);
+  info_body(
+      c,
+      [&](float x, float y) { return round_box(x, y, 70 * S, (top + bottom) / 2, 67 * S, (bottom - top) / 2, 20 * S); },
+      top, bottom, S);
   // The scale to the right of the knob's reach: a mark at each step, longer towards full speed.
   const float mark_x = (kKnobX + kKnobW - kPlateX + 6) * S;
   for (int i = 0; i <= kSteps; ++i) {
     const float y = plate_row(step_height(i)) * S;
     const float reach = (i == 0 ? 24 : 9 + 15.0f * i / kSteps) * S, half = (i % 4 == 0 ? 3.2f : 2.2f) * S;
-    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half) - 0.8f * S; }, kInk);
-    paint(c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half); }, step_colour(i));
+    paint(
+        c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half) - 0.8f * S; },
+        kInk);
+    paint(
+        c, [&](float x, float py) { return round_box(x, py, mark_x + reach / 2, y, reach / 2, half, half); },
+        step_colour(i));
   }
   // Over the scale, the sign of what pushing the lever up does.
   stamp(c, icon::faster(mark_x + 12 * S, 25 * S, 13 * S), Rgba{86, 214, 96, 255}, 2 * S);
@@ -63,8 +69,11 @@ bool lever_plate(const std::string& file) {
   // Named, not bound: clang 14, which clang-tidy runs on, cannot capture a structured binding.
   for (std::pair<float, float> rivet : {std::pair{17.0f, 18.0f}, std::pair{124.0f, 221.0f}}) {
     const float rx = rivet.first, ry = rivet.second;
-    paint(c, [&](float x, float y) { return disc(x, y, rx * S, ry * S, 3.4f * S); }, Rgba{150, 108, 20, 255});
-    paint(c, [&](float x, float y) { return disc(x, y, (rx - 0.7f) * S, (ry - 0.7f) * S, 2 * S); }, Rgba{255, 236, 160, 255});
+    paint(
+        c, [&](float x, float y) { return disc(x, y, rx * S, ry * S, 3.4f * S); }, Rgba{150, 108, 20, 255});
+    paint(
+        c, [&](float x, float y) { return disc(x, y, (rx - 0.7f) * S, (ry - 0.7f) * S, 2 * S); },
+        Rgba{255, 236, 160, 255});
   }
   return c.save(file);
 }
@@ -73,25 +82,40 @@ bool lever_plate(const std::string& file) {
 bool lever_slot(const std::string& file, Rgba light) {
   Canvas c(static_cast<int>(kSlotW * S), static_cast<int>(kSlotH * S));
   const float mid = kSlotW / 2 * S, top = 6 * S, bottom = (kSlotH - 6) * S;
-  auto groove = [&](float x, float y) { return round_box(x, y, mid, (top + bottom) / 2, 12 * S, (bottom - top) / 2, 12 * S); };
-  paint(c, [&](float x, float y) { return groove(x, y) - 2 * S; }, kInk);
+  auto groove = [&](float x, float y) {
+    return round_box(x, y, mid, (top + bottom) / 2, 12 * S, (bottom - top) / 2, 12 * S);
+  };
+  paint(
+      c, [&](float x, float y) { return groove(x, y) - 2 * S; }, kInk);
   // Cut into the plate: a light edge along the bottom of the cut, the floor dark and shaded.
-  paint(c, [&](float x, float y) { return groove(x, y - 1.5f * S); }, Rgba{120, 140, 190, 255});
-  paint(c, groove, [&](float, float y) { return mix(Rgba{4, 6, 16, 255}, Rgba{16, 22, 44, 255}, (y - top) / (bottom - top)); });
+  paint(
+      c, [&](float x, float y) { return groove(x, y - 1.5f * S); }, Rgba{120, 140, 190, 255});
+  paint(c, groove, [&](float, float y) {
+    return mix(Rgba{4, 6, 16, 255}, Rgba{16, 22, 44, 255}, (y - top) / (bottom - top));
+  });
   // The notches the knob clicks into, one at each step of the plate's scale.
   for (int i = 0; i <= kSteps; ++i) {
     const float y = slot_row(step_height(i)) * S;
     for (float side : {-1.0f, 1.0f})
-      paint(c, [&](float x, float py) { return round_box(x, py, mid + side * 9.5f * S, y, 2.2f * S, 1.3f * S, 1 * S); },
-            Rgba{150, 166, 205, 255});
+      paint(
+          c, [&](float x, float py) { return round_box(x, py, mid + side * 9.5f * S, y, 2.2f * S, 1.3f * S, 1 * S); },
+          Rgba{150, 166, 205, 255});
   }
   // The lamp down the middle: a glow, then its bright core.
   const float lamp_top = 16 * S, lamp_bottom = (kSlotH - 16) * S;
-  auto lamp = [&](float x, float y) { return round_box(x, y, mid, (lamp_top + lamp_bottom) / 2, 4.5f * S, (lamp_bottom - lamp_top) / 2, 4.5f * S); };
-  paint(c, [&](float x, float y) { return lamp(x, y) - 2 * S; }, Rgba{light.r, light.g, light.b, 110}, 4 * S);
+  auto lamp = [&](float x, float y) {
+    return round_box(x, y, mid, (lamp_top + lamp_bottom) / 2, 4.5f * S, (lamp_bottom - lamp_top) / 2, 4.5f * S);
+  };
+  paint(
+      c, [&](float x, float y) { return lamp(x, y) - 2 * S; }, Rgba{light.r, light.g, light.b, 110}, 4 * S);
   paint(c, lamp, light);
-  paint(c, [&](float x, float y) { return round_box(x, y, mid - 1.3f * S, (lamp_top + lamp_bottom) / 2, 1.3f * S, (lamp_bottom - lamp_top) / 2 - 3 * S, 1.3f * S); },
-        Rgba{255, 255, 255, 120});
+  paint(
+      c,
+      [&](float x, float y) {
+        return round_box(x, y, mid - 1.3f * S, (lamp_top + lamp_bottom) / 2, 1.3f * S,
+                         (lamp_bottom - lamp_top) / 2 - 3 * S, 1.3f * S);
+      },
+      Rgba{255, 255, 255, 120});
   return c.save(file);
 }
 
@@ -107,10 +131,16 @@ bool lever_knob(const std::string& file) {
   push_body(c, grip, mid - 14.5f * S, mid + 12.5f * S, Rgba{196, 206, 224, 255}, S * 0.75f);
   // Finger grooves on both sides of the index line, and the line itself, in the house red.
   for (float gx : {16.0f, 22.0f, 52.0f, 58.0f})
-    paint(c, [&](float x, float y) { return round_box(x, y, gx * S, mid - 1 * S, 1.3f * S, 7 * S, 1.3f * S); }, Rgba{110, 122, 150, 255});
-  paint(c, [&](float x, float y) { return std::min(round_box(x, y, 37 * S, mid - 1 * S, 8 * S, 2.2f * S, 2 * S),
-                                                   triangle(x, y, 66 * S, mid - 5 * S, 74 * S, mid - 1 * S, 66 * S, mid + 3 * S)); },
-        kRed);
+    paint(
+        c, [&](float x, float y) { return round_box(x, y, gx * S, mid - 1 * S, 1.3f * S, 7 * S, 1.3f * S); },
+        Rgba{110, 122, 150, 255});
+  paint(
+      c,
+      [&](float x, float y) {
+        return std::min(round_box(x, y, 37 * S, mid - 1 * S, 8 * S, 2.2f * S, 2 * S),
+                        triangle(x, y, 66 * S, mid - 5 * S, 74 * S, mid - 1 * S, 66 * S, mid + 3 * S));
+      },
+      kRed);
   return c.save(file);
 }
 
@@ -120,19 +150,26 @@ bool brake_button(const std::string& file) {
   Canvas c(static_cast<int>(size * S), static_cast<int>(size * S));
   const float cx = 60 * S, cy = 58 * S;
   auto ring = [&](float r) { return [=](float x, float y) { return disc(x, y, cx, cy, r * S); }; };
-  paint(c, [&](float x, float y) { return disc(x, y, cx + 1 * S, cy + 4 * S, 57 * S); }, Rgba{0, 0, 0, 100}, 5 * S);
+  paint(
+      c, [&](float x, float y) { return disc(x, y, cx + 1 * S, cy + 4 * S, 57 * S); }, Rgba{0, 0, 0, 100}, 5 * S);
   paint(c, ring(58), kInk);
   paint(c, ring(56), kWhite);
   // The bezel, dark and lit from below, as a well that the dome stands in.
-  paint(c, ring(51.5f), [&](float, float y) { return mix(Rgba{14, 18, 34, 255}, Rgba{70, 80, 106, 255}, (y - (cy - 51 * S)) / (102 * S)); });
+  paint(c, ring(51.5f), [&](float, float y) {
+    return mix(Rgba{14, 18, 34, 255}, Rgba{70, 80, 106, 255}, (y - (cy - 51 * S)) / (102 * S));
+  });
   paint(c, ring(46.5f), kInk);
   paint(c, ring(45), Rgba{150, 22, 20, 255});
-  auto dome = [&](float x, float y) { return std::max(disc(x, y, cx, cy, 45 * S), disc(x, y, cx, cy - 3.5f * S, 44 * S)); };
+  auto dome = [&](float x, float y) {
+    return std::max(disc(x, y, cx, cy, 45 * S), disc(x, y, cx, cy - 3.5f * S, 44 * S));
+  };
   paint(c, dome, [&](float, float y) { return mix(Rgba{255, 110, 90, 255}, kRed, (y - (cy - 47 * S)) / (70 * S)); });
-  paint(c, [&](float x, float y) { return std::max(disc(x, y, cx, cy - 3.5f * S, 40 * S), y - (cy - 6 * S)); }, [&](float, float y) {
-    const float t = std::clamp((y - (cy - 44 * S)) / (38 * S), 0.0f, 1.0f);
-    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(90 - 74 * t))};
-  });
+  paint(
+      c, [&](float x, float y) { return std::max(disc(x, y, cx, cy - 3.5f * S, 40 * S), y - (cy - 6 * S)); },
+      [&](float, float y) {
+        const float t = std::clamp((y - (cy - 44 * S)) / (38 * S), 0.0f, 1.0f);
+        return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(90 - 74 * t))};
+      });
   // The middle of the dome is left plain red, the brake's colour where a finger lands.
   stamp(c, icon::brake(cx, cy - 22 * S, 15 * S), kWhite, 1.6f * S);
   caption(c, "BRAKE", static_cast<int>(21 * S), cx, cy + 18 * S, 66 * S, kWhite, static_cast<int>(1.6f * S));
@@ -144,7 +181,8 @@ bool points_button(const std::string& file, float side) {
   const float size = 104;
   Canvas c(static_cast<int>(size * S), static_cast<int>(size * S));
   const float cx = 52 * S, cy = 50 * S;
-  push_body(c, [&](float x, float y) { return disc(x, y, cx, cy, 47 * S); }, cy - 47 * S, cy + 47 * S, kBlue, S);
+  push_body(
+      c, [&](float x, float y) { return disc(x, y, cx, cy, 47 * S); }, cy - 47 * S, cy + 47 * S, kBlue, S);
   paint(c, icon::points(cx, cy - 1 * S, 36 * S, side, true), Rgba{14, 58, 128, 200});
   stamp(c, icon::points(cx, cy - 1 * S, 36 * S, side), kWhite, 2 * S);
   return c.save(file);
@@ -157,24 +195,41 @@ bool points_slot(const std::string& file) {
   const float W = 358, H = 56;
   Canvas c(static_cast<int>(W * S), static_cast<int>(H * S));
   const float top = 3 * S, bottom = 50 * S, mid = (top + bottom) / 2;
-  auto bar = [&](float x, float y) { return round_box(x, y, W / 2 * S, mid, (W / 2 - 3) * S, (bottom - top) / 2, 22 * S); };
+  auto bar = [&](float x, float y) {
+    return round_box(x, y, W / 2 * S, mid, (W / 2 - 3) * S, (bottom - top) / 2, 22 * S);
+  };
   info_body(c, bar, top, bottom, S);
   const float left = (0.1f - 0.04f) * 1280 * S, right = (0.26f - 0.04f) * 1280 * S;
   for (float side : {-1.0f, 1.0f}) {
     auto end = [&](float x, float y) { return std::max(bar(x, y) + 4 * S, side < 0 ? x - left : right - x); };
-    paint(c, end, [&](float, float y) { return mix(Rgba{255, 196, 50, 235}, Rgba{214, 130, 16, 235}, (y - top) / (bottom - top)); });
-    paint(c, [&](float x, float y) { return std::max(end(x, y) + 2 * S, y - mid); }, Rgba{255, 255, 255, 50});
+    paint(c, end, [&](float, float y) {
+      return mix(Rgba{255, 196, 50, 235}, Rgba{214, 130, 16, 235}, (y - top) / (bottom - top));
+    });
+    paint(
+        c, [&](float x, float y) { return std::max(end(x, y) + 2 * S, y - mid); }, Rgba{255, 255, 255, 50});
     const float ax = side < 0 ? 20 * S : (W - 20) * S;
-    stamp(c, [&](float x, float y) {
-      return triangle(x, y, ax + side * 9 * S, mid, ax - side * 5 * S, mid - 11 * S, ax - side * 5 * S, mid + 11 * S) - 1 * S;
-    }, kWhite, 1.8f * S);
+    stamp(
+        c,
+        [&](float x, float y) {
+          return triangle(x, y, ax + side * 9 * S, mid, ax - side * 5 * S, mid - 11 * S, ax - side * 5 * S,
+                          mid + 11 * S) -
+                 1 * S;
+        },
+        kWhite, 1.8f * S);
     const float edge = side < 0 ? left : right;
-    paint(c, [&](float x, float y) { return std::max(std::fabs(x - edge) - 1.2f * S, bar(x, y) + 4 * S); }, kInk);
+    paint(
+        c, [&](float x, float y) { return std::max(std::fabs(x - edge) - 1.2f * S, bar(x, y) + 4 * S); }, kInk);
   }
   // The groove the knob slides in.
-  paint(c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid, (W / 2 - 44) * S, 6 * S, 6 * S) - 1.5f * S; }, kInk);
-  paint(c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid + 1 * S, (W / 2 - 44) * S, 5 * S, 5 * S); }, Rgba{120, 140, 190, 255});
-  paint(c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid, (W / 2 - 44) * S, 5 * S, 5 * S); }, Rgba{6, 9, 22, 255});
+  paint(
+      c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid, (W / 2 - 44) * S, 6 * S, 6 * S) - 1.5f * S; },
+      kInk);
+  paint(
+      c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid + 1 * S, (W / 2 - 44) * S, 5 * S, 5 * S); },
+      Rgba{120, 140, 190, 255});
+  paint(
+      c, [&](float x, float y) { return round_box(x, y, W / 2 * S, mid, (W / 2 - 44) * S, 5 * S, 5 * S); },
+      Rgba{6, 9, 22, 255});
   return c.save(file);
 }
 
@@ -183,12 +238,21 @@ bool points_knob(const std::string& file) {
   const float size = 64;
   Canvas c(static_cast<int>(size * S), static_cast<int>(size * S));
   const float cx = 32 * S, cy = 30.5f * S;
-  push_body(c, [&](float x, float y) { return disc(x, y, cx, cy, 27 * S); }, cy - 27 * S, cy + 27 * S, Rgba{196, 206, 224, 255}, S * 0.8f);
+  push_body(
+      c, [&](float x, float y) { return disc(x, y, cx, cy, 27 * S); }, cy - 27 * S, cy + 27 * S,
+      Rgba{196, 206, 224, 255}, S * 0.8f);
   for (float side : {-1.0f, 1.0f})
-    paint(c, [&](float x, float y) {
-      return triangle(x, y, cx + side * 20 * S, cy, cx + side * 11 * S, cy - 7 * S, cx + side * 11 * S, cy + 7 * S) - 0.6f * S;
-    }, Rgba{50, 62, 96, 255});
-  paint(c, [&](float x, float y) { return std::fabs(disc(x, y, cx, cy, 6.5f * S)) - 1.4f * S; }, Rgba{110, 122, 150, 255});
+    paint(
+        c,
+        [&](float x, float y) {
+          return triangle(x, y, cx + side * 20 * S, cy, cx + side * 11 * S, cy - 7 * S, cx + side * 11 * S,
+                          cy + 7 * S) -
+                 0.6f * S;
+        },
+        Rgba{50, 62, 96, 255});
+  paint(
+      c, [&](float x, float y) { return std::fabs(disc(x, y, cx, cy, 6.5f * S)) - 1.4f * S; },
+      Rgba{110, 122, 150, 255});
   return c.save(file);
 }
 
@@ -196,7 +260,8 @@ bool points_knob(const std::string& file) {
 bool timer_background(const std::string& file) {
   const int W = 256, H = 104;
   Canvas c(W, H);
-  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 49, W / 2.0f - 6, 42, 40); }, 7, 91, S);
+  info_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 49, W / 2.0f - 6, 42, 40); }, 7, 91, S);
   return c.save(file);
 }
 
@@ -205,7 +270,8 @@ bool timer_background(const std::string& file) {
 bool readout_plate(const std::string& file) {
   const int W = 520, H = 104;
   Canvas c(W, H);
-  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 49, W / 2.0f - 6, 42, 30); }, 7, 91, S);
+  info_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 49, W / 2.0f - 6, 42, 30); }, 7, 91, S);
   return c.save(file);
 }
 
@@ -213,7 +279,8 @@ bool readout_plate(const std::string& file) {
 bool ghost_plate(const std::string& file) {
   const int W = 272, H = 96;
   Canvas c(W, H);
-  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 45, W / 2.0f - 6, 38, 28); }, 7, 83, S);
+  info_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 45, W / 2.0f - 6, 38, 28); }, 7, 83, S);
   return c.save(file);
 }
 
@@ -221,8 +288,8 @@ bool ghost_plate(const std::string& file) {
 bool stop_badge(const std::string& file) {
   const int W = 320, H = 128;
   Canvas c(W, H);
-  push_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 60, W / 2.0f - 10, 50, 40); }, 10, 110,
-            kGreen, S);
+  push_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2.0f, 60, W / 2.0f - 10, 50, 40); }, 10, 110, kGreen, S);
   caption(c, "Stop", 64, W / 2.0f, 60, W - 60.0f, kWhite, 4);
   return c.save(file);
 }

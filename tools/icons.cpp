@@ -15,7 +15,8 @@ float cut(float a, float hole) { return std::max(a, -hole); }
 // `half` wide each side and `length` long.
 float head(float x, float y, float bx, float by, float dx, float dy, float half, float length) {
   const float nx = -dy, ny = dx;
-  return triangle(x, y, bx + nx * half, by + ny * half, bx - nx * half, by - ny * half, bx + dx * length, by + dy * length);
+  return triangle(x, y, bx + nx * half, by + ny * half, bx - nx * half, by - ny * half, bx + dx * length,
+                  by + dy * length);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ Distance gamepad(float x, float y, float r) {
     body = unite(body, disc(px, py, x + 0.46f * r, y + 0.2f * r, 0.3f * r));
     const float pad = unite(round_box(px, py, x - 0.4f * r, y, 0.2f * r, 0.065f * r, 0.02f * r),
                             round_box(px, py, x - 0.4f * r, y, 0.065f * r, 0.2f * r, 0.02f * r));
-    const float buttons = unite(disc(px, py, x + 0.3f * r, y + 0.08f * r, 0.085f * r), disc(px, py, x + 0.48f * r, y - 0.1f * r, 0.085f * r));
+    const float buttons = unite(disc(px, py, x + 0.3f * r, y + 0.08f * r, 0.085f * r),
+                                disc(px, py, x + 0.48f * r, y - 0.1f * r, 0.085f * r));
     return cut(body, unite(pad, buttons));
   };
 }
@@ -73,7 +75,8 @@ Distance play(float x, float y, float r) {
 Distance next(float x, float y, float r) {
   return [=](float px, float py) {
     const float shaft = round_box(px, py, x - 0.22f * r, y, 0.38f * r, 0.15f * r, 0.05f * r);
-    return unite(shaft, triangle(px, py, x + 0.05f * r, y - 0.5f * r, x + 0.62f * r, y, x + 0.05f * r, y + 0.5f * r) - 0.04f * r);
+    return unite(shaft, triangle(px, py, x + 0.05f * r, y - 0.5f * r, x + 0.62f * r, y, x + 0.05f * r, y + 0.5f * r) -
+                            0.04f * r);
   };
 }
 
@@ -95,8 +98,9 @@ Distance speaker(float x, float y, float r, bool on) {
   const Distance crossed = cross(x + 0.42f * r, y, 0.3f * r);
   return [=](float px, float py) {
     const float box = round_box(px, py, sx - 0.26f * r, y, 0.16f * r, 0.2f * r, 0.04f * r);
-    const float cone = unite(triangle(px, py, sx - 0.14f * r, y - 0.2f * r, sx + 0.14f * r, y - 0.5f * r, sx + 0.14f * r, y + 0.5f * r),
-                             triangle(px, py, sx - 0.14f * r, y - 0.2f * r, sx + 0.14f * r, y + 0.5f * r, sx - 0.14f * r, y + 0.2f * r));
+    const float cone = unite(
+        triangle(px, py, sx - 0.14f * r, y - 0.2f * r, sx + 0.14f * r, y - 0.5f * r, sx + 0.14f * r, y + 0.5f * r),
+        triangle(px, py, sx - 0.14f * r, y - 0.2f * r, sx + 0.14f * r, y + 0.5f * r, sx - 0.14f * r, y + 0.2f * r));
     const float body = unite(box, cone - 0.03f * r);
     return on ? unite(body, unite(near_wave(px, py), far_wave(px, py))) : unite(body, crossed(px, py));
   };
@@ -112,14 +116,16 @@ Distance cross(float x, float y, float r) {
 Distance check(float x, float y, float r) {
   return [=](float px, float py) {
     return unite(segment(px, py, x - 0.5f * r, y + 0.02f * r, x - 0.14f * r, y + 0.4f * r),
-                 segment(px, py, x - 0.14f * r, y + 0.4f * r, x + 0.54f * r, y - 0.42f * r)) - 0.15f * r;
+                 segment(px, py, x - 0.14f * r, y + 0.4f * r, x + 0.54f * r, y - 0.42f * r)) -
+           0.15f * r;
   };
 }
 
 Distance chevron(float x, float y, float r, float side) {
   return [=](float px, float py) {
     const float tip = x + side * 0.26f * r, back = x - side * 0.2f * r;
-    return unite(segment(px, py, back, y - 0.46f * r, tip, y), segment(px, py, tip, y, back, y + 0.46f * r)) - 0.15f * r;
+    return unite(segment(px, py, back, y - 0.46f * r, tip, y), segment(px, py, tip, y, back, y + 0.46f * r)) -
+           0.15f * r;
   };
 }
 
@@ -176,7 +182,8 @@ Distance share(float x, float y, float r) {
   return [=](float px, float py) {
     const float ax = x - 0.42f * r, bx = x + 0.4f * r, by = y - 0.5f * r, dy = y + 0.5f * r;
     const float lines = unite(segment(px, py, ax, y, bx, by), segment(px, py, ax, y, bx, dy)) - 0.1f * r;
-    const float dots = unite(disc(px, py, ax, y, 0.25f * r), unite(disc(px, py, bx, by, 0.25f * r), disc(px, py, bx, dy, 0.25f * r)));
+    const float dots =
+        unite(disc(px, py, ax, y, 0.25f * r), unite(disc(px, py, bx, by, 0.25f * r), disc(px, py, bx, dy, 0.25f * r)));
     return unite(lines, dots);
   };
 }
@@ -187,7 +194,8 @@ Distance padlock(float x, float y, float r) {
     const float legs = unite(round_box(px, py, x - 0.34f * r, y - 0.05f * r, 0.1f * r, 0.17f * r, 0.02f * r),
                              round_box(px, py, x + 0.34f * r, y - 0.05f * r, 0.1f * r, 0.17f * r, 0.02f * r));
     const float body = round_box(px, py, x, y + 0.3f * r, 0.58f * r, 0.42f * r, 0.1f * r);
-    const float hole = unite(disc(px, py, x, y + 0.22f * r, 0.11f * r), round_box(px, py, x, y + 0.38f * r, 0.05f * r, 0.14f * r, 0.02f * r));
+    const float hole = unite(disc(px, py, x, y + 0.22f * r, 0.11f * r),
+                             round_box(px, py, x, y + 0.38f * r, 0.05f * r, 0.14f * r, 0.02f * r));
     return unite(cut(body, hole), unite(shackle(px, py), legs));
   };
 }
@@ -199,7 +207,9 @@ Distance points(float x, float y, float r, float side, bool other) {
   const float ux = dx / len, uy = dy / len, w = 0.13f * r;
   return [=](float px, float py) {
     if (other) return segment(px, py, x, bottom, x, top) - w * 0.8f;
-    const float stem = unite(segment(px, py, x, bottom, x, fork), segment(px, py, x, fork, tip_x - ux * 0.1f * r, tip_y - uy * 0.1f * r)) - w;
+    const float stem = unite(segment(px, py, x, bottom, x, fork),
+                             segment(px, py, x, fork, tip_x - ux * 0.1f * r, tip_y - uy * 0.1f * r)) -
+                       w;
     return unite(stem, head(px, py, tip_x - ux * 0.14f * r, tip_y - uy * 0.14f * r, ux, uy, 0.3f * r, 0.34f * r));
   };
 }

@@ -1,8 +1,8 @@
 // Writes the placeholder train sounds into the folder given on the command line (the build passes
 // content/generated/Sounds): Slowloop, Fastloop, Brake, Crash, Horn and Explosion as WAV files, the
 // menu's music loop Menumusic, the driver's stop cue and chime Stopcue and Stopchime, and for the
-// car circuit the engine's loop Engineloop and two bird calls, Birdsong1 and Birdsong2. Deterministic: the same bytes on every run, so a rebuild never
-// changes what the tests hear.
+// car circuit the engine's loop Engineloop and two bird calls, Birdsong1 and Birdsong2. Deterministic: the same bytes
+// on every run, so a rebuild never changes what the tests hear.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,13 +72,15 @@ std::vector<float> menu_music() {
     const auto n = static_cast<std::size_t>((held + tail) * rate);
     const double fade = 0.02 * rate;  // the tail's very end, brought down to nothing so it never clicks
     for (std::size_t i = 0; i < n; ++i)
-      mix[(start + i) % length] += level * std::min(1.0, (n - i) / fade) * sound(static_cast<double>(i) / rate, f, held);
+      mix[(start + i) % length] +=
+          level * std::min(1.0, (n - i) / fade) * sound(static_cast<double>(i) / rate, f, held);
   };
   // A plucked string: a few harmonics, the higher ones dying away sooner, damped once let go.
   auto pluck = [](double decay) {
     return [decay](double t, double f, double held) {
       double v = 0;
-      for (int k = 1; k <= 5; ++k) v += std::sin(2 * kPi * k * f * t) * std::exp(-t * decay * (1 + 0.9 * (k - 1))) / (k * k);
+      for (int k = 1; k <= 5; ++k)
+        v += std::sin(2 * kPi * k * f * t) * std::exp(-t * decay * (1 + 0.9 * (k - 1))) / (k * k);
       const double attack = std::min(1.0, t / 0.004), release = t > held ? std::exp(-(t - held) * 12) : 1.0;
       return v * attack * release;
     };
@@ -86,7 +88,9 @@ std::vector<float> menu_music() {
   // A pad: two slightly parted sines with a slow swell in and out.
   auto pad = [](double t, double f, double held) {
     const double swell = std::min(1.0, t / 0.35) * (t > held ? std::exp(-(t - held) * 5) : 1.0);
-    return swell * (std::sin(2 * kPi * f * 0.998 * t) + std::sin(2 * kPi * f * 1.002 * t) + 0.3 * std::sin(4 * kPi * f * t)) / 2.3;
+    return swell *
+           (std::sin(2 * kPi * f * 0.998 * t) + std::sin(2 * kPi * f * 1.002 * t) + 0.3 * std::sin(4 * kPi * f * t)) /
+           2.3;
   };
   const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62}};
   const int roots[4] = {48, 45, 41, 43};
@@ -95,16 +99,16 @@ std::vector<float> menu_music() {
     for (int tone : chords[bar]) note(at, 4, tone, 0.05, 0.6, pad);
     // The broken chord: root, third, fifth, third an octave up and round again.
     const int broken[8] = {chords[bar][0] - 12, chords[bar][1] - 12, chords[bar][2] - 12, chords[bar][1],
-                           chords[bar][2], chords[bar][1], chords[bar][2] - 12, chords[bar][1] - 12};
+                           chords[bar][2],      chords[bar][1],      chords[bar][2] - 12, chords[bar][1] - 12};
     for (int i = 0; i < 8; ++i) note(at + i * 0.5, 0.5, broken[i], 0.07, 0.5, pluck(4.0));
     note(at, 1.5, roots[bar], 0.28, 0.4, pluck(2.5));
     note(at + 2, 1, roots[bar], 0.22, 0.4, pluck(2.5));
     note(at + 3, 1, roots[bar] + 7, 0.18, 0.4, pluck(2.5));
   }
   // The tune, as (beat, beats, note).
-  const double tune[][3] = {{0, 1, 64},  {1, 1, 67},    {2, 1.5, 72},  {3.5, 0.5, 71}, {4, 1.5, 69}, {5.5, 0.5, 67},
-                            {6, 2, 64},  {8, 1, 65},    {9, 1, 69},    {10, 1, 72},    {11, 1, 69},  {12, 1.5, 67},
-                            {13.5, 0.5, 65}, {14, 1.5, 62}, {15.5, 0.5, 59}};
+  const double tune[][3] = {{0, 1, 64},     {1, 1, 67},    {2, 1.5, 72},    {3.5, 0.5, 71}, {4, 1.5, 69},
+                            {5.5, 0.5, 67}, {6, 2, 64},    {8, 1, 65},      {9, 1, 69},     {10, 1, 72},
+                            {11, 1, 69},    {12, 1.5, 67}, {13.5, 0.5, 65}, {14, 1.5, 62},  {15.5, 0.5, 59}};
   for (const auto& t : tune) note(t[0], t[1], static_cast<int>(t[2]), 0.22, 0.8, pluck(2.0));
   // Brought to a moderate level, well clear of clipping.
   double peak = 0;
@@ -114,7 +118,8 @@ std::vector<float> menu_music() {
   return out;
 }
 
-bool write(const std::filesystem::path& dir, const std::string& name, const std::vector<float>& samples, int rate = kRate) {
+bool write(const std::filesystem::path& dir, const std::string& name, const std::vector<float>& samples,
+           int rate = kRate) {
   std::vector<std::uint8_t> bytes = engine::encode_wav(samples, rate);
   std::filesystem::path tmp = dir / (name + ".wav.tmp"), file = dir / (name + ".wav");
   {
@@ -140,8 +145,9 @@ int main(int argc, char** argv) {
   auto brake = make(1.4, [](double t, Noise& n) {
     double env = std::min(1.0, t / 0.05) * std::max(0.0, 1 - t / 1.4);
     double wobble = 1 + 0.01 * std::sin(2 * kPi * 7 * t);
-    return static_cast<float>(env * (0.25 * std::sin(2 * kPi * 2900 * wobble * t) +
-                                     0.2 * std::sin(2 * kPi * 3350 * wobble * t)) + env * 0.1 * n.next());
+    return static_cast<float>(
+        env * (0.25 * std::sin(2 * kPi * 2900 * wobble * t) + 0.2 * std::sin(2 * kPi * 3350 * wobble * t)) +
+        env * 0.1 * n.next());
   });
   auto crash = make(1.3, [](double t, Noise& n) {
     double env = std::exp(-t * 3.5);
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
       const double rumble = (2.2 * low + 3.5 * lower) * std::exp(-t * 1.6) * std::min(1.0, t / 0.01);
       const double crackle = (n.next() > 0.995f ? n.next() : 0.0f) * std::exp(-t * 2.5);
       const double fade = std::min(1.0, (2.2 - t) / 0.3);
-      return static_cast<float>(std::clamp((0.8 * crack + 0.7 * boom + 0.6 * rumble + 0.5 * crackle) * fade, -1.0, 1.0));
+      return static_cast<float>(
+          std::clamp((0.8 * crack + 0.7 * boom + 0.6 * rumble + 0.5 * crackle) * fade, -1.0, 1.0));
     });
   }();
 
@@ -206,10 +213,12 @@ int main(int argc, char** argv) {
     return static_cast<float>(0.22 * (bell(0, 784) + bell(0.16, 1047)) * std::min(1.0, (0.9 - t) / 0.1));
   });
 
-  bool ok = write(dir, "Stopcue", stop_cue) && write(dir, "Stopchime", stop_chime) && write(dir, "Engineloop", engine_loop) && write(dir, "Birdsong1", whistles(3, 2600, 3800, 0)) &&
-            write(dir, "Birdsong2", whistles(2, 3400, 2800, 250)) && write(dir, "Slowloop", running(2.0, 1.0, 55)) && write(dir, "Fastloop", running(1.0, 0.4, 80)) &&
-            write(dir, "Brake", brake) && write(dir, "Crash", crash) && write(dir, "Horn", horn) &&
-            write(dir, "Explosion", explosion) && write(dir, "Menumusic", menu_music(), engine::kMixRate);
+  bool ok = write(dir, "Stopcue", stop_cue) && write(dir, "Stopchime", stop_chime) &&
+            write(dir, "Engineloop", engine_loop) && write(dir, "Birdsong1", whistles(3, 2600, 3800, 0)) &&
+            write(dir, "Birdsong2", whistles(2, 3400, 2800, 250)) && write(dir, "Slowloop", running(2.0, 1.0, 55)) &&
+            write(dir, "Fastloop", running(1.0, 0.4, 80)) && write(dir, "Brake", brake) && write(dir, "Crash", crash) &&
+            write(dir, "Horn", horn) && write(dir, "Explosion", explosion) &&
+            write(dir, "Menumusic", menu_music(), engine::kMixRate);
   if (!ok) {
     std::fprintf(stderr, "make_sounds: cannot write into %s\n", dir.string().c_str());
     return 1;

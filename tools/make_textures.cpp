@@ -18,10 +18,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/assets/font.hpp"
-#include "canvas.hpp"
 #include "ad_textures.hpp"
 #include "camera_textures.hpp"
+#include "canvas.hpp"
+#include "engine/assets/font.hpp"
 #include "hud_textures.hpp"
 #include "icons.hpp"
 #include "menu_textures.hpp"
@@ -70,12 +70,16 @@ bool hint_panel(const std::string& file, const std::string& title, const std::st
                 const std::function<void(Canvas&, float, float)>& icon) {
   const int W = 600, H = 176;
   Canvas c(W, H);
-  info_body(c, [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 3, W / 2.0f - 10, H / 2.0f - 13, 26); }, 10,
-            H - 16.0f, 1.4f);
+  info_body(
+      c, [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 3, W / 2.0f - 10, H / 2.0f - 13, 26); },
+      10, H - 16.0f, 1.4f);
   const float ix = 92, iy = H / 2.0f - 3;
-  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 58); }, kInk);
-  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 56); }, kGold);
-  paint(c, [&](float x, float y) { return disc(x, y, ix, iy, 50); }, Rgba{250, 248, 240, 255});
+  paint(
+      c, [&](float x, float y) { return disc(x, y, ix, iy, 58); }, kInk);
+  paint(
+      c, [&](float x, float y) { return disc(x, y, ix, iy, 56); }, kGold);
+  paint(
+      c, [&](float x, float y) { return disc(x, y, ix, iy, 50); }, Rgba{250, 248, 240, 255});
   icon(c, ix, iy);
   const float tx = 168, room = W - tx - 34;
   c.text(title, fitting_size(title, 40, room), tx, 67, kWhite, 3, true);
@@ -87,7 +91,8 @@ bool hint_panel(const std::string& file, const std::string& title, const std::st
 // A hand with its forefinger out, in the hint's look: `hand(x, y)` takes a point of the picture to
 // the hand's own frame, 192 x 128 with the finger pointing left, scaled by `k` (hand pixels per
 // picture pixel).
-bool pointing_hand(const std::string& file, int w, int h, float k, const std::function<std::pair<float, float>(float, float)>& to_hand) {
+bool pointing_hand(const std::string& file, int w, int h, float k,
+                   const std::function<std::pair<float, float>(float, float)>& to_hand) {
   Canvas c(w, h);
   auto hand = [&](float grow, float dx, float dy) {
     return [=](float px, float py) {
@@ -171,23 +176,34 @@ bool hints_and_particles(const std::string& out) {
                    [&](Canvas& c, float x, float y) {
                      // Both throws of the points, as the two points buttons show them.
                      const Distance left = icon::points(x, y + 2, 50, -1), right = icon::points(x, y + 2, 50, 1);
-                     stamp(c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
+                     stamp(
+                         c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
                    });
   ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
                    [&](Canvas& c, float x, float y) {
-                     auto sign = [=](float px, float py) { return triangle(px, py, x, y - 32, x + 34, y + 26, x - 34, y + 26) - 4; };
+                     auto sign = [=](float px, float py) {
+                       return triangle(px, py, x, y - 32, x + 34, y + 26, x - 34, y + 26) - 4;
+                     };
                      stamp(c, sign, Rgba{255, 190, 30, 255}, 3);
-                     paint(c, [=](float px, float py) {
-                       return std::min(segment(px, py, x, y - 12, x, y + 5) - 4.5f, disc(px, py, x, y + 16, 4.5f));
-                     }, kInk);
+                     paint(
+                         c,
+                         [=](float px, float py) {
+                           return std::min(segment(px, py, x, y - 12, x, y + 5) - 4.5f, disc(px, py, x, y + 16, 4.5f));
+                         },
+                         kInk);
                    });
   ok &= hint_panel(out + "/Hints/Brake.png", "STATION AHEAD", "Brake now to stop in the station",
                    [&](Canvas& c, float x, float y) {
                      // The brake button itself, as the player sees it on the right.
-                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 41); }, kInk);
-                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 39); }, kWhite);
-                     paint(c, [=](float px, float py) { return disc(px, py, x, y, 34); },
-                           [=](float, float py) { return mix(Rgba{255, 110, 90, 255}, kRed, (py - y + 34) / 50); });
+                     paint(
+                         c, [=](float px, float py) { return disc(px, py, x, y, 41); }, kInk);
+                     paint(
+                         c, [=](float px, float py) { return disc(px, py, x, y, 39); }, kWhite);
+                     paint(
+                         c, [=](float px, float py) { return disc(px, py, x, y, 34); },
+                         [=](float, float py) {
+                           return mix(Rgba{255, 110, 90, 255}, kRed, (py - y + 34) / 50);
+                         });
                      stamp(c, icon::brake(x, y, 20), kWhite, 2);
                    });
   ok &= pointing_finger(out + "/Hints/Finger1.png");
@@ -210,12 +226,15 @@ bool levelcomplete_textures(const std::string& out) {
     landscape(c, 0.12f, false);
     ok &= c.save(dir + "/Bg.png");
   }
-  for (const auto& [name, h, gold_at_bottom] : {std::tuple{"Footerup", 88, true}, std::tuple{"Footerdown", 120, false}}) {
+  for (const auto& [name, h, gold_at_bottom] :
+       {std::tuple{"Footerup", 88, true}, std::tuple{"Footerdown", 120, false}}) {
     Canvas c(1280, h);
-    c.fill([](float, float) { return true; }, [&](float, float y) {
-      const float t = y / c.h;
-      return Rgba{static_cast<unsigned char>(30 - 10 * t), static_cast<unsigned char>(44 - 14 * t), static_cast<unsigned char>(86 - 26 * t), 235};
-    });
+    c.fill([](float, float) { return true; },
+           [&](float, float y) {
+             const float t = y / c.h;
+             return Rgba{static_cast<unsigned char>(30 - 10 * t), static_cast<unsigned char>(44 - 14 * t),
+                         static_cast<unsigned char>(86 - 26 * t), 235};
+           });
     const float edge = gold_at_bottom ? c.h - 6.0f : 0.0f;
     c.fill([&](float, float y) { return y >= edge && y < edge + 6; }, gold);
     ok &= c.save(dir + "/" + name + ".png");
@@ -231,7 +250,8 @@ bool levelcomplete_textures(const std::string& out) {
     // The rows' middles lie at 72 %, 46 % and 20 % of the height from the bottom (the scene puts
     // the texts there); the wells begin just left of the screen's middle, where the texts start.
     Canvas c(640, 300);
-    info_body(c, [&](float x, float y) { return round_box(x, y, 320, 146, 314, 140, 28); }, 6, 286, 1);
+    info_body(
+        c, [&](float x, float y) { return round_box(x, y, 320, 146, 314, 140, 28); }, 6, 286, 1);
     const char* labels[] = {"LEVEL SCORE", "TOTAL SCORE", "CASH"};
     const float rows[] = {0.72f, 0.46f, 0.20f};
     for (int i = 0; i < 3; ++i) {
@@ -269,7 +289,8 @@ bool levelfail_textures(const std::string& out) {
   {
     // The house's frame, its rim red for the failure.
     Canvas c(1080, 920);
-    info_body(c, [&](float x, float y) { return round_box(x, y, 540, 454, 528, 442, 60); }, 12, 896, 2, kRed);
+    info_body(
+        c, [&](float x, float y) { return round_box(x, y, 540, 454, 528, 442, 60); }, 12, 896, 2, kRed);
     ok &= c.save(dir + "/Box.png");
   }
   {
@@ -301,7 +322,8 @@ bool loading_textures(const std::string& out) {
   {
     // The frame the "Loading." text is written in, so that it reads over the sky and the hills.
     Canvas c(680, 160);
-    info_body(c, [&](float x, float y) { return round_box(x, y, 340, 76, 332, 68, 68); }, 8, 144, 2);
+    info_body(
+        c, [&](float x, float y) { return round_box(x, y, 340, 76, 332, 68, 68); }, 8, 144, 2);
     ok &= c.save(dir + "/Plate.png");
   }
   {
@@ -319,7 +341,8 @@ bool loading_textures(const std::string& out) {
     c.fill([&](float x, float y) { return length(x - m, y - m) < 30; }, Rgba{230, 230, 236, 255});
     c.fill([&](float x, float y) { return length(x - m, y - m) < 14; }, Rgba{200, 50, 45, 255});
     // One red spoke marks the turn.
-    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && length(x - m, y - m) > 30; }, Rgba{215, 45, 40, 255});
+    c.fill([&](float x, float y) { return segment(x, y, m, m, m, m - 92) < 9 && length(x - m, y - m) > 30; },
+           Rgba{215, 45, 40, 255});
     ok &= c.save(dir + "/Sign.png");
   }
   return ok;
@@ -336,13 +359,16 @@ void night_line(Canvas& c, float horizon) {
     for (int x = 0; x < c.w; ++x) {
       const float t = y / H;
       const float glow = std::exp(-std::pow((x - W / 2) / (W * 0.28f), 2.0f) - std::pow((y - hy) / (H * 0.22f), 2.0f));
-      c.blend(x, y, 0.05f + 0.10f * t + 0.55f * glow, 0.08f + 0.12f * t + 0.35f * glow, 0.20f + 0.10f * t + 0.12f * glow, 1);
+      c.blend(x, y, 0.05f + 0.10f * t + 0.55f * glow, 0.08f + 0.12f * t + 0.35f * glow,
+              0.20f + 0.10f * t + 0.12f * glow, 1);
     }
   // The ground below the horizon, darker towards the viewer.
-  c.fill([=](float, float y) { return y > hy; }, [=](float, float y) {
-    const float t = (y - hy) / (H - hy);
-    return Rgba{static_cast<unsigned char>(30 - 18 * t), static_cast<unsigned char>(38 - 22 * t), static_cast<unsigned char>(52 - 28 * t), 255};
-  });
+  c.fill([=](float, float y) { return y > hy; },
+         [=](float, float y) {
+           const float t = (y - hy) / (H - hy);
+           return Rgba{static_cast<unsigned char>(30 - 18 * t), static_cast<unsigned char>(38 - 22 * t),
+                       static_cast<unsigned char>(52 - 28 * t), 255};
+         });
   // Sleepers closer together towards the horizon (a row's height over it goes as 1 / distance), then
   // the two rails catching the glow.
   const float cx = W / 2;
@@ -351,15 +377,17 @@ void night_line(Canvas& c, float horizon) {
     c.fill([=](float x, float py) { return py > y - th && py < y && std::fabs(x - cx) < half; }, Rgba{58, 46, 40, 255});
   }
   for (float side : {-1.0f, 1.0f})
-    c.fill([=](float x, float y) {
-      if (y < hy) return false;
-      const float k = (y - hy) / (H - hy), rail = cx + side * W * 0.34f * k;
-      return std::fabs(x - rail) < 0.6f + 3.0f * k;
-    }, [=](float, float y) {
-      const float k = (y - hy) / (H - hy);
-      const auto v = static_cast<unsigned char>(240 - 90 * k);
-      return Rgba{v, static_cast<unsigned char>(v - 20), static_cast<unsigned char>(v - 50), 255};
-    });
+    c.fill(
+        [=](float x, float y) {
+          if (y < hy) return false;
+          const float k = (y - hy) / (H - hy), rail = cx + side * W * 0.34f * k;
+          return std::fabs(x - rail) < 0.6f + 3.0f * k;
+        },
+        [=](float, float y) {
+          const float k = (y - hy) / (H - hy);
+          const auto v = static_cast<unsigned char>(240 - 90 * k);
+          return Rgba{v, static_cast<unsigned char>(v - 20), static_cast<unsigned char>(v - 50), 255};
+        });
 }
 
 bool startup_textures(const std::string& out) {
@@ -397,12 +425,16 @@ bool startup_textures(const std::string& out) {
     Canvas train(300, 103);
     little_train(train);
     paste(c, train, (W - train.w) / 2, 92);
-    c.fill([&](float x, float y) { return y > 196 && y < 200 && std::fabs(x - W / 2.0f) < 250; }, Rgba{200, 200, 210, 255});
+    c.fill([&](float x, float y) { return y > 196 && y < 200 && std::fabs(x - W / 2.0f) < 250; },
+           Rgba{200, 200, 210, 255});
     caption(c, "STOPLINE", 130, W / 2.0f, 268, 660, gold, 5);
     const float sy = 350, sh = 22, sw = 470;
-    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, sy, sw / 2 + 4, sh / 2 + 4, 8) < 0; }, Rgba{20, 24, 36, 255});
+    c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, sy, sw / 2 + 4, sh / 2 + 4, 8) < 0; },
+           Rgba{20, 24, 36, 255});
     c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, sy, sw / 2, sh / 2, 6) < 0; },
-           [&](float x, float y) { return std::fmod(x - y + 2000, 44.0f) < 22 ? Rgba{215, 40, 35, 255} : white; });
+           [&](float x, float y) {
+             return std::fmod(x - y + 2000, 44.0f) < 22 ? Rgba{215, 40, 35, 255} : white;
+           });
     caption(c, "DRIVE  -  STOP  -  DELIVER", 26, W / 2.0f, 398, 520, white, 2);
     ok &= c.save(out + "/Premenu/Logo.png");
   }
@@ -421,9 +453,12 @@ bool level_hud(const std::string& out) {
   {
     const int W = 1120, H = 1020;
     Canvas c(W, H);
-    auto box = [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 6, W / 2.0f - 12, H / 2.0f - 18, 64); };
+    auto box = [&](float x, float y) {
+      return round_box(x, y, W / 2.0f, H / 2.0f - 6, W / 2.0f - 12, H / 2.0f - 18, 64);
+    };
     info_body(c, box, 6, H - 30.0f, 2);
-    paint(c, [&](float x, float y) { return std::max(box(x, y) + 8, std::fabs(y - 145) - 85); }, Rgba{255, 255, 255, 20});
+    paint(
+        c, [&](float x, float y) { return std::max(box(x, y) + 8, std::fabs(y - 145) - 85); }, Rgba{255, 255, 255, 20});
     ok &= c.save(out + "/Pause/Box.png");
   }
   {
@@ -436,20 +471,25 @@ bool level_hud(const std::string& out) {
   ok &= screen_button(out + "/Pause/Moregames.png", "MORE GAMES", kPurple, 360, 80, icon::gamepad);
   ok &= screen_button(out + "/Lc/Continue.png", "CONTINUE", kGreen, 360, 80, icon::play);
   ok &= round_button(out + "/Pause/Close.png", 72, kRed, icon::cross);
-  ok &= hint_panel(out + "/Hints/Speedlever.png", "FULL SPEED AHEAD", "Push the lever up to drive the train",
-                   [&](Canvas& c, float x, float y) {
-                     // The lever as the player sees it: its lit slot, the grip near the top, and
-                     // the plate's sign for faster beside it.
-                     auto slot = [=](float px, float py) { return round_box(px, py, x - 8, y + 2, 8, 34, 8); };
-                     paint(c, [&](float px, float py) { return slot(px, py) - 2; }, kInk);
-                     paint(c, slot, Rgba{14, 20, 40, 255});
-                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y + 4, 3, 28, 3); }, Rgba{70, 226, 90, 255});
-                     auto grip = [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 22, 8, 6); };
-                     paint(c, [&](float px, float py) { return grip(px, py) - 2; }, kInk);
-                     paint(c, grip, [=](float, float py) { return mix(kWhite, Rgba{170, 182, 204, 255}, (py - y + 26) / 16); });
-                     paint(c, [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 6, 1.6f, 1.5f); }, kRed);
-                     stamp(c, icon::faster(x + 26, y + 4, 16), Rgba{60, 200, 80, 255}, 2);
-                   });
+  ok &= hint_panel(
+      out + "/Hints/Speedlever.png", "FULL SPEED AHEAD", "Push the lever up to drive the train",
+      [&](Canvas& c, float x, float y) {
+        // The lever as the player sees it: its lit slot, the grip near the top, and
+        // the plate's sign for faster beside it.
+        auto slot = [=](float px, float py) { return round_box(px, py, x - 8, y + 2, 8, 34, 8); };
+        paint(
+            c, [&](float px, float py) { return slot(px, py) - 2; }, kInk);
+        paint(c, slot, Rgba{14, 20, 40, 255});
+        paint(
+            c, [=](float px, float py) { return round_box(px, py, x - 8, y + 4, 3, 28, 3); }, Rgba{70, 226, 90, 255});
+        auto grip = [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 22, 8, 6); };
+        paint(
+            c, [&](float px, float py) { return grip(px, py) - 2; }, kInk);
+        paint(c, grip, [=](float, float py) { return mix(kWhite, Rgba{170, 182, 204, 255}, (py - y + 26) / 16); });
+        paint(
+            c, [=](float px, float py) { return round_box(px, py, x - 8, y - 18, 6, 1.6f, 1.5f); }, kRed);
+        stamp(c, icon::faster(x + 26, y + 4, 16), Rgba{60, 200, 80, 255}, 2);
+      });
   return ok;
 }
 

@@ -53,7 +53,8 @@ bool title(const std::string& file, int w, int h, const std::string& s) {
     int top = trial.h, bottom = -1;
     for (int y = 0; y < trial.h; ++y)
       for (int x = 0; x < trial.w; ++x)
-        if (trial.px[(static_cast<std::size_t>(y) * trial.w + x) * 4 + 3] > 0.01f) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (trial.px[(static_cast<std::size_t>(y) * trial.w + x) * 4 + 3] > 0.01f)
+          top = std::min(top, y), bottom = std::max(bottom, y);
     if (bottom - top + 1 > h - 2) continue;
     Canvas c(w, h);
     c.text(s, size, w / 2.0f, baseline + std::round(h / 2.0f - (top + bottom + 1) / 2.0f), white, rim);
@@ -69,17 +70,19 @@ bool button(const std::string& file, int w, int h, const std::string& s, Rgba co
 
 // A round arrow button: the house's round button in blue, a chevron pointing left (-1) or right (1).
 bool arrow_button(const std::string& file, int side) {
-  return round_button(file, 100, kBlue, [side](float x, float y, float r) { return icon::chevron(x, y, r, static_cast<float>(side)); });
+  return round_button(file, 100, kBlue,
+                      [side](float x, float y, float r) { return icon::chevron(x, y, r, static_cast<float>(side)); });
 }
 
 // The top and bottom bars: a navy gradient with a gold line along the edge towards the page.
 Canvas bar(int w, int h, bool gold_at_bottom) {
   Canvas c(w, h);
-  c.fill([](float, float) { return true; }, [&](float, float y) {
-    const float t = gold_at_bottom ? y / h : 1 - y / h;
-    return Rgba{static_cast<unsigned char>(30 - 10 * t), static_cast<unsigned char>(44 - 14 * t),
-                static_cast<unsigned char>(86 - 26 * t), 235};
-  });
+  c.fill([](float, float) { return true; },
+         [&](float, float y) {
+           const float t = gold_at_bottom ? y / h : 1 - y / h;
+           return Rgba{static_cast<unsigned char>(30 - 10 * t), static_cast<unsigned char>(44 - 14 * t),
+                       static_cast<unsigned char>(86 - 26 * t), 235};
+         });
   const float edge = gold_at_bottom ? h - 6.0f : 0.0f;
   c.fill([&](float, float y) { return y >= edge && y < edge + 6; }, gold);
   return c;
@@ -87,16 +90,23 @@ Canvas bar(int w, int h, bool gold_at_bottom) {
 
 // The front of a locomotive in gold on a navy disc: the emblem of the top bar and the studio badge.
 void loco_front(Canvas& c, float x, float y, float s, Rgba col, Rgba back) {
-  c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.05f, s * 0.52f, s * 0.62f, s * 0.22f) < 0; }, col);
+  c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.05f, s * 0.52f, s * 0.62f, s * 0.22f) < 0; },
+         col);
   // The windscreen in two panes, the headlight and the buffer beam.
   for (float side : {-1.0f, 1.0f})
-    c.fill([=](float px, float py) { return round_box(px, py, x + side * s * 0.22f, y - s * 0.22f, s * 0.17f, s * 0.16f, s * 0.05f) < 0; },
-           back);
+    c.fill(
+        [=](float px, float py) {
+          return round_box(px, py, x + side * s * 0.22f, y - s * 0.22f, s * 0.17f, s * 0.16f, s * 0.05f) < 0;
+        },
+        back);
   c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.12f; }, back);
-  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.07f; }, Rgba{255, 250, 225, 255});
-  c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.58f, s * 0.66f, s * 0.07f, s * 0.03f) < 0; }, col);
+  c.fill([=](float px, float py) { return length(px - x, py - (y + s * 0.24f)) < s * 0.07f; },
+         Rgba{255, 250, 225, 255});
+  c.fill([=](float px, float py) { return round_box(px, py, x, y + s * 0.58f, s * 0.66f, s * 0.07f, s * 0.03f) < 0; },
+         col);
   for (float side : {-1.0f, 1.0f})
-    c.fill([=](float px, float py) { return length(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; }, back);
+    c.fill([=](float px, float py) { return length(px - (x + side * s * 0.42f), py - (y + s * 0.42f)) < s * 0.07f; },
+           back);
 }
 
 bool footers(const std::string& dir) {
@@ -136,9 +146,11 @@ bool level_tile(const std::string& file, int n) {
   rimmed_panel(c, 6, 26, Rgba{0, 0, 0, 100}, 2, 4, gold, 6, [](float, float y) {
     return mix(Rgba{24, 40, 92, 255}, Rgba{44, 104, 206, 255}, std::clamp((y - 12) / 136, 0.0f, 1.0f));
   });
-  c.fill([&](float x, float y) { return y < 64 && round_box(x, y, 80, 80, 62, 62, 18) < 0; }, [](float, float y) {
-    return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(34 * std::clamp((64 - y) / 50, 0.0f, 1.0f)))};
-  });
+  c.fill(
+      [&](float x, float y) { return y < 64 && round_box(x, y, 80, 80, 62, 62, 18) < 0; },
+      [](float, float y) {
+        return Rgba{255, 255, 255, static_cast<unsigned char>(std::lround(34 * std::clamp((64 - y) / 50, 0.0f, 1.0f)))};
+      });
   caption(c, "LEVEL", 24, 80, 34, 110, gold, 2);
   const std::string number = std::to_string(n);
   caption(c, number, 70, 80, 80, 120, white, 4);
@@ -179,15 +191,18 @@ bool studio_badge(const std::string& file) {
   const float ground = cy + 26;
   c.fill([&](float x, float y) { return length(x - cx, y - cy) < r - 20 && y > ground; }, Rgba{30, 46, 90, 255});
   for (float side : {-1.0f, 1.0f})
-    c.fill([&](float x, float y) {
-      if (y < ground || length(x - cx, y - cy) > r - 20) return false;
-      const float k = (y - ground) / 60;
-      return std::fabs(x - (cx + side * (22 + 44 * k))) < 2.5f + 2 * k;
-    }, gold);
+    c.fill(
+        [&](float x, float y) {
+          if (y < ground || length(x - cx, y - cy) > r - 20) return false;
+          const float k = (y - ground) / 60;
+          return std::fabs(x - (cx + side * (22 + 44 * k))) < 2.5f + 2 * k;
+        },
+        gold);
   for (int i = 0; i < 3; ++i) {
     const float k = (i + 0.5f) / 3, y = ground + 60 * k * k;
-    c.fill([&](float x, float py) { return std::fabs(py - y) < 1 + 1.5f * k && std::fabs(x - cx) < 22 + 44 * k * k + 2; },
-           Rgba{200, 150, 40, 255});
+    c.fill(
+        [&](float x, float py) { return std::fabs(py - y) < 1 + 1.5f * k && std::fabs(x - cx) < 22 + 44 * k * k + 2; },
+        Rgba{200, 150, 40, 255});
   }
   loco_front(c, cx, cy - 12, 56, gold, face);
   c.text("RAILWAY WORKS", fitting_size("RAILWAY WORKS", 20, 140), cx, cy - 60, gold, 2);
@@ -195,15 +210,18 @@ bool studio_badge(const std::string& file) {
   const float ry = 236;
   for (float side : {-1.0f, 1.0f}) {
     const float ex = cx + side * 138;
-    c.fill([=](float x, float y) {
-      return std::fabs(x - ex) < 26 && std::fabs(y - (ry + 10)) < 22 &&
-             !in_triangle(x, y, ex + side * 27, ry - 13, ex + side * 10, ry + 10, ex + side * 27, ry + 33);
-    }, Rgba{140, 30, 26, 255});
+    c.fill(
+        [=](float x, float y) {
+          return std::fabs(x - ex) < 26 && std::fabs(y - (ry + 10)) < 22 &&
+                 !in_triangle(x, y, ex + side * 27, ry - 13, ex + side * 10, ry + 10, ex + side * 27, ry + 33);
+        },
+        Rgba{140, 30, 26, 255});
   }
   c.fill([&](float x, float y) { return round_box(x, y, cx, ry, 132, 30, 6) < 0; }, Rgba{120, 80, 10, 255});
-  c.fill([&](float x, float y) { return round_box(x, y, cx, ry, 128, 26, 4) < 0; }, [&](float, float y) {
-    return mix(Rgba{225, 60, 50, 255}, Rgba{160, 30, 26, 255}, std::clamp((y - (ry - 26)) / 52, 0.0f, 1.0f));
-  });
+  c.fill([&](float x, float y) { return round_box(x, y, cx, ry, 128, 26, 4) < 0; },
+         [&](float, float y) {
+           return mix(Rgba{225, 60, 50, 255}, Rgba{160, 30, 26, 255}, std::clamp((y - (ry - 26)) / 52, 0.0f, 1.0f));
+         });
   caption(c, "STOPLINE", 40, cx, ry, 236, white, 3);
   return c.save(file);
 }
@@ -343,7 +361,8 @@ void row(Canvas& c, const std::vector<std::string>& pieces, int size, float x, f
   float at = x - row_width(pieces, size) / 2;
   for (const std::string& p : pieces) {
     if (p.empty()) {
-      c.fill([&](float px, float py) { return length(px - at - coin_r - 1, py - y - 2) < coin_r + 1; }, Rgba{0, 0, 0, 110});
+      c.fill([&](float px, float py) { return length(px - at - coin_r - 1, py - y - 2) < coin_r + 1; },
+             Rgba{0, 0, 0, 110});
       coin(c, at + coin_r, y, coin_r);
       at += 2 * coin_r + gap;
     } else {
@@ -368,7 +387,8 @@ bool buy_button(const std::string& file, const std::string& price) {
 }
 
 // A caption led by a sign, centred as a group at height `y`, the sign `mark` wide in `colour`.
-void signed_caption(Canvas& c, const Sign& sign, Rgba colour, const std::string& text, int most, float y, float mark, float s) {
+void signed_caption(Canvas& c, const Sign& sign, Rgba colour, const std::string& text, int most, float y, float mark,
+                    float s) {
   const float gap = 10 * s, room = c.w - 40 * s - mark - gap;
   const int size = fitting_size(text, most, room);
   const float total = mark + gap + text_width(text, size), x0 = (c.w - total) / 2;
@@ -403,9 +423,12 @@ bool showroom_buttons(const std::string& out) {
     // A badge, not a button: the frame of something read, its rim the green of "yours".
     Canvas c(static_cast<int>(330 * s), static_cast<int>(70 * s));
     const Rgba owned{70, 200, 90, 255};
-    auto box = [&](float x, float y) { return round_box(x, y, c.w / 2.0f, c.h / 2.0f - 2 * s, c.w / 2.0f - 4 * s, c.h / 2.0f - 7 * s, 20 * s); };
+    auto box = [&](float x, float y) {
+      return round_box(x, y, c.w / 2.0f, c.h / 2.0f - 2 * s, c.w / 2.0f - 4 * s, c.h / 2.0f - 7 * s, 20 * s);
+    };
     info_body(c, box, 5 * s, c.h - 9 * s, s, owned);
-    signed_caption(c, icon::check, Rgba{90, 220, 110, 255}, "OWNED", static_cast<int>(30 * s), c.h / 2.0f - 2 * s, 28 * s, s);
+    signed_caption(c, icon::check, Rgba{90, 220, 110, 255}, "OWNED", static_cast<int>(30 * s), c.h / 2.0f - 2 * s,
+                   28 * s, s);
     ok &= c.save(out + "/Available.png");
   }
   return ok;
@@ -416,7 +439,8 @@ bool name_plate(const std::string& file, const std::string& name) {
   const int W = 460, H = 90;
   Canvas c(W, H);
   plate(c, Rgba{252, 226, 150, 255}, Rgba{200, 146, 48, 255}, Rgba{70, 46, 18, 255}, 18);
-  c.fill([&](float x, float y) { return std::fabs(round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 18, H / 2.0f - 16, 8)) < 1; },
+  c.fill([&](float x,
+             float y) { return std::fabs(round_box(x, y, W / 2.0f, H / 2.0f, W / 2.0f - 18, H / 2.0f - 16, 8)) < 1; },
          Rgba{120, 80, 24, 200});
   for (float rx : {26.0f, W - 26.0f})
     for (float ry : {30.0f, 60.0f}) {
@@ -438,13 +462,20 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
   const Rgba dark{28, 30, 38, 255}, glass{170, 210, 240, 255}, body = t.colour;
   const Rgba light = shade(body, 1.35f), deep = shade(body, 0.7f);
   auto box = [&](float x0, float y0, float x1, float y1, float r, Rgba col) {
-    c.fill_within(x0, y0, x1, y1, [=](float px, float py) { return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0; }, col);
+    c.fill_within(
+        x0, y0, x1, y1,
+        [=](float px, float py) {
+          return round_box(px, py, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r) < 0;
+        },
+        col);
   };
   auto wheel = [&](float wx) {
     const float wr = u * 0.13f, wy = rail - wr;
-    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr; }, dark);
-    c.fill_within(wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr * 0.45f; },
-                  Rgba{160, 160, 170, 255});
+    c.fill_within(
+        wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr; }, dark);
+    c.fill_within(
+        wx - wr, wy - wr, wx + wr, wy + wr, [=](float px, float py) { return length(px - wx, py - wy) < wr * 0.45f; },
+        Rgba{160, 160, 170, 255});
   };
   const float floor = rail - u * 0.2f;
   float at = x - units * u / 2;
@@ -459,7 +490,8 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
       const int panes = 5;
       const float pw = (x1 - x0 - u * 0.2f) / panes;
       for (int p = 0; p < panes; ++p)
-        box(x0 + u * 0.1f + p * pw + 1, floor - u * 0.44f, x0 + u * 0.1f + (p + 1) * pw - 1, floor - u * 0.29f, 1.5f, glass);
+        box(x0 + u * 0.1f + p * pw + 1, floor - u * 0.44f, x0 + u * 0.1f + (p + 1) * pw - 1, floor - u * 0.29f, 1.5f,
+            glass);
       box(x0 + u * 0.04f, floor - u * 0.16f, x1 - u * 0.04f, floor - u * 0.11f, 1, light);
       for (float wx : {0.14f, 0.3f, car - 0.3f, car - 0.14f}) wheel(x0 + wx * u);
     } else {
@@ -489,10 +521,12 @@ void train_side(Canvas& c, const Train& t, float x, float rail, float room) {
     box(gx, floor - u * 0.46f, gx + u * 0.16f, floor - u * 0.28f, 1, deep);  // the hood's grilles
   }
   box(x0 + u * 0.04f, floor - u * 0.16f, x1 - u * 0.04f, floor - u * 0.11f, 1, light);
-  c.fill([=](float px, float py) { return length(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; }, Rgba{255, 240, 170, 255});
+  c.fill([=](float px, float py) { return length(px - (x1 - 2), py - (floor - u * 0.2f)) < u * 0.05f; },
+         Rgba{255, 240, 170, 255});
   for (float wx : {0.16f, 0.36f, loco - 0.36f, loco - 0.16f}) wheel(x0 + wx * u);
   // The rail under it all.
-  c.fill([=](float px, float py) { return py > rail && py < rail + 3 && std::fabs(px - x) < room / 2 + 6; }, Rgba{96, 98, 110, 255});
+  c.fill([=](float px, float py) { return py > rail && py < rail + 3 && std::fabs(px - x) < room / 2 + 6; },
+         Rgba{96, 98, 110, 255});
 }
 
 bool details_card(const std::string& file, const Train& t) {
@@ -502,16 +536,18 @@ bool details_card(const std::string& file, const Train& t) {
   caption(c, t.name, 26, W / 2.0f, 30, W - 50.0f, white, 2);
   // A pale window behind the train, so that the dark and the blue trains stand out as well as the
   // bright ones.
-  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, 80, W / 2.0f - 20, 32, 10) < 0; }, [](float, float y) {
-    return mix(Rgba{150, 185, 225, 255}, Rgba{215, 228, 240, 255}, std::clamp((y - 48) / 64, 0.0f, 1.0f));
-  });
+  c.fill([&](float x, float y) { return round_box(x, y, W / 2.0f, 80, W / 2.0f - 20, 32, 10) < 0; },
+         [](float, float y) {
+           return mix(Rgba{150, 185, 225, 255}, Rgba{215, 228, 240, 255}, std::clamp((y - 48) / 64, 0.0f, 1.0f));
+         });
   train_side(c, t, W / 2.0f, 100, W - 56.0f);
   const char* labels[] = {"0-80", "LENGTH", "WEIGHT", "PRICE"};
   const char* figures[] = {t.sprint, t.length, t.weight, t.price};
   for (int i = 0; i < 4; ++i) {
     const float y = 135 + i * 27.0f;
     if (i % 2 == 0)
-      c.fill([&](float x, float py) { return round_box(x, py, W / 2.0f, y, W / 2.0f - 20, 12.5f, 6) < 0; }, Rgba{255, 255, 255, 16});
+      c.fill([&](float x, float py) { return round_box(x, py, W / 2.0f, y, W / 2.0f - 20, 12.5f, 6) < 0; },
+             Rgba{255, 255, 255, 16});
     text_left(c, labels[i], 22, 28, y, gold, 2);
     const float w = text_width(figures[i], 22);
     text_left(c, figures[i], 22, W - 28 - w, y, white, 2);
@@ -550,10 +586,13 @@ bool screen_mode_keys(const std::string& dir) {
     c.fill([](float x, float y) { return x > 0.5f && x < 33.5f && y > 0.5f && y < 23.5f; }, kInk);
     c.fill([](float x, float y) { return x > 1.5f && x < 32.5f && y > 1.5f && y < 22.5f; }, kNavy);
     auto line = [&](float x0, float y0, float x1, float y1) {
-      c.fill([=](float x, float y) {
-        const float dx = x1 - x0, dy = y1 - y0, t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        return std::hypot(x - x0 - t * dx, y - y0 - t * dy) < 1.1f;
-      }, kWhite);
+      c.fill(
+          [=](float x, float y) {
+            const float dx = x1 - x0, dy = y1 - y0,
+                        t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x - x0 - t * dx, y - y0 - t * dy) < 1.1f;
+          },
+          kWhite);
     };
     for (const float sx : {-1.0f, 1.0f})
       for (const float sy : {-1.0f, 1.0f}) {

@@ -125,9 +125,10 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
   if (cl.replay_speed && !cl.replay) return error = "--replay-speed goes with --replay FILE", std::nullopt;
   // A replay brings its own scene, seed, screen and frame times, and keeps away from the store.
   if (cl.replay) {
-    const std::pair<bool, const char*> others[] = {{cl.scene.has_value(), "--scene"},     {cl.script.has_value(), "--script"},
-                                                   {cl.seed.has_value(), "--seed"},       {cl.frame_dt_given, "--frame-dt"},
-                                                   {cl.screen_given, "--screen"},         {cl.data_dir.has_value(), "--data-dir"}};
+    const std::pair<bool, const char*> others[] = {
+        {cl.scene.has_value(), "--scene"}, {cl.script.has_value(), "--script"},
+        {cl.seed.has_value(), "--seed"},   {cl.frame_dt_given, "--frame-dt"},
+        {cl.screen_given, "--screen"},     {cl.data_dir.has_value(), "--data-dir"}};
     for (const auto& [given, name] : others)
       if (given)
         return error = std::string("--replay plays the run as it was recorded; leave out ") + name, std::nullopt;

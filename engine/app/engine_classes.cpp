@@ -9,12 +9,12 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/render/particles.hpp"
-#include "engine/screen/screen_draws.hpp"
-#include "engine/screen/screen_text.hpp"
 #include "engine/render/model_view.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/static_batch.hpp"
 #include "engine/render/terrain.hpp"
+#include "engine/screen/screen_draws.hpp"
+#include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "engine/core/class_registry.hpp"
-#include "engine/core/fnv.hpp"
 #include "engine/core/flags.hpp"
+#include "engine/core/fnv.hpp"
 #include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -55,9 +55,12 @@ nlohmann::json flag_values() {
 }
 
 nlohmann::json clock_json(const Clock::State& c) {
-  return {{"time_scale", c.time_scale},   {"game_time", c.game_time},
-          {"scene_time", c.scene_time},   {"real_time", c.real_time},
-          {"physics_accumulator", c.physics_accumulator}, {"frame_count", c.frame_count}};
+  return {{"time_scale", c.time_scale},
+          {"game_time", c.game_time},
+          {"scene_time", c.scene_time},
+          {"real_time", c.real_time},
+          {"physics_accumulator", c.physics_accumulator},
+          {"frame_count", c.frame_count}};
 }
 
 nlohmann::json store_json(const std::vector<StoredValue>& values) {
@@ -76,8 +79,8 @@ struct Reader {
     if (!ok) return nullptr;
     auto it = doc.find(name);
     if (it == doc.end() || it->type() != type) {
-      const char* want = type == nlohmann::json::value_t::object  ? "an object"
-                         : type == nlohmann::json::value_t::array ? "a list"
+      const char* want = type == nlohmann::json::value_t::object   ? "an object"
+                         : type == nlohmann::json::value_t::array  ? "a list"
                          : type == nlohmann::json::value_t::string ? "a text"
                                                                    : "a number";
       error = std::string("\"") + name + "\" must be " + want;
@@ -272,8 +275,7 @@ std::optional<Replay> read_document(const nlohmann::json& doc, std::string& why)
     why = what;
     return std::nullopt;
   };
-  if (!doc.is_object() || !doc.contains("stopline_replay"))
-    return fail("not a replay (it has no \"stopline_replay\")");
+  if (!doc.is_object() || !doc.contains("stopline_replay")) return fail("not a replay (it has no \"stopline_replay\")");
   if (const nlohmann::json& form = doc["stopline_replay"]; form != kFormat)
     return fail("a replay of another form (" + (form.is_number() ? form.dump() : std::string("not a number")) +
                 "; this game reads " + std::to_string(kFormat) + ")");

@@ -47,7 +47,7 @@ struct Replay {
   std::uint32_t seed = 0;
   int screen_width = 0, screen_height = 0;
   Clock::State clock;
-  nlohmann::json flags;  // name to value, every one a flag of this game and of its type
+  nlohmann::json flags;                    // name to value, every one a flag of this game and of its type
   std::vector<std::string> foreign_flags;  // recorded, but not flags of this game
   std::vector<StoredValue> store;
   nlohmann::json input;  // Input::state()

@@ -44,7 +44,8 @@ double whole(const Words& line, std::size_t i, const char* what, double lo, doub
   double d = number(line, i, what);
   if (std::floor(d) != d || d < lo || d > hi) {
     std::ostringstream msg;
-    msg << what << " must be a whole number from " << static_cast<long long>(lo) << " to " << static_cast<long long>(hi);
+    msg << what << " must be a whole number from " << static_cast<long long>(lo) << " to "
+        << static_cast<long long>(hi);
     bad(msg.str());
   }
   return d;
@@ -205,8 +206,7 @@ const Command kCommands[] = {
                                                                 {"move", TouchPhase::Moved},
                                                                 {"end", TouchPhase::Ended},
                                                                 {"cancel", TouchPhase::Cancelled}};
-       c.input.feed_touch(static_cast<int>(num(line, 2)), phases.at(line.words[1]),
-                          Vec2(num(line, 3), num(line, 4)));
+       c.input.feed_touch(static_cast<int>(num(line, 2)), phases.at(line.words[1]), Vec2(num(line, 3), num(line, 4)));
      }},
     {"tap",
      [](const Words& line) {
@@ -218,8 +218,7 @@ const Command kCommands[] = {
        }
      },
      [](Context& c, const Words& line) {
-       const Vec2 at =
-           line.words.size() == 3 ? Vec2(num(line, 1), num(line, 2)) : centre_of(c.runtime, line.words[1]);
+       const Vec2 at = line.words.size() == 3 ? Vec2(num(line, 1), num(line, 2)) : centre_of(c.runtime, line.words[1]);
        c.input.feed_pointer_down(at);
        c.step();
        c.input.feed_pointer_up();
@@ -313,7 +312,10 @@ const Command kCommands[] = {
        std::string err = c.runtime.screenshot(line.words[1]);
        if (!err.empty()) bad("screenshot " + line.words[1] + ": " + err);
      }},
-    {"quit", no_arguments, [](Context&, const Words&) { throw ScriptError{0, ""}; }},
+    {"quit", no_arguments,
+     [](Context&, const Words&) {
+       throw ScriptError{0, ""};
+     }},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace engine::script {
 Json evaluate(Runtime& runtime, const std::vector<std::string>& words, std::size_t i, const Json* hint);
 
 // The behaviour `cls` on the object `name` and its field `field`.
-std::pair<Component*, const FieldInfo*> find_field(Runtime& runtime, const std::string& name,
-                                                   const std::string& cls, const std::string& field);
+std::pair<Component*, const FieldInfo*> find_field(Runtime& runtime, const std::string& name, const std::string& cls,
+                                                   const std::string& field);
 
 }  // namespace engine::script

@@ -103,8 +103,7 @@ bool compare(const Json& a, const std::string& op, const Json& b) {
     return x > y || eq;
   }
   if (op != "==" && op != "!=") bad("only == and != compare texts, truth values and null");
-  bool same_kind = (a.is_string() && b.is_string()) || (a.is_boolean() && b.is_boolean()) || a.is_null() ||
-                   b.is_null();
+  bool same_kind = (a.is_string() && b.is_string()) || (a.is_boolean() && b.is_boolean()) || a.is_null() || b.is_null();
   if (!same_kind) bad("cannot compare " + show(a) + " with " + show(b));
   bool eq = a == b;
   return op == "==" ? eq : !eq;
@@ -130,7 +129,8 @@ void split_property_path(const std::string& path, std::string& object, std::stri
 }
 
 namespace {
-const std::vector<std::string> kBareExprs = {"scene", "time", "timescale", "frame", "volume", "adcard", "opened", "notice"};
+const std::vector<std::string> kBareExprs = {"scene",  "time",   "timescale", "frame",
+                                             "volume", "adcard", "opened",    "notice"};
 const std::vector<std::string> kArgExprs = {"flag", "pref", "field", "obj", "axis", "button"};
 }  // namespace
 

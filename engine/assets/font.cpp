@@ -37,10 +37,14 @@ std::vector<int> code_points(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     int cp = '?', len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F), len = 2;
-    else if ((c & 0xF0) == 0xE0) len = 3;
-    else if ((c & 0xF8) == 0xF0) len = 4;
+    if (c < 0x80)
+      cp = c;
+    else if ((c & 0xE0) == 0xC0 && i + 1 < text.size())
+      cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F), len = 2;
+    else if ((c & 0xF0) == 0xE0)
+      len = 3;
+    else if ((c & 0xF8) == 0xF0)
+      len = 4;
     out.push_back(cp < 256 ? cp : '?');
     i += static_cast<std::size_t>(len);
   }
@@ -77,8 +81,8 @@ std::shared_ptr<const FontAtlas> font_atlas(const std::string& font, int size_px
   int side = 128;
   for (;; side *= 2) {
     top_first.assign(static_cast<std::size_t>(side) * side, 0);
-    if (stbtt_BakeFontBitmap(file->data(), 0, static_cast<float>(size_px), top_first.data(), side, side, kFirst,
-                             kCount, baked.data()) > 0 ||
+    if (stbtt_BakeFontBitmap(file->data(), 0, static_cast<float>(size_px), top_first.data(), side, side, kFirst, kCount,
+                             baked.data()) > 0 ||
         side >= 4096)
       break;
   }

@@ -1,8 +1,8 @@
 #include "engine/assets/model.hpp"
 
 #include <cmath>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -114,7 +114,8 @@ struct Reader {
     if (g::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components)
       return fail(std::string(what) + ": accessor " + std::to_string(index) + " has the wrong number of components");
     const int size = g::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-    if (size <= 0) return fail(std::string(what) + ": accessor " + std::to_string(index) + " has an unknown component type");
+    if (size <= 0)
+      return fail(std::string(what) + ": accessor " + std::to_string(index) + " has an unknown component type");
     const int stride = a.ByteStride(v);
     if (stride <= 0) return fail(std::string(what) + ": accessor " + std::to_string(index) + " has a bad stride");
     if (a.count > kModelMaxVertices) return fail(std::string(what) + ": more than the model limit of elements");
@@ -123,8 +124,8 @@ struct Reader {
     const std::size_t start = v.byteOffset + a.byteOffset;
     if (count > 0) {
       const std::size_t last = start + (count - 1) * static_cast<std::size_t>(stride) + element;
-      if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset || last > v.byteOffset + v.byteLength ||
-          a.byteOffset > v.byteLength)
+      if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset ||
+          last > v.byteOffset + v.byteLength || a.byteOffset > v.byteLength)
         return fail(std::string(what) + ": accessor " + std::to_string(index) + " reaches outside its buffer");
     }
     out.resize(count * components);
@@ -147,9 +148,11 @@ struct Reader {
             value = static_cast<float>(u);
             break;
           }
-          default: return fail(std::string(what) + ": accessor " + std::to_string(index) + " has an unread component type");
+          default:
+            return fail(std::string(what) + ": accessor " + std::to_string(index) + " has an unread component type");
         }
-        if (!std::isfinite(value)) return fail(std::string(what) + ": accessor " + std::to_string(index) + " holds a number that is not finite");
+        if (!std::isfinite(value))
+          return fail(std::string(what) + ": accessor " + std::to_string(index) + " holds a number that is not finite");
         out[i * components + c] = value;
       }
     return true;
@@ -159,15 +162,18 @@ struct Reader {
   bool read_indices(int index, std::size_t vertices, std::vector<std::uint32_t>& out, const char* what) {
     std::vector<float> values;
     std::size_t count = 0;
-    const g::Accessor* a = index >= 0 && static_cast<std::size_t>(index) < m.accessors.size() ? &m.accessors[index] : nullptr;
-    if (a && a->componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) return fail(std::string(what) + ": indices must be integers");
+    const g::Accessor* a =
+        index >= 0 && static_cast<std::size_t>(index) < m.accessors.size() ? &m.accessors[index] : nullptr;
+    if (a && a->componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return fail(std::string(what) + ": indices must be integers");
     if (!read(index, 1, values, count, what)) return false;
     if (count % 3 != 0) return fail(std::string(what) + ": the indices are not whole triangles");
     out.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
       // An unsigned int above 2^24 loses its exactness in a float; no model here has that many.
       const double v = values[i];
-      if (v < 0 || v >= static_cast<double>(vertices)) return fail(std::string(what) + ": an index is past the vertices");
+      if (v < 0 || v >= static_cast<double>(vertices))
+        return fail(std::string(what) + ": an index is past the vertices");
       out[i] = static_cast<std::uint32_t>(v);
     }
     return true;
@@ -219,7 +225,8 @@ struct Reader {
       out.indices.resize(n);
       for (std::size_t i = 0; i < n; ++i) out.indices[i] = static_cast<std::uint32_t>(i);
     }
-    if (p.material >= static_cast<int>(m.materials.size())) return fail(where + ": no material " + std::to_string(p.material));
+    if (p.material >= static_cast<int>(m.materials.size()))
+      return fail(where + ": no material " + std::to_string(p.material));
     out.material = p.material;
     return true;
   }
@@ -230,15 +237,23 @@ struct Reader {
       ModelChannel ch;
       const std::string where = "clip \"" + a.name + "\"";
       if (c.target_path == "weights") continue;  // morph weights are not played here
-      if (c.target_path == "translation") ch.property = ModelChannel::Property::Translation;
-      else if (c.target_path == "rotation") ch.property = ModelChannel::Property::Rotation;
-      else if (c.target_path == "scale") ch.property = ModelChannel::Property::Scale;
-      else return fail(where + ": unknown target \"" + c.target_path + "\"");
-      if (c.target_node < 0 || static_cast<std::size_t>(c.target_node) >= nodes) return fail(where + ": no node " + std::to_string(c.target_node));
-      if (c.sampler < 0 || static_cast<std::size_t>(c.sampler) >= a.samplers.size()) return fail(where + ": no sampler");
+      if (c.target_path == "translation")
+        ch.property = ModelChannel::Property::Translation;
+      else if (c.target_path == "rotation")
+        ch.property = ModelChannel::Property::Rotation;
+      else if (c.target_path == "scale")
+        ch.property = ModelChannel::Property::Scale;
+      else
+        return fail(where + ": unknown target \"" + c.target_path + "\"");
+      if (c.target_node < 0 || static_cast<std::size_t>(c.target_node) >= nodes)
+        return fail(where + ": no node " + std::to_string(c.target_node));
+      if (c.sampler < 0 || static_cast<std::size_t>(c.sampler) >= a.samplers.size())
+        return fail(where + ": no sampler");
       const g::AnimationSampler& s = a.samplers[c.sampler];
-      if (s.interpolation == "STEP") ch.step = true;
-      else if (s.interpolation != "LINEAR") return fail(where + ": only linear and stepped keys are read");
+      if (s.interpolation == "STEP")
+        ch.step = true;
+      else if (s.interpolation != "LINEAR")
+        return fail(where + ": only linear and stepped keys are read");
       ch.node = c.target_node;
       std::vector<float> t, v;
       std::size_t nt = 0, nv = 0;
@@ -251,7 +266,7 @@ struct Reader {
       ch.values.resize(nv);
       for (std::size_t i = 0; i < nv; ++i)
         ch.values[i] = glm::vec4(v[i * components], v[i * components + 1], v[i * components + 2],
-                            components == 4 ? v[i * components + 3] : 0.0f);
+                                 components == 4 ? v[i * components + 3] : 0.0f);
       out.length = std::max(out.length, t.back());
       out.channels.push_back(std::move(ch));
     }
@@ -272,7 +287,8 @@ struct Reader {
       i.rgba.resize(img.image.size());
       const std::size_t row = static_cast<std::size_t>(img.width) * 4;
       for (int y = 0; y < img.height; ++y)
-        std::memcpy(&i.rgba[static_cast<std::size_t>(y) * row], &img.image[static_cast<std::size_t>(img.height - 1 - y) * row], row);
+        std::memcpy(&i.rgba[static_cast<std::size_t>(y) * row],
+                    &img.image[static_cast<std::size_t>(img.height - 1 - y) * row], row);
       out.images.push_back(std::move(i));
     }
     for (const g::Material& mat : m.materials) {
@@ -286,7 +302,8 @@ struct Reader {
           return fail("material \"" + mat.name + "\" names a missing texture"), std::nullopt;
         o.base_texture = m.textures[t].source;
       }
-      if (mat.emissiveFactor.size() == 3) o.emissive = Vec3(mat.emissiveFactor[0], mat.emissiveFactor[1], mat.emissiveFactor[2]);
+      if (mat.emissiveFactor.size() == 3)
+        o.emissive = Vec3(mat.emissiveFactor[0], mat.emissiveFactor[1], mat.emissiveFactor[2]);
       o.double_sided = mat.doubleSided;
       out.materials.push_back(o);
     }
@@ -308,12 +325,16 @@ struct Reader {
       const g::Node& n = m.nodes[i];
       ModelNode& o = out.nodes[i];
       o.name = n.name;
-      if (n.mesh >= static_cast<int>(m.meshes.size())) return fail("node \"" + n.name + "\" names a missing mesh"), std::nullopt;
+      if (n.mesh >= static_cast<int>(m.meshes.size()))
+        return fail("node \"" + n.name + "\" names a missing mesh"), std::nullopt;
       o.mesh = n.mesh;
-      if (!n.matrix.empty()) return fail("node \"" + n.name + "\": a matrix transform is not read; give translation, rotation, scale"), std::nullopt;
+      if (!n.matrix.empty())
+        return fail("node \"" + n.name + "\": a matrix transform is not read; give translation, rotation, scale"),
+               std::nullopt;
       if (n.translation.size() == 3) o.translation = Vec3(n.translation[0], n.translation[1], n.translation[2]);
-      if (n.rotation.size() == 4) o.rotation = Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                                    static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
+      if (n.rotation.size() == 4)
+        o.rotation = Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                          static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
       if (n.scale.size() == 3) o.scale = Vec3(n.scale[0], n.scale[1], n.scale[2]);
       for (int c : n.children) {
         if (c < 0 || static_cast<std::size_t>(c) >= m.nodes.size() || c == static_cast<int>(i))
@@ -326,7 +347,8 @@ struct Reader {
     if (!check_depth(out.nodes)) return std::nullopt;
     const int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
     if (!m.scenes.empty()) {
-      if (static_cast<std::size_t>(scene) >= m.scenes.size()) return fail("no scene " + std::to_string(scene)), std::nullopt;
+      if (static_cast<std::size_t>(scene) >= m.scenes.size())
+        return fail("no scene " + std::to_string(scene)), std::nullopt;
       for (int r : m.scenes[scene].nodes) {
         if (r < 0 || static_cast<std::size_t>(r) >= out.nodes.size() || out.nodes[r].parent >= 0)
           return fail("the scene names a node that is missing or not a root"), std::nullopt;
@@ -349,7 +371,7 @@ struct Reader {
   // object built from it slow. Each node has one parent at most, so walking up from each node and
   // stopping at the first whose depth is known finds both in one pass over the nodes.
   bool check_depth(const std::vector<ModelNode>& nodes) {
-    std::vector<std::size_t> depth(nodes.size(), 0);  // 0: not known yet
+    std::vector<std::size_t> depth(nodes.size(), 0);   // 0: not known yet
     std::vector<std::size_t> walked(nodes.size(), 0);  // the walk that last passed the node, plus one
     std::vector<int> path;
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -58,8 +58,8 @@ struct ModelChannel {
   enum class Property { Translation, Rotation, Scale };
   int node = -1;
   Property property = Property::Translation;
-  bool step = false;         // stepped keys; linear otherwise
-  std::vector<float> times;  // seconds, rising
+  bool step = false;              // stepped keys; linear otherwise
+  std::vector<float> times;       // seconds, rising
   std::vector<glm::vec4> values;  // x, y, z (and w for a rotation, x y z w), one per time
 };
 

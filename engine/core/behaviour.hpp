@@ -104,11 +104,17 @@ namespace hook_detail {
 // A class overrides a hook unless naming it finds the base's own function. A hook it cannot name
 // (made private on the way down) counts as overridden, which only costs a call.
 template <class T>
-constexpr bool inherits_physics_step = requires { requires std::is_same_v<decltype(&T::physics_step), void (Behaviour::*)()>; };
+constexpr bool inherits_physics_step = requires {
+  requires std::is_same_v<decltype(&T::physics_step), void (Behaviour::*)()>;
+};
 template <class T>
-constexpr bool inherits_frame = requires { requires std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>; };
+constexpr bool inherits_frame = requires {
+  requires std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>;
+};
 template <class T>
-constexpr bool inherits_gui = requires { requires std::is_same_v<decltype(&T::gui), void (Behaviour::*)()>; };
+constexpr bool inherits_gui = requires {
+  requires std::is_same_v<decltype(&T::gui), void (Behaviour::*)()>;
+};
 }  // namespace hook_detail
 
 template <class T>

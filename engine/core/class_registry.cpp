@@ -186,24 +186,78 @@ Json write(const Curve& v) {
   return j;
 }
 
-template <> const char* type_name<float>() { return "number"; }
-template <> const char* type_name<int>() { return "int"; }
-template <> const char* type_name<bool>() { return "bool"; }
-template <> const char* type_name<std::string>() { return "text"; }
-template <> const char* type_name<Vec2>() { return "vector2"; }
-template <> const char* type_name<Vec3>() { return "vector"; }
-template <> const char* type_name<Colour>() { return "colour"; }
-template <> const char* type_name<ObjectRef>() { return "object"; }
-template <> const char* type_name<ResourceRef>() { return "resource"; }
-template <> const char* type_name<Curve>() { return "curve"; }
-template <> const char* type_name<std::vector<float>>() { return "list of number"; }
-template <> const char* type_name<std::vector<int>>() { return "list of int"; }
-template <> const char* type_name<std::vector<std::string>>() { return "list of text"; }
-template <> const char* type_name<std::vector<Vec2>>() { return "list of vector2"; }
-template <> const char* type_name<std::vector<Vec3>>() { return "list of vector"; }
-template <> const char* type_name<std::vector<Colour>>() { return "list of colour"; }
-template <> const char* type_name<std::vector<ObjectRef>>() { return "list of object"; }
-template <> const char* type_name<std::vector<ResourceRef>>() { return "list of resource"; }
+template <>
+const char* type_name<float>() {
+  return "number";
+}
+template <>
+const char* type_name<int>() {
+  return "int";
+}
+template <>
+const char* type_name<bool>() {
+  return "bool";
+}
+template <>
+const char* type_name<std::string>() {
+  return "text";
+}
+template <>
+const char* type_name<Vec2>() {
+  return "vector2";
+}
+template <>
+const char* type_name<Vec3>() {
+  return "vector";
+}
+template <>
+const char* type_name<Colour>() {
+  return "colour";
+}
+template <>
+const char* type_name<ObjectRef>() {
+  return "object";
+}
+template <>
+const char* type_name<ResourceRef>() {
+  return "resource";
+}
+template <>
+const char* type_name<Curve>() {
+  return "curve";
+}
+template <>
+const char* type_name<std::vector<float>>() {
+  return "list of number";
+}
+template <>
+const char* type_name<std::vector<int>>() {
+  return "list of int";
+}
+template <>
+const char* type_name<std::vector<std::string>>() {
+  return "list of text";
+}
+template <>
+const char* type_name<std::vector<Vec2>>() {
+  return "list of vector2";
+}
+template <>
+const char* type_name<std::vector<Vec3>>() {
+  return "list of vector";
+}
+template <>
+const char* type_name<std::vector<Colour>>() {
+  return "list of colour";
+}
+template <>
+const char* type_name<std::vector<ObjectRef>>() {
+  return "list of object";
+}
+template <>
+const char* type_name<std::vector<ResourceRef>>() {
+  return "list of resource";
+}
 }  // namespace field_json
 
 }  // namespace engine

@@ -30,7 +30,8 @@ using NameResolver = std::function<SceneObject*(const std::string&)>;
 
 struct FieldInfo {
   std::string name;
-  std::string type;  // "number", "int", "bool", "text", "vector", "colour", "object", "resource", "curve", "list of ..."
+  std::string
+      type;  // "number", "int", "bool", "text", "vector", "colour", "object", "resource", "curve", "list of ..."
   // Writes the field from JSON; returns an error text, empty on success.
   std::function<std::string(Component&, const Json&, const NameResolver&)> set;
   std::function<Json(const Component&)> get;
@@ -89,7 +90,8 @@ Json write(const std::vector<T>& v) {
   for (const auto& item : v) j.push_back(write(item));
   return j;
 }
-template <class T> const char* type_name();
+template <class T>
+const char* type_name();
 }  // namespace field_json
 
 template <class T>
@@ -112,8 +114,7 @@ class ClassBuilder {
 
   // A field the class has from a base class of its own (a car's settings on every kind of car).
   template <class F, class B>
-    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-  ClassBuilder& field(std::string name, F B::*member) {
+  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) ClassBuilder& field(std::string name, F B::*member) {
     return field(std::move(name), static_cast<F T::*>(member));
   }
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/runtime.hpp"
 
 namespace engine {
 
@@ -35,12 +35,17 @@ std::string read_track(const Json& j, ClipTrack& out) {
     if (!j["object"].is_string()) return "object: expected a text";
     out.object = j["object"].get<std::string>();
   }
-  if (!j.contains("property") || !j["property"].is_string()) return "property: expected \"position\", \"rotation\" or \"scale\"";
+  if (!j.contains("property") || !j["property"].is_string())
+    return "property: expected \"position\", \"rotation\" or \"scale\"";
   const std::string p = j["property"].get<std::string>();
-  if (p == "position") out.property = ClipProperty::position;
-  else if (p == "rotation") out.property = ClipProperty::rotation;
-  else if (p == "scale") out.property = ClipProperty::scale;
-  else return "property: expected \"position\", \"rotation\" or \"scale\", not \"" + p + "\"";
+  if (p == "position")
+    out.property = ClipProperty::position;
+  else if (p == "rotation")
+    out.property = ClipProperty::rotation;
+  else if (p == "scale")
+    out.property = ClipProperty::scale;
+  else
+    return "property: expected \"position\", \"rotation\" or \"scale\", not \"" + p + "\"";
   if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) return "keys: expected a list of keys";
   const Json& keys = j["keys"];
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -91,7 +96,8 @@ std::string clip_name(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, const std::string& text, std::string& error) {
+std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, const std::string& text,
+                                                    std::string& error) {
   Json j;
   try {
     j = Json::parse(text);

@@ -44,7 +44,8 @@ struct MotionClip {
 };
 
 // Reads a clip from JSON text; on a fault, the error (with its JSON path) and no clip.
-std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, const std::string& text, std::string& error);
+std::shared_ptr<const MotionClip> parse_motion_clip(const std::string& name, const std::string& text,
+                                                    std::string& error);
 // The clip resource at `path` ("Clips/Z_SUIT2"), read once and kept; null (and one warning naming
 // the file and place) when it is missing or broken.
 std::shared_ptr<const MotionClip> load_motion_clip(const std::string& path);

@@ -110,9 +110,8 @@ std::string hash_of(const fs::path& root, const std::vector<Listed>& files) {
 bool is_hash(const nlohmann::json& j) {
   if (!j.is_string()) return false;
   const std::string& s = j.get_ref<const std::string&>();
-  return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return s.size() == 16 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 struct Written {

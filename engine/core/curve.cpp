@@ -17,8 +17,7 @@ float Curve::at(float x) const {
   if (!(x > keys_.front().position)) return keys_.front().value;
   if (x >= keys_.back().position) return keys_.back().value;
   // The first key past x; the one before it is at or before x, so the piece has length > 0.
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), x,
-                             [](float p, const CurveKey& k) { return p < k.position; });
+  auto hi = std::upper_bound(keys_.begin(), keys_.end(), x, [](float p, const CurveKey& k) { return p < k.position; });
   const CurveKey& k1 = *hi;
   const CurveKey& k0 = *(hi - 1);
   const float h = k1.position - k0.position;
@@ -28,8 +27,7 @@ float Curve::at(float x) const {
   const float m0 = k0.slope_out.value_or(straight) * h;
   const float m1 = k1.slope_in.value_or(straight) * h;
   const float t2 = t * t, t3 = t2 * t;
-  return (2 * t3 - 3 * t2 + 1) * k0.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * k1.value +
-         (t3 - t2) * m1;
+  return (2 * t3 - 3 * t2 + 1) * k0.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * k1.value + (t3 - t2) * m1;
 }
 
 }  // namespace engine

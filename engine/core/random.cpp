@@ -9,7 +9,8 @@ int Random::range(int min, int max_exclusive) {
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max_exclusive) - min);
   const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
   std::uint64_t x;
-  do x = gen_(); while (x >= limit);
+  do x = gen_();
+  while (x >= limit);
   return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(x % span));
 }
 

@@ -63,7 +63,8 @@ std::optional<fs::path> Resources::locate(const std::string& path, const std::ve
     if (fs::is_regular_file(it->second, ec)) return it->second;
     found_.erase(it);  // gone since: looked for again, and said missing if it is
   }
-  if (!is_safe_path(path)) return refuse("resource path \"" + path + "\" refused: it must stay inside the content folder");
+  if (!is_safe_path(path))
+    return refuse("resource path \"" + path + "\" refused: it must stay inside the content folder");
   // Authored files first, then what the build's generators made.
   for (const char* folder : {"resources", "generated"}) {
     for (const auto& ext : extensions) {

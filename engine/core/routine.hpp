@@ -19,7 +19,7 @@ namespace engine {
 class Routine {
  public:
   struct promise_type {
-    double wake_at = 0;     // game clock at which a seconds wait ends
+    double wake_at = 0;       // game clock at which a seconds wait ends
     bool wait_frame = false;  // waiting for the next frame rather than for time
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -124,8 +124,7 @@ bool Runtime::request_load(const std::string& name) {
 
 std::optional<ContentError> Runtime::load_now(const std::string& name) {
   auto file = resources.scene_file(name);
-  if (!file)
-    return ContentError{(resources.content_root() / "scenes").string(), "", "no scene named \"" + name + "\""};
+  if (!file) return ContentError{(resources.content_root() / "scenes").string(), "", "no scene named \"" + name + "\""};
   return switch_scene(*file);
 }
 

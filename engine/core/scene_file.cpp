@@ -82,8 +82,9 @@ class Builder {
     if (!j.is_object()) return fail(where, "expected an object entry");
     if (level > kMaxObjectDepth)
       return fail(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                               "survives_loads", "template", "components", "children"};
+    static const std::set<std::string> keys = {"name",     "tag",        "layer",   "active",
+                                               "position", "rotation",   "scale",   "survives_loads",
+                                               "template", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!keys.count(it.key())) return fail(where + "/" + it.key(), "unknown key \"" + it.key() + "\"");
 
@@ -242,7 +243,8 @@ class Builder {
       if (it.key() == "enabled") {
         // A behaviour may start switched off, for another to switch on later.
         Behaviour* b = c->as_behaviour();
-        if (!b) return fail(where + "/enabled", "class \"" + cls + "\" is no behaviour and cannot be switched off"), false;
+        if (!b)
+          return fail(where + "/enabled", "class \"" + cls + "\" is no behaviour and cannot be switched off"), false;
         if (!it.value().is_boolean()) return fail(where + "/enabled", "expected true or false"), false;
         b->set_enabled(it.value().get<bool>());
         continue;
@@ -393,8 +395,12 @@ namespace {
 // An entry for `o` and what the files built below it, as a scene file would hold them: its
 // registered components with the current values of their fields (object references by name).
 Json object_entry(const SceneObject& o) {
-  Json entry = {{"name", o.name}, {"tag", o.tag}, {"layer", o.layer}, {"active", o.active_self()},
-                {"position", field_json::write(o.local_position())}, {"scale", field_json::write(o.local_scale())}};
+  Json entry = {{"name", o.name},
+                {"tag", o.tag},
+                {"layer", o.layer},
+                {"active", o.active_self()},
+                {"position", field_json::write(o.local_position())},
+                {"scale", field_json::write(o.local_scale())}};
   Json components = Json::array();
   for (const auto& c : o.components()) {
     const ClassInfo* info = c->class_info();

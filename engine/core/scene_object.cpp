@@ -292,5 +292,4 @@ Component* SceneObject::add_component(std::shared_ptr<Component> c) {
   return raw;
 }
 
-
 }  // namespace engine

@@ -59,7 +59,7 @@ class Scheduler {
   // What resuming a routine or checking an item reads comes first, in the slot's first cache
   // line; a frame runs thousands of them, and the rest of the slot stays out of the cache.
   struct alignas(64) Entry {
-    std::uint64_t seq = 0;  // schedule order, kept for the entry's whole life
+    std::uint64_t seq = 0;         // schedule order, kept for the entry's whole life
     std::uint32_t generation = 0;  // grows when the slot is freed, so stale items are known
     bool live = false;
     bool wait_frame = false;

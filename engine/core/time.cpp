@@ -36,8 +36,8 @@ bool Clock::take_physics_step() {
     physics_accumulator_ = std::max(0.0, physics_accumulator_ - dropped * static_cast<double>(kFixedStep));
     if (!told_of_dropped_steps_) {
       told_of_dropped_steps_ = true;
-      warn("physics fell behind: a frame asked for " + std::to_string(kMaxPhysicsSteps + dropped) +
-           " fixed steps, " + std::to_string(dropped) + " were dropped (at most " + std::to_string(kMaxPhysicsSteps) +
+      warn("physics fell behind: a frame asked for " + std::to_string(kMaxPhysicsSteps + dropped) + " fixed steps, " +
+           std::to_string(dropped) + " were dropped (at most " + std::to_string(kMaxPhysicsSteps) +
            " run in a frame; said once)");
     }
     return false;

@@ -59,7 +59,9 @@ class CapsuleCollider : public Collider {
   CapsuleCollider() : Collider(ShapeKind::capsule) {}
   static void describe(ClassBuilder<CapsuleCollider>& c) {
     describe_common(c);
-    c.field("radius", static_cast<float CapsuleCollider::*>(&CapsuleCollider::radius)).field("height", static_cast<float CapsuleCollider::*>(&CapsuleCollider::height)).field("axis", static_cast<int CapsuleCollider::*>(&CapsuleCollider::axis));
+    c.field("radius", static_cast<float CapsuleCollider::*>(&CapsuleCollider::radius))
+        .field("height", static_cast<float CapsuleCollider::*>(&CapsuleCollider::height))
+        .field("axis", static_cast<int CapsuleCollider::*>(&CapsuleCollider::axis));
   }
 };
 
@@ -68,7 +70,9 @@ class CylinderCollider : public Collider {
   CylinderCollider() : Collider(ShapeKind::cylinder) {}
   static void describe(ClassBuilder<CylinderCollider>& c) {
     describe_common(c);
-    c.field("radius", static_cast<float CylinderCollider::*>(&CylinderCollider::radius)).field("height", static_cast<float CylinderCollider::*>(&CylinderCollider::height)).field("axis", static_cast<int CylinderCollider::*>(&CylinderCollider::axis));
+    c.field("radius", static_cast<float CylinderCollider::*>(&CylinderCollider::radius))
+        .field("height", static_cast<float CylinderCollider::*>(&CylinderCollider::height))
+        .field("axis", static_cast<int CylinderCollider::*>(&CylinderCollider::axis));
   }
 };
 

@@ -28,9 +28,12 @@ void deliver(const TriggerPair& p, Phase phase, const std::set<std::uint64_t>* s
   auto call = [phase, skip](SceneObject* self, SceneObject* other) {
     if (self && skip && skip->count(self->id())) return;
     each_behaviour(self, [&](Behaviour& beh) {
-      if (phase == Phase::enter) beh.trigger_enter(*other);
-      else if (phase == Phase::stay) beh.trigger_stay(*other);
-      else beh.trigger_exit(*other);
+      if (phase == Phase::enter)
+        beh.trigger_enter(*other);
+      else if (phase == Phase::stay)
+        beh.trigger_stay(*other);
+      else
+        beh.trigger_exit(*other);
     });
   };
   call(a, b);
@@ -46,9 +49,12 @@ void deliver(const ContactPair& p, Phase phase, const std::set<std::uint64_t>* s
   auto call = [phase, skip](SceneObject* self, SceneObject* other, const Contact& c) {
     if (skip && skip->count(self->id())) return;
     each_behaviour(self, [&](Behaviour& beh) {
-      if (phase == Phase::enter) beh.contact_enter(c);
-      else if (phase == Phase::stay) beh.contact_stay(c);
-      else beh.contact_exit(c);
+      if (phase == Phase::enter)
+        beh.contact_enter(c);
+      else if (phase == Phase::stay)
+        beh.contact_stay(c);
+      else
+        beh.contact_exit(c);
     });
     (void)other;
   };

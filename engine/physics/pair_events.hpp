@@ -19,8 +19,8 @@ struct TriggerPair {
 };
 
 struct ContactPair {
-  std::uint64_t a = 0, b = 0;  // the objects of the two bodies (or scenery)
-  Vec3 relative_velocity{0.0f};  // a's velocity less b's
+  std::uint64_t a = 0, b = 0;        // the objects of the two bodies (or scenery)
+  Vec3 relative_velocity{0.0f};      // a's velocity less b's
   std::vector<ContactPoint> points;  // normals point from b towards a
 };
 

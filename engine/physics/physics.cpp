@@ -162,7 +162,8 @@ struct Physics::Impl {
       const RigidBody::Pose& to = b->current_pose_;
       // Moved by hand since the step: shown where it was put.
       if (o.position() != to.position || o.rotation() != to.rotation) continue;
-      o.set_shown_pose(glm::mix(from.position, to.position, fraction), glm::slerp(from.rotation, to.rotation, fraction));
+      o.set_shown_pose(glm::mix(from.position, to.position, fraction),
+                       glm::slerp(from.rotation, to.rotation, fraction));
     }
   }
 
@@ -242,7 +243,6 @@ struct Physics::Impl {
     }
     return found;
   }
-
 };
 
 Physics* physics() {

@@ -1,7 +1,7 @@
 // The physics module: one Bullet world per Runtime, built from the scene's rigid bodies and
 // colliders, stepped only from the fixed step (after the behaviours' physics_step), with rail
-// vehicles advanced by rails.hpp and the wheels of free bodies by wheels.hpp just before Bullet steps. After each step it delivers contact
-// and trigger calls (enter, stay, exit, in that order) to the behaviours of the objects involved.
+// vehicles advanced by rails.hpp and the wheels of free bodies by wheels.hpp just before Bullet steps. After each step
+// it delivers contact and trigger calls (enter, stay, exit, in that order) to the behaviours of the objects involved.
 // It owns the global layer collision matrix (32 layers, all colliding at first).
 //
 // Bodies, colliders, track pieces and rail vehicles tell the module when they appear, disappear,
@@ -76,7 +76,7 @@ class Physics : public Module {
   struct BulletObject {
     const btCollisionObject& object;
     const SceneObject& owner;  // whose pose it takes
-    bool trigger = false;  // else a body or fixed scenery
+    bool trigger = false;      // else a body or fixed scenery
     bool body = false;
     bool moves = false;    // placed by the game or the rails every step, not by the solver
     bool dynamic = false;  // a free body, moved by the solver

@@ -33,10 +33,8 @@ std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scal
   const Vec3 s = glm::abs(scale);
   const float smax = std::max({s.x, s.y, s.z});
   switch (c.kind) {
-    case ShapeKind::box:
-      return std::make_unique<btBoxShape>(bt(glm::abs(c.size) * s * 0.5f));
-    case ShapeKind::sphere:
-      return std::make_unique<btSphereShape>(std::abs(c.radius) * smax);
+    case ShapeKind::box: return std::make_unique<btBoxShape>(bt(glm::abs(c.size) * s * 0.5f));
+    case ShapeKind::sphere: return std::make_unique<btSphereShape>(std::abs(c.radius) * smax);
     case ShapeKind::capsule: {
       const float r = std::abs(c.radius) * smax;
       const float h = std::max(0.0f, std::abs(c.height) * s[std::clamp(c.axis, 0, 2)] - 2 * r);
@@ -215,9 +213,8 @@ void Proxies::regroup(World& scene, std::set<std::uint64_t>& objects, std::set<s
     group_[o->id()] = key;
   }
   for (auto& g : groups) {
-    std::stable_sort(g.vehicles.begin(), g.vehicles.end(), [](RailVehicle* a, RailVehicle* b) {
-      return depth_of(a->object()) < depth_of(b->object());
-    });
+    std::stable_sort(g.vehicles.begin(), g.vehicles.end(),
+                     [](RailVehicle* a, RailVehicle* b) { return depth_of(a->object()) < depth_of(b->object()); });
     // Cars of one set move together; a newly shown car takes the set's speed.
     for (RailVehicle* v : g.vehicles) v->speed = g.vehicles.front()->speed;
     for (RailVehicle* v : g.vehicles) g.bodies.push_back(v->object()->get<RigidBody>());

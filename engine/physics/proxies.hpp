@@ -34,7 +34,7 @@ btTransform pose_of(const SceneObject& o);
 
 struct Proxy {
   enum class Kind { body, trigger, fixed } kind = Kind::fixed;
-  std::weak_ptr<RigidBody> body;       // body: its own; trigger: the body it rides on, if any
+  std::weak_ptr<RigidBody> body;  // body: its own; trigger: the body it rides on, if any
   // A body proxy's own body, read every step: the proxy goes before its object (`leaving`), and
   // the object holds the body, so it lives as long as the proxy.
   RigidBody* rigid = nullptr;
@@ -43,7 +43,7 @@ struct Proxy {
   std::uint64_t group = 0;             // rail set: its own cars never touch each other
   int layer = 0;
   bool rail = false, dynamic = false, kinematic = false, no_collide = false;
-  bool gone = false;                          // out of the world, dropped at the next tidy-up
+  bool gone = false;                         // out of the world, dropped at the next tidy-up
   std::vector<std::uint64_t> child_objects;  // compound child index -> the collider's object id
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCompoundShape> compound;
@@ -55,8 +55,8 @@ struct Proxy {
   bool placed = false;
   Vec3 placed_at{0.0f};
   Quat placed_turn{1, 0, 0, 0};
-  Vec3 moving{0.0f};    // its velocity going into the step, before the solver meets contacts
-  Vec3 centre{0.0f};    // a body's centre of mass from its object's origin, in the object's axes
+  Vec3 moving{0.0f};  // its velocity going into the step, before the solver meets contacts
+  Vec3 centre{0.0f};  // a body's centre of mass from its object's origin, in the object's axes
 };
 
 // The pose of the Bullet object: the object's own, moved to a body's centre of mass.
@@ -115,8 +115,8 @@ class Proxies {
   btDiscreteDynamicsWorld& world_;
   std::unordered_map<std::uint64_t, Proxy*> body_;                // body object -> its compound
   std::unordered_map<std::uint64_t, std::vector<Proxy*>> loose_;  // object -> its triggers and scenery
-  std::unordered_map<std::uint64_t, std::uint64_t> owner_;       // collider object -> its body's object
-  std::unordered_map<std::uint64_t, std::uint64_t> group_;       // rail body object -> its set
+  std::unordered_map<std::uint64_t, std::uint64_t> owner_;        // collider object -> its body's object
+  std::unordered_map<std::uint64_t, std::uint64_t> group_;        // rail body object -> its set
   std::unordered_set<std::uint64_t> rail_;                        // objects with a rail vehicle
   std::set<std::uint64_t> marked_;                                // remade with what depends on them
   std::set<std::uint64_t> stale_bodies_, stale_loose_;            // remade alone

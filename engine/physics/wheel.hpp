@@ -36,7 +36,7 @@ class Wheel : public Component {
   float steer_angle = 0;   // degrees
 
   // Read back after each step.
-  float rpm() const;  // signed, of the wheel's own spin: positive rolls forwards
+  float rpm() const;                    // signed, of the wheel's own spin: positive rolls forwards
   float spin() const { return spin_; }  // radians per second
   bool grounded() const { return grounded_; }
   // Where the ray met the ground and the ground's normal there, in world space; only while grounded.

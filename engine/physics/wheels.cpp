@@ -40,14 +40,14 @@ float inverse_mass_along(const btRigidBody& b, const btVector3& offset, const bt
 
 struct Work {
   Wheel* wheel = nullptr;
-  btRigidBody* body = nullptr;    // dynamic: takes impulses
+  btRigidBody* body = nullptr;  // dynamic: takes impulses
   // A dynamic body under the wheel takes the opposite push once the rounds are done; within
   // them it stands as it was going, since what holds it up (its contacts) is solved only after.
   btRigidBody* ground = nullptr;
   btVector3 pushed{0, 0, 0};
   const btRigidBody* moving_ground = nullptr;  // any body under it, for its velocity
   btVector3 point, normal, forward, side;
-  btVector3 at_body, at_ground;  // the contact point from each centre of mass
+  btVector3 at_body, at_ground;                      // the contact point from each centre of mass
   float to_normal = 0, to_forward = 0, to_side = 0;  // inverse masses along each direction
   float compression = 0, travel = 0, relaxed = 0;
   float radius = 0, inertia = 0, spin_before = 0;  // spin with this step's drive, before the ground
@@ -236,7 +236,8 @@ void step_wheels(std::vector<std::weak_ptr<Wheel>>& wheels, btDiscreteDynamicsWo
       // Along and across share one grip: past the ellipse both shrink, and the brake holds
       // what it can of what is left.
       if (grip_along > 0 && grip_across > 0) {
-        const float used = (l.along / grip_along) * (l.along / grip_along) + (across / grip_across) * (across / grip_across);
+        const float used =
+            (l.along / grip_along) * (l.along / grip_along) + (across / grip_across) * (across / grip_across);
         if (used > 1) {
           const float s = 1 / std::sqrt(used);
           l.along *= s;

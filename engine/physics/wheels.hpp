@@ -1,8 +1,8 @@
 // The wheels' share of a fixed step, run by the Physics module after the bodies have taken their
 // forces and before Bullet steps. Each wheel casts its ray; the wheels on the ground are then
 // solved together, a few rounds over all of them, as impulses on their bodies (a dynamic body
-// they stand on takes the opposite push after the rounds): a spring and damper taken implicitly (stable for any stiffness at the fixed
-// step), a hard stop at the end of the travel, grip across the wheel and, along it, the wheel's
+// they stand on takes the opposite push after the rounds): a spring and damper taken implicitly (stable for any
+// stiffness at the fixed step), a hard stop at the end of the travel, grip across the wheel and, along it, the wheel's
 // spin, drive and brake solved as one, each limited by the load. The rounds work on the velocities
 // the step will end with (gravity and the forces of the step included), so a car braked on a slope
 // holds still rather than creeping by what gravity adds after. Internal to the physics module.

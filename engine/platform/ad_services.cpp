@@ -31,7 +31,9 @@ void LocalAds::initialise(const std::string& game_id, bool /*test_mode*/) {
   if (!video_ready_ && !video_due_) video_due_ = times_.video_load_seconds;
 }
 
-bool LocalAds::is_ready(const std::string& placement) const { return initialised_ && video_ready_ && !placement.empty(); }
+bool LocalAds::is_ready(const std::string& placement) const {
+  return initialised_ && video_ready_ && !placement.empty();
+}
 
 std::optional<VideoContent> LocalAds::content(const std::string& placement) const {
   if (!is_ready(placement)) return std::nullopt;

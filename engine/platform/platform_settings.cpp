@@ -45,13 +45,20 @@ PlatformSettings read_platform_settings(const std::filesystem::path& config, std
     return s;
   }
   for (const auto& [key, value] : ads.items()) {
-    if (key == "interstitial_unit") text_of(ads, key, "ads.", s.interstitial_unit);
-    else if (key == "video_game_id_android") text_of(ads, key, "ads.", s.video_game_id_android);
-    else if (key == "video_game_id_ios") text_of(ads, key, "ads.", s.video_game_id_ios);
-    else if (key == "interstitial_load_seconds") seconds_of(ads, key, s.times.interstitial_load_seconds);
-    else if (key == "video_load_seconds") seconds_of(ads, key, s.times.video_load_seconds);
-    else if (key == "card_seconds") seconds_of(ads, key, s.times.card_seconds);
-    else problems.push_back(file + ": \"ads." + printable(key) + "\" is not a setting; it is ignored");
+    if (key == "interstitial_unit")
+      text_of(ads, key, "ads.", s.interstitial_unit);
+    else if (key == "video_game_id_android")
+      text_of(ads, key, "ads.", s.video_game_id_android);
+    else if (key == "video_game_id_ios")
+      text_of(ads, key, "ads.", s.video_game_id_ios);
+    else if (key == "interstitial_load_seconds")
+      seconds_of(ads, key, s.times.interstitial_load_seconds);
+    else if (key == "video_load_seconds")
+      seconds_of(ads, key, s.times.video_load_seconds);
+    else if (key == "card_seconds")
+      seconds_of(ads, key, s.times.card_seconds);
+    else
+      problems.push_back(file + ": \"ads." + printable(key) + "\" is not a setting; it is ignored");
   }
   return s;
 }

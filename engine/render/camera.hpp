@@ -1,8 +1,8 @@
 // Cameras and the conversions the input model and the game use. The main camera is the first
 // active Camera on an object tagged "MainCamera", else the first active Camera. Its view looks
-// along the object's forward (+z) with its right (+x) on the right of the screen; the projection is a perspective one with a vertical
-// field of view. Screen coordinates are pixels from the bottom left; viewport coordinates are 0..1
-// from the bottom left. Pure maths, no GL: conversions work headless.
+// along the object's forward (+z) with its right (+x) on the right of the screen; the projection is a perspective one
+// with a vertical field of view. Screen coordinates are pixels from the bottom left; viewport coordinates are 0..1 from
+// the bottom left. Pure maths, no GL: conversions work headless.
 #pragma once
 #include "engine/core/class_registry.hpp"
 #include "engine/core/component.hpp"

@@ -22,7 +22,7 @@ class Light : public Component {
   Colour ground_ambient{0, 0, 0, -1};
   static constexpr float kGroundShare = 0.7f;
   bool shadows = true;
-  float shadow_distance = 120;  // metres across the square the shadows fall in
+  float shadow_distance = 120;    // metres across the square the shadows fall in
   float shadow_strength = 0.65f;  // the share of the sun a shadow takes away, 0..1
 
   // The colour from below in effect now.

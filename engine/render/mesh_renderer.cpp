@@ -54,18 +54,17 @@ void MeshRenderer::ready() {
 void MeshRenderer::detached() { leave_live(this); }
 
 void register_mesh_alpha() {
-  add_alpha_part("MeshRenderer",
-                 {[](const SceneObject& o) -> std::optional<float> {
-                    auto* m = o.get<MeshRenderer>();
-                    if (!m || m->materials.empty()) return std::nullopt;
-                    return m->materials[0].colour.a;
-                  },
-                  [](SceneObject& o, float a) {
-                    auto* m = o.get<MeshRenderer>();
-                    if (!m) return false;
-                    for (auto& mat : m->materials) mat.colour.a = a;
-                    return true;
-                  }});
+  add_alpha_part("MeshRenderer", {[](const SceneObject& o) -> std::optional<float> {
+                                    auto* m = o.get<MeshRenderer>();
+                                    if (!m || m->materials.empty()) return std::nullopt;
+                                    return m->materials[0].colour.a;
+                                  },
+                                  [](SceneObject& o, float a) {
+                                    auto* m = o.get<MeshRenderer>();
+                                    if (!m) return false;
+                                    for (auto& mat : m->materials) mat.colour.a = a;
+                                    return true;
+                                  }});
 }
 
 }  // namespace engine

@@ -1,15 +1,15 @@
 #include "engine/render/model_view.hpp"
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/clips.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/core/scene_start.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scene_start.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -43,8 +43,12 @@ struct ModelCache {
 
 namespace {
 
-std::string mesh_name(const std::string& file, std::size_t mesh) { return "model:" + file + "#mesh" + std::to_string(mesh); }
-std::string image_name(const std::string& file, int image) { return "model:" + file + "#image" + std::to_string(image); }
+std::string mesh_name(const std::string& file, std::size_t mesh) {
+  return "model:" + file + "#mesh" + std::to_string(mesh);
+}
+std::string image_name(const std::string& file, int image) {
+  return "model:" + file + "#image" + std::to_string(image);
+}
 
 // The model's meshes and images, registered under names of the file they came from.
 void register_parts(const std::string& file, const Model& model) {
@@ -94,7 +98,7 @@ void register_clips(const std::string& path, const Model& model) {
       track.object = node_path(model, ch.node);
       track.property = ch.property == ModelChannel::Property::Translation ? ClipProperty::position
                        : ch.property == ModelChannel::Property::Rotation  ? ClipProperty::rotation
-                                                                           : ClipProperty::scale;
+                                                                          : ClipProperty::scale;
       for (std::size_t k = 0; k < ch.times.size(); ++k) {
         const glm::vec4& v = ch.values[k];
         const Vec3 value = ch.property == ModelChannel::Property::Rotation

@@ -75,8 +75,8 @@ void ParticleEmitter::burst() {
   }
   int n = count;
   if (n > kMostParticles) {
-    warn_once(where(*this) + ": count " + std::to_string(count) + " is more than " +
-              std::to_string(kMostParticles) + "; that many are shown");
+    warn_once(where(*this) + ": count " + std::to_string(count) + " is more than " + std::to_string(kMostParticles) +
+              "; that many are shown");
     n = kMostParticles;
   }
   Random& r = random();

@@ -22,19 +22,19 @@ namespace engine {
 class ParticleEmitter : public Component {
  public:
   // Authored.
-  int count = 20;                 // particles in a burst
-  float lifetime = 1;             // seconds of game time
-  float lifetime_spread = 0.25f;  // each lives lifetime x (1 - spread .. 1)
-  float speed_min = 1, speed_max = 3;  // metres a second, outwards at birth
-  Vec3 velocity{0.0f};            // added to every particle's own (a lift, a wind)
-  float radius = 0;               // born anywhere within this ball around the object
-  Vec3 gravity{0.0f};             // metres a second squared (smoke rises, sparks fall)
-  float drag = 0;                 // per second: speed falls as e^(-drag t)
-  std::vector<float> sizes{1};    // width in metres over the life, keys evenly spaced
-  float size_spread = 0;          // each particle's size x (1 - spread .. 1 + spread)
+  int count = 20;                                   // particles in a burst
+  float lifetime = 1;                               // seconds of game time
+  float lifetime_spread = 0.25f;                    // each lives lifetime x (1 - spread .. 1)
+  float speed_min = 1, speed_max = 3;               // metres a second, outwards at birth
+  Vec3 velocity{0.0f};                              // added to every particle's own (a lift, a wind)
+  float radius = 0;                                 // born anywhere within this ball around the object
+  Vec3 gravity{0.0f};                               // metres a second squared (smoke rises, sparks fall)
+  float drag = 0;                                   // per second: speed falls as e^(-drag t)
+  std::vector<float> sizes{1};                      // width in metres over the life, keys evenly spaced
+  float size_spread = 0;                            // each particle's size x (1 - spread .. 1 + spread)
   std::vector<Colour> colours{Colour(1, 1, 1, 1)};  // over the life, keys evenly spaced
-  float spin = 0;                 // degrees a second, at most, either way
-  bool additive = false;          // light added to what is behind (fire), else blended over it (smoke)
+  float spin = 0;                                   // degrees a second, at most, either way
+  bool additive = false;  // light added to what is behind (fire), else blended over it (smoke)
   ResourceRef texture{"Particles/Puff"};
   bool burst_on_start = true;
 

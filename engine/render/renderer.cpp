@@ -76,8 +76,8 @@ bool shows_on_screen(const DrawQuad& q, int w, int h) {
 }
 
 Renderer::MeshProgram Renderer::make_mesh_program(bool shadowed, bool textured) {
-  const std::string head =
-      std::string("#version 330 core\n") + (shadowed ? "#define SHADOWED\n" : "") + (textured ? "#define TEXTURED\n" : "");
+  const std::string head = std::string("#version 330 core\n") + (shadowed ? "#define SHADOWED\n" : "") +
+                           (textured ? "#define TEXTURED\n" : "");
   MeshProgram p;
   p.id = link_program((head + kMeshVertex).c_str(), (head + kMeshFragment).c_str());
   p.colour = loc(p.id, "u_colour");
@@ -101,7 +101,8 @@ std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
 
 Renderer::Renderer() {
   for (int shadowed = 0; shadowed < 2; ++shadowed)
-    for (int textured = 0; textured < 2; ++textured) programs_[shadowed][textured] = make_mesh_program(shadowed, textured);
+    for (int textured = 0; textured < 2; ++textured)
+      programs_[shadowed][textured] = make_mesh_program(shadowed, textured);
   shadow_program_ = link_program(kShadowVertex, kShadowFragment);
   sky_program_ = link_program(kSkyVertex, kSkyFragment);
   glGenBuffers(1, &instance_vbo_);
@@ -230,7 +231,8 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
@@ -366,8 +368,15 @@ void Renderer::gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view,
         continue;
       }
       // A plain colour's tiling and offset change nothing, so they do not part batches.
-      const BatchKey key{m,  &sub, tex, mat.colour, Colour(Vec3(mat.emissive), 0), tex ? mat.texture_tiling : Vec2(0),
-                         tex ? mat.texture_offset : Vec2(0), mat.two_sided, in_sun_box};
+      const BatchKey key{m,
+                         &sub,
+                         tex,
+                         mat.colour,
+                         Colour(Vec3(mat.emissive), 0),
+                         tex ? mat.texture_tiling : Vec2(0),
+                         tex ? mat.texture_offset : Vec2(0),
+                         mat.two_sided,
+                         in_sun_box};
       add(opaque_, batch_of_, copies_, key, {m, &sub, &mat, tex, glm::distance(cam_pos, centre), in_sun_box}, model);
     }
   }
@@ -399,7 +408,8 @@ void Renderer::gather(const Vec3& cam_pos, const std::array<glm::vec4, 6>& view,
   };
   lay_out(opaque_, copies_);
   // The see-through ones one by one from far to near, so nearer glass covers farther glass.
-  std::stable_sort(clear_.begin(), clear_.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  std::stable_sort(clear_.begin(), clear_.end(),
+                   [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
   for (Batch& b : clear_) {
     instances_.push_back(clear_copies[b.first].model);
     b.first = instances_.size() - 1;
@@ -427,7 +437,10 @@ void Renderer::draw_shadow_map(const Mat4& light_vp) {
   glUseProgram(shadow_program_);
   glUniformMatrix4fv(loc(shadow_program_, "u_light_view_projection"), 1, GL_FALSE, glm::value_ptr(light_vp));
   for (const Batch& b : casters_) {
-    if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    if (b.material->two_sided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     bind_copies(*b.mesh, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.sub->count), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.sub->first) * sizeof(std::uint32_t)),
@@ -515,8 +528,7 @@ void Renderer::draw_world(int w, int h) {
   const Vec3 cam_pos = cam->object()->shown_position();
   // An opaque part wholly beyond this distance comes out in the fog's colour alone, like the ground
   // behind it; a see-through one would still tint what it covers.
-  const float fogged_out =
-      fog ? std::max(fog->end, fog->start + 0.001f) : std::numeric_limits<float>::infinity();
+  const float fogged_out = fog ? std::max(fog->end, fog->start + 0.001f) : std::numeric_limits<float>::infinity();
 
   // The sun casts only when it shines; its box's six sides cull the casters as the camera's cull
   // what it sees.
@@ -577,8 +589,14 @@ void Renderer::draw_world(int w, int h) {
     }
     bind_copies(*b.mesh, b.first);
     // A plain colour drawn opaque has alpha 1, so blending would change nothing but its cost.
-    if (blend || b.texture) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-    if (b.material->two_sided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    if (blend || b.texture)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    if (b.material->two_sided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniform4fv(program->colour, 1, glm::value_ptr(b.material->colour));
     glUniform3fv(program->emissive, 1, glm::value_ptr(b.material->emissive));
     glUniform1f(program->two_sided, b.material->two_sided ? 1.0f : 0.0f);
@@ -721,7 +739,8 @@ void Renderer::draw_screen(const ScreenDrawList& list, int w, int h) {
       // Clamped at the edges: a screen element's border must not pick up its opposite side. A
       // texture that cannot be had is no element at all, not a white box.
       const unsigned tex = texture(q->texture, false);
-      if (tex) screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, tex, false);
+      if (tex)
+        screen_quad(screen_program_, q->position, q->position + q->size, q->uv_min, q->uv_max, q->colour, tex, false);
     } else if (const auto* t = std::get_if<DrawText>(&item)) {
       if (t->colour.a <= 0) continue;
       auto atlas = font_atlas(t->font, t->size_px);

@@ -21,9 +21,9 @@ struct DrawQuad {
 
 struct DrawText {
   std::string text;
-  std::string font;      // resource name; empty: the default bold face
+  std::string font;  // resource name; empty: the default bold face
   int size_px = 32;
-  Vec2 origin{0, 0};     // left end of the first line's baseline, pixels
+  Vec2 origin{0, 0};  // left end of the first line's baseline, pixels
   Colour colour{1, 1, 1, 1};
 };
 

@@ -262,8 +262,10 @@ void StaticBatch::merge() {
       sub.material = static_cast<std::uint32_t>(k - run_begin);
       sub.shown_from = k->shown_from;
       sub.shown_to = k->shown_to;
-      if (ranged(*k)) std::tie(sub.min, sub.max) = ranged_bounds.at(std::get<0>(at));
-      else sub.min = g.min, sub.max = g.max;
+      if (ranged(*k))
+        std::tie(sub.min, sub.max) = ranged_bounds.at(std::get<0>(at));
+      else
+        sub.min = g.min, sub.max = g.max;
       const auto base = static_cast<std::uint32_t>(data->vertices.size());
       data->vertices.insert(data->vertices.end(), g.vertices.begin(), g.vertices.end());
       for (std::uint32_t i : g.indices) data->indices.push_back(base + i);

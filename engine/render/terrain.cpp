@@ -39,8 +39,7 @@ bool split_first_to_opposite(float h00, float h10, float h01, float h11) {
 float cell_height(float h00, float h10, float h01, float h11, float u, float v) {
   if (split_first_to_opposite(h00, h10, h01, h11))
     return v >= u ? h00 + (h11 - h01) * u + (h01 - h00) * v : h00 + (h10 - h00) * u + (h11 - h10) * v;
-  return u + v <= 1 ? h00 + (h10 - h00) * u + (h01 - h00) * v
-                    : h11 + (h01 - h11) * (1 - u) + (h10 - h11) * (1 - v);
+  return u + v <= 1 ? h00 + (h10 - h00) * u + (h01 - h00) * v : h11 + (h01 - h11) * (1 - u) + (h10 - h11) * (1 - v);
 }
 
 bool in_hole(const Terrain& t, float x, float z) {
@@ -132,7 +131,8 @@ struct Builder {
     float& low = lowest[g.index(i, j)];
     if (low == kInf)
       for (int b = std::max(0, j - step); b <= std::min(g.t.rows - 1, j + step); ++b)
-        for (int a = std::max(0, i - step); a <= std::min(g.t.columns - 1, i + step); ++a) low = std::min(low, g.h(a, b));
+        for (int a = std::max(0, i - step); a <= std::min(g.t.columns - 1, i + step); ++a)
+          low = std::min(low, g.h(a, b));
     return low;
   }
   std::uint32_t vertex(int i, int j, float y) {
@@ -191,8 +191,8 @@ struct Builder {
       for (int p = 0; p < nx; ++p) {
         if (!cell_in(p, q)) continue;
         const std::uint32_t v00 = at(p, q), v10 = at(p + 1, q), v01 = at(p, q + 1), v11 = at(p + 1, q + 1);
-        if (split_first_to_opposite(m.vertices[v00].position.y, m.vertices[v10].position.y,
-                                    m.vertices[v01].position.y, m.vertices[v11].position.y)) {
+        if (split_first_to_opposite(m.vertices[v00].position.y, m.vertices[v10].position.y, m.vertices[v01].position.y,
+                                    m.vertices[v11].position.y)) {
           triangle(v00, v01, v11, up);
           triangle(v00, v11, v10, up);
         } else {
@@ -202,7 +202,9 @@ struct Builder {
         // The four sides: the grid points at their ends, and the way out of the cell.
         const struct {
           int pa, qa, pb, qb, dp, dq;
-        } sides[4] = {{p, q, p + 1, q, 0, -1}, {p + 1, q, p + 1, q + 1, 1, 0}, {p, q + 1, p + 1, q + 1, 0, 1},
+        } sides[4] = {{p, q, p + 1, q, 0, -1},
+                      {p + 1, q, p + 1, q + 1, 1, 0},
+                      {p, q + 1, p + 1, q + 1, 0, 1},
                       {p, q, p, q + 1, -1, 0}};
         for (const auto& s : sides) {
           if (cell_in(p + s.dp, q + s.dq)) continue;
@@ -224,7 +226,6 @@ struct Builder {
       }
   }
 };
-
 
 }  // namespace
 
@@ -430,8 +431,7 @@ Vec3 mean_colour(const std::string& path, const std::string& who) {
   const Image& img = held ? *held : *read;
   glm::dvec3 sum(0);
   const std::size_t n = static_cast<std::size_t>(img.width) * img.height;
-  for (std::size_t k = 0; k < n; ++k)
-    sum += glm::dvec3(img.rgba[k * 4], img.rgba[k * 4 + 1], img.rgba[k * 4 + 2]);
+  for (std::size_t k = 0; k < n; ++k) sum += glm::dvec3(img.rgba[k * 4], img.rgba[k * 4 + 1], img.rgba[k * 4 + 2]);
   return n ? glm::max(Vec3(sum / (255.0 * static_cast<double>(n))), Vec3(0.02f)) : Vec3(1);
 }
 }  // namespace

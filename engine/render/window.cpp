@@ -51,8 +51,7 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display to open a window on (") + SDL_GetError() +
-            "); set DISPLAY, or run with --headless";
+    error = std::string("no display to open a window on (") + SDL_GetError() + "); set DISPLAY, or run with --headless";
     return nullptr;
   }
   // SDL falls back to an invisible window when nothing else works; a player would see nothing,
@@ -88,8 +87,7 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, std::string& error) {
   SDL_GL_SetSwapInterval(1);
   // Without the controller subsystem the game still plays with mouse, touch and keys; controllers
   // plugged in at start come as added events like those plugged in later.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    warn(std::string("no game controllers: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) warn(std::string("no game controllers: ") + SDL_GetError());
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0 && mode.refresh_rate > 0)
     w->frame_period_ = 1.0 / mode.refresh_rate;
@@ -200,14 +198,16 @@ void Window::handle(const void* event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        send(Kind::MouseDown, {to_pixels_x(static_cast<float>(e.button.x)), to_pixels_y(static_cast<float>(e.button.y))});
+        send(Kind::MouseDown,
+             {to_pixels_x(static_cast<float>(e.button.x)), to_pixels_y(static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) send(Kind::MouseUp);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
-        send(Kind::MouseMove, {to_pixels_x(static_cast<float>(e.motion.x)), to_pixels_y(static_cast<float>(e.motion.y))});
+        send(Kind::MouseMove,
+             {to_pixels_x(static_cast<float>(e.motion.x)), to_pixels_y(static_cast<float>(e.motion.y))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

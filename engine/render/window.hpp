@@ -29,8 +29,19 @@ class Runtime;
 // with right and up positive, triggers 0 to 1.
 struct WindowInput {
   enum class Kind {
-    MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp,
-    PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    KeyDown,
+    KeyUp,
+    PadAdded,
+    PadRemoved,
+    PadAxis,
+    PadButtonDown,
+    PadButtonUp
   };
   Kind kind = Kind::MouseMove;
   Vec2 position{0.0f};
@@ -77,7 +88,9 @@ class Window : public Module {
   int w_ = 0, h_ = 0;
   bool quit_ = false;
   bool fullscreen_ = false;
-  struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;  // where the window was before full screen
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // where the window was before full screen
   double frame_period_ = 1.0 / 60;
   std::chrono::steady_clock::time_point last_present_{};
   std::map<long long, int> fingers_;  // SDL finger id to our touch id

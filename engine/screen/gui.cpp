@@ -22,7 +22,9 @@ Gui::~Gui() {
   if (g_current == this) g_current = previous_;
 }
 
-void Gui::set_skin(std::shared_ptr<const GuiSkin> skin) { skin_ = skin ? std::move(skin) : std::make_shared<GuiSkin>(); }
+void Gui::set_skin(std::shared_ptr<const GuiSkin> skin) {
+  skin_ = skin ? std::move(skin) : std::make_shared<GuiSkin>();
+}
 
 void Gui::gui_begin() {
   draws_.clear();

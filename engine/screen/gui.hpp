@@ -20,7 +20,7 @@ namespace engine {
 class Input;
 
 struct GuiStyle {
-  std::string font;  // resource name, empty: the default face
+  std::string font;   // resource name, empty: the default face
   int font_size = 0;  // 0: kDefaultFontSize
   Colour colour{1, 1, 1, 1};
   FontStyle font_style = FontStyle::Normal;

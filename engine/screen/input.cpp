@@ -21,7 +21,6 @@ Input::~Input() {
   if (g_current == this) g_current = previous_;
 }
 
-
 using Kind = TapeEvent::Kind;
 
 void Input::feed_touch(int id, TouchPhase phase, Vec2 position) {
@@ -73,12 +72,11 @@ void Input::accept(const TapeEvent& e) {
 }
 
 bool Input::is_key_name(const std::string& key) {
-  static const std::set<std::string> named = {"space", "pageup", "pagedown", "left", "right", "up",
-                                              "down",  "escape", "return",   "f11"};
+  static const std::set<std::string> named = {"space", "pageup", "pagedown", "left",   "right",
+                                              "up",    "down",   "escape",   "return", "f11"};
   if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
   return named.count(key) > 0;
 }
-
 
 namespace {
 // Moves a key axis towards where the keys hold it; turning the other way starts from 0.
@@ -115,7 +113,6 @@ float Input::axis(const std::string& name) const {
   }
   return std::clamp(keys + beyond_dead_zone(stick), -1.0f, 1.0f);
 }
-
 
 float Input::pad_axis(const std::string& axis) const {
   float strongest = 0;
@@ -328,7 +325,8 @@ void Input::record_into(InputTape* tape) {
   recorded_since_frame_.clear();
   recorded_w_ = recorded_h_ = 0;
   // The screen as the recording starts belongs to the start's state, not to its first frame.
-  if (Runtime::exists()) recorded_w_ = Runtime::current().screen_width(), recorded_h_ = Runtime::current().screen_height();
+  if (Runtime::exists())
+    recorded_w_ = Runtime::current().screen_width(), recorded_h_ = Runtime::current().screen_height();
 }
 
 void Input::play(const InputTape* tape) {
@@ -367,7 +365,7 @@ std::vector<TapeEvent> Input::waiting() const {
   for (const WaitingTouch& w : touches)
     out.push_back({Kind::Touch, w.fed.id, static_cast<int>(w.fed.phase), w.fed.position, {}, 0});
   for (const PointerEvent& p : fed_pointer_) {
-    const Kind k = p.kind == PointerEvent::Kind::Down ? Kind::PointerDown
+    const Kind k = p.kind == PointerEvent::Kind::Down   ? Kind::PointerDown
                    : p.kind == PointerEvent::Kind::Move ? Kind::PointerMove
                                                         : Kind::PointerUp;
     out.push_back({k, 0, 0, p.position, {}, 0});

@@ -20,9 +20,9 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::Touch, "touch"},       {Kind::PointerDown, "down"},       {Kind::PointerMove, "move"},
-    {Kind::PointerUp, "up"},      {Kind::Key, "key"},                {Kind::PadConnected, "pad"},
-    {Kind::PadAxis, "axis"},      {Kind::PadButton, "button"},       {Kind::Screen, "screen"},
+    {Kind::Touch, "touch"},  {Kind::PointerDown, "down"}, {Kind::PointerMove, "move"},
+    {Kind::PointerUp, "up"}, {Kind::Key, "key"},          {Kind::PadConnected, "pad"},
+    {Kind::PadAxis, "axis"}, {Kind::PadButton, "button"}, {Kind::Screen, "screen"},
 };
 
 const char* kind_name(Kind k) {

@@ -104,12 +104,11 @@ void Tweens::start(Tween& t, SceneObject& o) {
       t.from = object_alpha(o).value_or(1);
       t.to = t.args.value;
       break;
-    case TweenKind::FadeFrom:
-      t.from = t.args.value;
-      break;
+    case TweenKind::FadeFrom: t.from = t.args.value; break;
   }
   if (t.args.kind != TweenKind::MoveTo && !object_alpha(o))
-    warn_once("tween " + std::string(kind_name(t.args.kind)) + " on \"" + o.name + "\": it shows nothing that has an alpha");
+    warn_once("tween " + std::string(kind_name(t.args.kind)) + " on \"" + o.name +
+              "\": it shows nothing that has an alpha");
 }
 
 void Tweens::apply(const Tween& t, SceneObject& o, float fraction) {
@@ -180,12 +179,14 @@ void Tweens::after_timers() {
 void move_to(SceneObject* object, Axis axis, float target, float time, float delay, Ease curve,
              const std::string& on_complete) {
   if (!object) return warn_once("move-to tween of a missing object; ignored");
-  if (auto* t = Tweens::current()) t->request(*object, {TweenKind::MoveTo, axis, target, time, delay, curve, on_complete});
+  if (auto* t = Tweens::current())
+    t->request(*object, {TweenKind::MoveTo, axis, target, time, delay, curve, on_complete});
 }
 
 void fade_to(SceneObject* object, float alpha, float time, float delay, Ease curve, const std::string& on_complete) {
   if (!object) return warn_once("fade-to tween of a missing object; ignored");
-  if (auto* t = Tweens::current()) t->request(*object, {TweenKind::FadeTo, Axis::X, alpha, time, delay, curve, on_complete});
+  if (auto* t = Tweens::current())
+    t->request(*object, {TweenKind::FadeTo, Axis::X, alpha, time, delay, curve, on_complete});
 }
 
 void fade_from(SceneObject* object, float alpha, float time, float delay, Ease curve, const std::string& on_complete) {

@@ -76,7 +76,8 @@ class Tweens : public Module {
 // The requests as behaviours make them; a null object is a content fault, reported and ignored.
 void move_to(SceneObject* object, Axis axis, float target, float time, float delay, Ease curve,
              const std::string& on_complete = {});
-void fade_to(SceneObject* object, float alpha, float time, float delay, Ease curve, const std::string& on_complete = {});
+void fade_to(SceneObject* object, float alpha, float time, float delay, Ease curve,
+             const std::string& on_complete = {});
 void fade_from(SceneObject* object, float alpha, float time, float delay, Ease curve,
                const std::string& on_complete = {});
 

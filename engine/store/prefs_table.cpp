@@ -27,8 +27,7 @@ int clamp_to_int(sqlite3_int64 wide) {
 std::string column_text(sqlite3_stmt* stmt, int column) {
   const unsigned char* text = sqlite3_column_text(stmt, column);
   if (text == nullptr) return std::string();
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 }  // namespace
@@ -44,8 +43,7 @@ int inspect_prefs_table(sqlite3* db, bool* exists, bool* ours, std::string* erro
   *exists = false;
   *ours = false;
   sqlite3_stmt* stmt = nullptr;
-  int rc =
-      sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     *error = sqlite_message(db, rc);
     return rc;
@@ -63,8 +61,7 @@ int inspect_prefs_table(sqlite3* db, bool* exists, bool* ours, std::string* erro
   return SQLITE_OK;
 }
 
-int step_prefs_rows(sqlite3* db, sqlite3_stmt* stmt, std::vector<StoredValue>* out,
-                    std::string* error) {
+int step_prefs_rows(sqlite3* db, sqlite3_stmt* stmt, std::vector<StoredValue>* out, std::string* error) {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
@@ -80,8 +77,7 @@ int step_prefs_rows(sqlite3* db, sqlite3_stmt* stmt, std::vector<StoredValue>* o
   return rc;
 }
 
-int read_prefs_rows(sqlite3* db, const char* sql, std::vector<StoredValue>* out,
-                    std::string* error) {
+int read_prefs_rows(sqlite3* db, const char* sql, std::vector<StoredValue>* out, std::string* error) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {

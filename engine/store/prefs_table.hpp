@@ -28,10 +28,8 @@ int inspect_prefs_table(sqlite3* db, bool* exists, bool* ours, std::string* erro
 // Appends the rows SQL yields (key, kind, ival, tval) to *out until the end or the first error
 // and returns SQLITE_OK or that error (with *error set); rows read before an error are kept.
 // A row whose key is not a text (only a hand-edited or damaged file has one) is skipped.
-int read_prefs_rows(sqlite3* db, const char* sql, std::vector<StoredValue>* out,
-                    std::string* error);
+int read_prefs_rows(sqlite3* db, const char* sql, std::vector<StoredValue>* out, std::string* error);
 // The same for a statement already prepared and bound on DB; the caller resets it.
-int step_prefs_rows(sqlite3* db, sqlite3_stmt* stmt, std::vector<StoredValue>* out,
-                    std::string* error);
+int step_prefs_rows(sqlite3* db, sqlite3_stmt* stmt, std::vector<StoredValue>* out, std::string* error);
 
 }  // namespace engine

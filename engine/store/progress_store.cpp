@@ -104,9 +104,7 @@ std::string key_list(const std::set<std::string>& keys) {
   return out;
 }
 
-std::string values_phrase(size_t count) {
-  return std::to_string(count) + (count == 1 ? " value" : " values");
-}
+std::string values_phrase(size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
 
 // "its 3 values are", "its 1 value is"
 std::string values_are(size_t count) { return values_phrase(count) + (count == 1 ? " is" : " are"); }
@@ -160,8 +158,7 @@ std::vector<StoredValue> read_without_writing(const fs::path& file) {
 
 std::unique_ptr<ProgressStore> ProgressStore::open_in_memory() {
   std::unique_ptr<ProgressStore> store(new ProgressStore());
-  if (store->connect(kMemory).outcome != Outcome::ok)
-    store->start_in_memory("cannot open an in-memory store");
+  if (store->connect(kMemory).outcome != Outcome::ok) store->start_in_memory("cannot open an in-memory store");
   store->fell_back_ = false;  // nothing was meant to outlive the run
   return store;
 }
@@ -172,8 +169,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-      store->start_in_memory("cannot create data directory " + dir.string() + " (" + ec.message() +
-                             ")");
+      store->start_in_memory("cannot create data directory " + dir.string() + " (" + ec.message() + ")");
       return store;
     }
     const fs::path file = dir / kFileName;
@@ -186,8 +182,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
       store->held_elsewhere_ = true;
       store->start_in_memory("another game holds the data folder " + dir.string() + "; " +
                              (rows.empty() ? std::string("nothing of ") + name + " could be read"
-                                           : "this run reads the " + values_phrase(rows.size()) +
-                                                 " of " + name) +
+                                           : "this run reads the " + values_phrase(rows.size()) + " of " + name) +
                              " and saves nothing of its own");
       store->write_many(rows);
       return store;
@@ -197,8 +192,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
     std::string move_error;
     std::string what_happened;
     if (finish_set_aside(file, &folder, &move_error)) {
-      what_happened = "was being set aside in " + folder.string() +
-                      " when an earlier run stopped; finished that";
+      what_happened = "was being set aside in " + folder.string() + " when an earlier run stopped; finished that";
     } else if (!folder.empty()) {
       store->start_in_memory(name + " was left half set aside in " + folder.string() +
                              " by an earlier run, and finishing that failed: " + move_error);
@@ -215,9 +209,9 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
         // still be read: the player keeps the progress they have, though new values live only
         // in memory until the next run.
         const std::vector<StoredValue> rows = read_without_writing(file);
-        store->start_in_memory("cannot use " + name + " (" + first.reason + "); it is left as it is" +
-                               (rows.empty() ? std::string() : " and its " + values_are(rows.size()) +
-                                                                   " read for this run"));
+        store->start_in_memory(
+            "cannot use " + name + " (" + first.reason + "); it is left as it is" +
+            (rows.empty() ? std::string() : " and its " + values_are(rows.size()) + " read for this run"));
         store->write_many(rows);
         return store;
       }
@@ -225,11 +219,9 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
       remove_made_companions(file, before);
       if (!set_aside(file, &folder, &move_error)) {
         // Where the file cannot move, this run still gets what it holds.
-        const std::vector<StoredValue> rows = folder.empty() ? salvage_rows(file)
-                                                             : std::vector<StoredValue>{};
-        store->start_in_memory(name + " is damaged (" + first.reason +
-                               ") and could not be set aside (" + move_error + "); read " +
-                               values_phrase(rows.size()) + " from it");
+        const std::vector<StoredValue> rows = folder.empty() ? salvage_rows(file) : std::vector<StoredValue>{};
+        store->start_in_memory(name + " is damaged (" + first.reason + ") and could not be set aside (" + move_error +
+                               "); read " + values_phrase(rows.size()) + " from it");
         store->write_many(rows);
         return store;
       }
@@ -239,13 +231,12 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dir) {
     const std::vector<StoredValue> rows = salvage_rows(folder / kFileName);
     const Attempt fresh = store->connect(file.string());
     if (fresh.outcome != Outcome::ok) {
-      store->start_in_memory(name + " " + what_happened + ", but cannot start a fresh one (" +
-                             fresh.reason + "); kept the " + values_phrase(rows.size()) +
-                             " that could still be read");
+      store->start_in_memory(name + " " + what_happened + ", but cannot start a fresh one (" + fresh.reason +
+                             "); kept the " + values_phrase(rows.size()) + " that could still be read");
     } else {
       store->file_ = file;
-      warn_line(name + " " + what_happened + " and started a fresh one with the " +
-                values_phrase(rows.size()) + " that could still be read");
+      warn_line(name + " " + what_happened + " and started a fresh one with the " + values_phrase(rows.size()) +
+                " that could still be read");
     }
     store->write_many(rows);
   } catch (const std::exception& e) {
@@ -261,8 +252,8 @@ ProgressStore::~ProgressStore() {
     (void)sqlite3_busy_timeout(db_, kCloseWaitMs);  // only fails for a null handle
     const std::set<std::string> keys = unsaved_;
     if (!save_unsaved())
-      warn_line("closing the progress store without saving " + values_phrase(keys.size()) +
-                " to " + where() + " (" + key_list(keys) + "); they are lost");
+      warn_line("closing the progress store without saving " + values_phrase(keys.size()) + " to " + where() + " (" +
+                key_list(keys) + "); they are lost");
   }
   close();
 }
@@ -274,15 +265,13 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
   const bool in_memory = target == kMemory;
   auto fail = [this](int rc, const std::string& step, const std::string& detail) {
     // The first lines of a damage report say enough; the rest stays in the file set aside.
-    Attempt result{is_damage(rc) ? Outcome::damaged : Outcome::unusable,
-                   step + ": " + one_line(detail, 160)};
+    Attempt result{is_damage(rc) ? Outcome::damaged : Outcome::unusable, step + ": " + one_line(detail, 160)};
     close();
     return result;
   };
 
-  int rc = sqlite3_open_v2(target.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open", sqlite_message(db_, rc));
   if ((rc = sqlite3_extended_result_codes(db_, 1)) != SQLITE_OK)
     return fail(rc, "extended result codes", sqlite_message(db_, rc));
@@ -292,8 +281,7 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
     return fail(rc, "configure", sqlite_message(db_, rc));
   if ((rc = sqlite3_busy_timeout(db_, kOpenWaitMs)) != SQLITE_OK)
     return fail(rc, "busy timeout", sqlite_message(db_, rc));
-  if (sqlite3_db_readonly(db_, "main") == 1)
-    return fail(SQLITE_READONLY, "open", "the file is read-only");
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "open", "the file is read-only");
 
   std::string error;
   std::vector<std::string> rows;
@@ -306,8 +294,7 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
   bool ours = false;
   if ((rc = inspect_prefs_table(db_, &have_table, &ours, &error)) != SQLITE_OK)
     return fail(rc, "reading the schema", error);
-  if (have_table && !ours)
-    return fail(SQLITE_CORRUPT, "reading the schema", "the prefs table has another layout");
+  if (have_table && !ours) return fail(SQLITE_CORRUPT, "reading the schema", "the prefs table has another layout");
   std::vector<StoredValue> stored;
   // Reading every row proves the table is usable now, rather than on the first read in-game.
   if (have_table && (rc = read_prefs_rows(db_, kSelectAllPrefs, &stored, &error)) != SQLITE_OK)
@@ -320,8 +307,8 @@ ProgressStore::Attempt ProgressStore::connect(const std::string& target) {
     if (rows.size() != 1 || rows[0] != "wal") {
       // Some filesystems cannot share memory for WAL; the rollback journal with FULL sync is
       // slower but just as durable, so this is worth a line and not a lost store.
-      warn_line("progress file " + target + " stays in journal mode '" +
-                (rows.empty() ? std::string("?") : rows[0]) + "' instead of WAL");
+      warn_line("progress file " + target + " stays in journal mode '" + (rows.empty() ? std::string("?") : rows[0]) +
+                "' instead of WAL");
     }
     if ((rc = run_query(db_, "PRAGMA synchronous=FULL", nullptr, &error)) != SQLITE_OK)
       return fail(rc, "synchronous mode", error);
@@ -405,11 +392,10 @@ void ProgressStore::save_if_due() {
 int ProgressStore::put(const StoredValue& value) {
   sqlite3_stmt* stmt = value.is_text ? put_text_ : put_int_;
   StatementUse use(stmt);
-  int rc =
-      sqlite3_bind_text64(stmt, 1, value.key.data(), value.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  int rc = sqlite3_bind_text64(stmt, 1, value.key.data(), value.key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc == SQLITE_OK)
-    rc = value.is_text ? sqlite3_bind_text64(stmt, 2, value.text_value.data(),
-                                             value.text_value.size(), SQLITE_STATIC, SQLITE_UTF8)
+    rc = value.is_text ? sqlite3_bind_text64(stmt, 2, value.text_value.data(), value.text_value.size(), SQLITE_STATIC,
+                                             SQLITE_UTF8)
                        : sqlite3_bind_int(stmt, 2, value.int_value);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -439,8 +425,8 @@ bool ProgressStore::save_unsaved() {
   }
   next_save_try_ = std::chrono::steady_clock::now() + kRetryInterval;
   if (!save_failing_)
-    warn_line("cannot save progress to " + where() + " yet (" + error + "); " +
-              key_list(unsaved_) + " kept in memory and saved as soon as the file takes them");
+    warn_line("cannot save progress to " + where() + " yet (" + error + "); " + key_list(unsaved_) +
+              " kept in memory and saved as soon as the file takes them");
   save_failing_ = true;
   return false;
 }
@@ -451,8 +437,7 @@ std::optional<StoredValue> ProgressStore::lookup(const std::string& key) {
     StatementUse use(select_one_);
     std::vector<StoredValue> found;
     std::string error;
-    int rc =
-        sqlite3_bind_text64(select_one_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    int rc = sqlite3_bind_text64(select_one_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
       rc = step_prefs_rows(db_, select_one_, &found, &error);
     else
@@ -488,9 +473,7 @@ std::string ProgressStore::read_text(const std::string& key) {
   return v && v->is_text ? std::move(v->text_value) : std::string();
 }
 
-void ProgressStore::write_int(const std::string& key, int value) {
-  write_many({StoredValue{key, false, value, ""}});
-}
+void ProgressStore::write_int(const std::string& key, int value) { write_many({StoredValue{key, false, value, ""}}); }
 
 void ProgressStore::write_text(const std::string& key, const std::string& value) {
   write_many({StoredValue{key, true, 0, value}});
@@ -499,8 +482,7 @@ void ProgressStore::write_text(const std::string& key, const std::string& value)
 void ProgressStore::write_many(const std::vector<StoredValue>& values) {
   if (values.empty()) return;
   for (const StoredValue& v : values)
-    remember(v.is_text ? StoredValue{v.key, true, 0, v.text_value}
-                       : StoredValue{v.key, false, v.int_value, ""});
+    remember(v.is_text ? StoredValue{v.key, true, 0, v.text_value} : StoredValue{v.key, false, v.int_value, ""});
   save_if_due();
 }
 
@@ -510,12 +492,10 @@ std::vector<StoredValue> ProgressStore::entries() {
   save_if_due();
   std::vector<StoredValue> rows;
   std::string error = "no store is open";
-  const int rc =
-      db_ != nullptr ? read_prefs_rows(db_, kSelectAllPrefs, &rows, &error) : SQLITE_MISUSE;
+  const int rc = db_ != nullptr ? read_prefs_rows(db_, kSelectAllPrefs, &rows, &error) : SQLITE_MISUSE;
   if (rc != SQLITE_OK) {
     if (!read_failing_)
-      warn_line("cannot list progress in " + where() + " (" + error +
-                "); answering with the values last read");
+      warn_line("cannot list progress in " + where() + " (" + error + "); answering with the values last read");
     read_failing_ = true;
     std::vector<StoredValue> out;
     for (const auto& [key, value] : known_) out.push_back(value);

@@ -58,15 +58,13 @@ bool move_into(const fs::path& file, const fs::path& folder, std::string* error)
     if (!taken(from)) continue;
     const int err = rename_no_replace(from, folder / with_suffix(name, suffix));
     if (err != 0 && err != ENOENT) {  // ENOENT: gone since we looked, nothing left to move
-      *error = "cannot move " + from.string() + " into " + folder.string() + " (" +
-               std::strerror(err) + ")";
+      *error = "cannot move " + from.string() + " into " + folder.string() + " (" + std::strerror(err) + ")";
       return false;
     }
   }
   const int err = rename_no_replace(file, folder / name);
   if (err != 0) {
-    *error = "cannot move " + file.string() + " into " + folder.string() + " (" +
-             std::strerror(err) + ")";
+    *error = "cannot move " + file.string() + " into " + folder.string() + " (" + std::strerror(err) + ")";
     return false;
   }
   return true;
@@ -81,17 +79,15 @@ Companions companions_of(const fs::path& file) {
 void remove_made_companions(const fs::path& file, Companions before) {
   std::error_code ec;
   const fs::path wal = with_suffix(file, "-wal");
-  if (!before.wal && fs::is_regular_file(fs::symlink_status(wal, ec)) &&
-      fs::file_size(wal, ec) == 0)
+  if (!before.wal && fs::is_regular_file(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) == 0)
     fs::remove(wal, ec);
   const fs::path shm = with_suffix(file, "-shm");
   if (!before.shm && fs::is_regular_file(fs::symlink_status(shm, ec))) fs::remove(shm, ec);
 }
 
 bool set_aside(const fs::path& file, fs::path* folder, std::string* error) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string base = file.string() + ".corrupt-" + std::to_string(seconds);
   for (int n = 0; n < 10000; ++n) {
     const fs::path candidate = n == 0 ? base : base + "-" + std::to_string(n);
@@ -131,19 +127,16 @@ std::vector<StoredValue> salvage_rows(const fs::path& copy) {
   const Companions before = companions_of(copy);
   sqlite3* db = nullptr;
   // No CREATE: a copy that is not there gives nothing rather than a new empty file.
-  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
-          SQLITE_OK &&
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
       sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr) == SQLITE_OK) {
     // A file cut short fails every statement unless SQLite may read the pages that are left as
     // they are; query_only keeps that from ever turning into a write.
     (void)sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     std::string error;  // a damaged copy fails somewhere; what was read up to there is the result
-    (void)read_prefs_rows(db, "SELECT key, kind, ival, tval FROM prefs ORDER BY rowid", &rows,
-                          &error);
+    (void)read_prefs_rows(db, "SELECT key, kind, ival, tval FROM prefs ORDER BY rowid", &rows, &error);
     std::vector<StoredValue> from_end;
-    (void)read_prefs_rows(db, "SELECT key, kind, ival, tval FROM prefs ORDER BY rowid DESC",
-                          &from_end, &error);
+    (void)read_prefs_rows(db, "SELECT key, kind, ival, tval FROM prefs ORDER BY rowid DESC", &from_end, &error);
     std::set<std::string> seen;
     for (const StoredValue& v : rows) seen.insert(v.key);
     for (StoredValue& v : from_end)

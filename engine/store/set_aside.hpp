@@ -28,13 +28,11 @@ void remove_made_companions(const std::filesystem::path& file, Companions before
 
 // Moves FILE, its -wal and its -shm into a new set-aside folder. On failure *error says what
 // stayed where; anything already moved stays in the folder for the next start to finish.
-bool set_aside(const std::filesystem::path& file, std::filesystem::path* folder,
-               std::string* error);
+bool set_aside(const std::filesystem::path& file, std::filesystem::path* folder, std::string* error);
 
 // Finishes a set-aside that a killed run left half done next to FILE. Returns false with *folder
 // empty when there is none; false with *error set when one was found but could not be finished.
-bool finish_set_aside(const std::filesystem::path& file, std::filesystem::path* folder,
-                      std::string* error);
+bool finish_set_aside(const std::filesystem::path& file, std::filesystem::path* folder, std::string* error);
 
 // Every row that can still be read from COPY, a set-aside progress.db: the table is scanned from
 // both ends so that one bad page in the middle costs only the rows it holds. COPY and its -wal

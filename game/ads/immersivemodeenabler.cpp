@@ -17,9 +17,8 @@ void ImmersiveModeEnabler::HideNavigationBar() {
   }
   if (javaObj) {
     const engine::DeviceObject target = javaObj, activity = playerActivity;
-    device.run_on_ui_thread(activity, [&device, target, activity] {
-      device.call(target, "EnableImmersiveMode", activity, false);
-    });
+    device.run_on_ui_thread(
+        activity, [&device, target, activity] { device.call(target, "EnableImmersiveMode", activity, false); });
   }
   if (javaClass) device.release(javaClass);
   javaClass = {};
@@ -29,7 +28,6 @@ void ImmersiveModeEnabler::app_focus(bool focused) {
   if (!focused || !javaObj || paused) return;
   engine::DeviceBridge& device = engine::platform().device();
   const engine::DeviceObject target = javaObj, activity = playerActivity;
-  device.run_on_ui_thread(activity, [&device, target, activity] {
-    device.call(target, "ImmersiveModeFromCache", activity, true);
-  });
+  device.run_on_ui_thread(
+      activity, [&device, target, activity] { device.call(target, "ImmersiveModeFromCache", activity, true); });
 }

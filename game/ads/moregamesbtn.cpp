@@ -12,6 +12,7 @@ void moregamesBtn::frame() {
   if (GameConfigs::mee && GameConfigs::mee->object())
     GameConfigs::mee->ShowMoreGames();
   else
-    engine::warn_once("scene \"" + engine::scene_name() + "\": a more-games button finds no start-up object "
+    engine::warn_once("scene \"" + engine::scene_name() +
+                      "\": a more-games button finds no start-up object "
                       "(GameConfigs.mee); the page is not opened");
 }

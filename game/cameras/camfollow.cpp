@@ -8,8 +8,8 @@
 #include "game/cameras/camcheck.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/move.hpp"
-#include "game/state/level.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 
 namespace {
 

@@ -61,7 +61,8 @@ void JCar::first_frame() {
   body->kinematic = false;
   audioSource = car->get<engine::AudioSource>();
   if (!audioSource)
-    engine::warn(engine::scene_name() + ": " + car->name + " runs silently: give it a looping engine sound (AudioSource)");
+    engine::warn(engine::scene_name() + ": " + car->name +
+                 " runs silently: give it a looping engine sound (AudioSource)");
 }
 
 bool JCar::set_wheel_params(const engine::ObjectRef& visible, float max_steer, JWheelType type) {
@@ -127,9 +128,8 @@ void JCar::HandleMotor(float steer, float accel) {
   totaldist += dt * wheel_rpm * rpmtodist;
   const float throttle = std::max(accel, 0.0f);
 
-  const float ratio = currentGear >= 0 && currentGear < static_cast<int>(gears.size())
-                          ? gears[static_cast<size_t>(currentGear)]
-                          : 0.0f;
+  const float ratio =
+      currentGear >= 0 && currentGear < static_cast<int>(gears.size()) ? gears[static_cast<size_t>(currentGear)] : 0.0f;
   motorRPM = std::clamp(std::abs(wheel_rpm * ratio), motorRPM - dt * maxRPMDecrease, motorRPM + dt * maxRPMIncrease);
   motorRPM = std::min(motorRPM, kMaxMotorRPM);
   float power = power_curve().at(motorRPM) * torque / 5000;

@@ -23,8 +23,8 @@ class JCar : public engine::Behaviour {
   engine::ObjectRef checkForActive;
   engine::ObjectRef recordRoute;  // the object with the JRecordRoute
   engine::ObjectRef wheelFR, wheelFL, wheelBR, wheelBL;
-  engine::Curve power1 = default_power(), power2 = default_power(), power3 = default_power(),
-                power4 = default_power(), power5 = default_power();
+  engine::Curve power1 = default_power(), power2 = default_power(), power3 = default_power(), power4 = default_power(),
+                power5 = default_power();
   float suspensionDistance = 0.2f;
   float springs = 2;
   float dampers = 0.01f;

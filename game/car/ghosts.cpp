@@ -5,7 +5,9 @@
 
 void JGhostCar::describe(engine::ClassBuilder<JGhostCar>& c) {
   describe_car(c);
-  c.field("playback", &JGhostCar::playback).field("playbackPos", &JGhostCar::playbackPos).field("endPos", &JGhostCar::endPos);
+  c.field("playback", &JGhostCar::playback)
+      .field("playbackPos", &JGhostCar::playbackPos)
+      .field("endPos", &JGhostCar::endPos);
 }
 
 namespace {
@@ -54,7 +56,9 @@ void JGhostCar::physics_step() {
 }
 
 void JSpawnGhosts::describe(engine::ClassBuilder<JSpawnGhosts>& c) {
-  c.field("original", &JSpawnGhosts::original).field("record", &JSpawnGhosts::record).field("lastSaved", &JSpawnGhosts::lastSaved);
+  c.field("original", &JSpawnGhosts::original)
+      .field("record", &JSpawnGhosts::record)
+      .field("lastSaved", &JSpawnGhosts::lastSaved);
 }
 
 void JSpawnGhosts::DoSpawn() {

@@ -135,8 +135,9 @@ void JFinish::gui() {
   };
   if (!started) {
     line("Controls:", title, 20);
-    for (const std::string& l : wrapped("Use left-right arrow keys to steer, up-down to accelerate, decelerate and space to brake.",
-                                        text, area.w - 12))
+    for (const std::string& l :
+         wrapped("Use left-right arrow keys to steer, up-down to accelerate, decelerate and space to brake.", text,
+                 area.w - 12))
       line(l, text, 17);
   } else {
     const float t = now();

@@ -14,7 +14,7 @@ struct JMessageData {
 
 class JMessages : public engine::Behaviour {
  public:
-  engine::ResourceRef skin;  // the column's background texture; none when empty
+  engine::ResourceRef skin;            // the column's background texture; none when empty
   std::vector<JMessageData> messages;  // newest first
   std::string version;
 

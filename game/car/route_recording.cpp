@@ -6,7 +6,9 @@
 #include "engine/physics/rigid_body.hpp"
 
 void JRecordRoute::describe(engine::ClassBuilder<JRecordRoute>& c) {
-  c.field("maxSamples", &JRecordRoute::maxSamples).field("index", &JRecordRoute::index).field("len", &JRecordRoute::len);
+  c.field("maxSamples", &JRecordRoute::maxSamples)
+      .field("index", &JRecordRoute::index)
+      .field("len", &JRecordRoute::len);
 }
 
 void JRecordRoute::first_frame() { allocate(); }

@@ -67,8 +67,8 @@ void JCollateralDamage::contact_enter(const engine::Contact& contact) {
   prop->set_position(prop->position() + engine::Vec3(0, yOffset, 0));
   body->kinematic = false;
   const engine::Vec3 push = contact.relative_velocity * forceFactor;
-  const engine::Vec3 at = (contact.points.empty() ? prop->position() : contact.points.front().point) +
-                          engine::Vec3(0, yOffset, 0);
+  const engine::Vec3 at =
+      (contact.points.empty() ? prop->position() : contact.points.front().point) + engine::Vec3(0, yOffset, 0);
   // A push at a point: along the hit, and a turn about the body's middle.
   body->add_force(push);
   body->add_torque(glm::cross(at - prop->position(), push));

@@ -37,8 +37,8 @@ void crashcheck::crash() {
 
 void crashcheck::explode_at(const engine::Vec3& where) {
   if (!engine::resources().locate(kExplosion, {".json"}, false)) {
-    engine::warn_once("crashcheck on \"" + object()->name + "\": no \"" + kExplosion + "\" template (content/resources/" +
-                      kExplosion + ".json); crashes show no explosion");
+    engine::warn_once("crashcheck on \"" + object()->name + "\": no \"" + kExplosion +
+                      "\" template (content/resources/" + kExplosion + ".json); crashes show no explosion");
     return;
   }
   if (engine::SceneObject* boom = engine::instantiate(kExplosion, where, engine::Quat(1, 0, 0, 0)))

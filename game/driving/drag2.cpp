@@ -79,9 +79,12 @@ void Drag2::frame() {
       if (p.x > kLostBeyondX || p.y > kBandTop || p.y < kBandBottom) ishold = false;
       const auto& points = Triggercheck::Mee;
       const bool live = points && points->object();
-      if (x < kThrowLeftBelow && live && points->isleft) controls().ask_points(Points::Left);
-      else if (x > kThrowRightAbove && live && points->isright) controls().ask_points(Points::Right);
-      else show_knob_normal();
+      if (x < kThrowLeftBelow && live && points->isleft)
+        controls().ask_points(Points::Left);
+      else if (x > kThrowRightAbove && live && points->isright)
+        controls().ask_points(Points::Right);
+      else
+        show_knob_normal();
     }
   }
 }

@@ -13,9 +13,9 @@
 
 class Keycontrols : public engine::Behaviour {
  public:
-  static constexpr float kStep = 0.02f;       // lever travel per press, a tenth of the lever
-  static constexpr float kHoldDelay = 0.3f;   // real seconds before a held key moves on smoothly
-  static constexpr float kRate = 0.2f;        // lever travel per real second: held key, full stick
+  static constexpr float kStep = 0.02f;      // lever travel per press, a tenth of the lever
+  static constexpr float kHoldDelay = 0.3f;  // real seconds before a held key moves on smoothly
+  static constexpr float kRate = 0.2f;       // lever travel per real second: held key, full stick
   static constexpr float kStickDeadZone = 0.2f, kTriggerDeadZone = 0.1f;
 
   void frame() override;

@@ -13,7 +13,8 @@ void Loopmove::describe(engine::ClassBuilder<Loopmove>& c) {
 void Loopmove::first_frame() {
   targetwaypoint = 0;
   if (waypoints.empty())
-    engine::warn(engine::scene_name() + ": Loopmove on \"" + object()->name + "\" has no waypoints; it stays where it is");
+    engine::warn(engine::scene_name() + ": Loopmove on \"" + object()->name +
+                 "\" has no waypoints; it stays where it is");
 }
 
 void Loopmove::frame() {

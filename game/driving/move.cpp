@@ -19,8 +19,8 @@ constexpr float kTorquePerLever = 20000;
 // acts per second of game time; this keeps that drive at every frame rate.
 constexpr float kTunedDrive = 60 * 0.02f;
 constexpr float kDriveMass = 0.5f, kBrakeMass = 10;
-constexpr float kBrakeHeld = 10;      // braking stops adding drag from here
-constexpr float kStopHold = 50;       // drag that holds a confirmed stop
+constexpr float kBrakeHeld = 10;  // braking stops adding drag from here
+constexpr float kStopHold = 50;   // drag that holds a confirmed stop
 constexpr float kLeverBrakeRate = 0.75f, kButtonBrakeRate = 2, kCrashDragRate = 1.5f;
 constexpr float kConfirmDelay = 3;
 }  // namespace
@@ -101,9 +101,12 @@ engine::Routine Move::waitforcrashcheck(float dwell) {
   if (!b) co_return;
   if (b->max_angular_velocity == 0 && !iscrashed) {
     changecamera = true;
-    if (frontobj == "Frontcheck1") finishcount = 1;
-    else if (frontobj == "Frontcheck2") finishcount = 2;
-    else if (frontobj == "Frontcheck3") finishcount = 3;
+    if (frontobj == "Frontcheck1")
+      finishcount = 1;
+    else if (frontobj == "Frontcheck2")
+      finishcount = 2;
+    else if (frontobj == "Frontcheck3")
+      finishcount = 3;
     b->drag = kStopHold;
     if (object()->tag == "Maintyre" && frontobj.size() > 10) {
       if (engine::SceneObject* marker = engine::find("Finish" + frontobj.substr(10)))

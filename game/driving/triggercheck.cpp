@@ -24,8 +24,7 @@ void pieces_below(const engine::SceneObject& o, std::vector<const engine::TrackP
 
 bool stands_on(const engine::SceneObject& o, const std::vector<const engine::TrackPiece*>& pieces) {
   if (const auto* v = o.get<engine::RailVehicle>())
-    if (auto on = v->piece.lock(); on && std::find(pieces.begin(), pieces.end(), on.get()) != pieces.end())
-      return true;
+    if (auto on = v->piece.lock(); on && std::find(pieces.begin(), pieces.end(), on.get()) != pieces.end()) return true;
   for (const engine::SceneObject* c : o.children())
     if (stands_on(*c, pieces)) return true;
   return false;

@@ -5,7 +5,7 @@
 namespace {
 constexpr float kSplashSeconds = 2.5f;
 constexpr float kFirstAdRequest = 1;
-}
+}  // namespace
 
 void GameConfigs::describe(engine::ClassBuilder<GameConfigs>& c) {
   c.field("placementId", &GameConfigs::placementId)

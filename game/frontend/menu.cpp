@@ -160,8 +160,8 @@ void Menu::buy_shown_train() {
   const int balance = store.read_int(gameEnum::Money);
   if (balance <= price) return;
   // Cash and the train bought go to the file together: a purchase is never half made.
-  store.write_many({{gameEnum::Money, false, balance - price, {}},
-                    {"Train" + std::to_string(Trainnumber), true, 0, "true"}});
+  store.write_many(
+      {{gameEnum::Money, false, balance - price, {}}, {"Train" + std::to_string(Trainnumber), true, 0, "true"}});
   changeengine();
   show_cash();
 }

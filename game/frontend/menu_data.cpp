@@ -28,7 +28,8 @@ float number_at(const Json& row, std::size_t i, const std::string& place, bool a
   const std::string here = place + "/" + std::to_string(i);
   if (!v.is_number()) throw Fault{here, "expected a number"};
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) throw Fault{here, "no number a float holds"};
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw Fault{here, "no number a float holds"};
   if (at_least_zero && d < 0) throw Fault{here, "a time is 0 or more"};
   return static_cast<float>(d);
 }

@@ -15,7 +15,8 @@ void Menu::Scaleguitextures() {
     if (*group)
       fit_children(*group->get());
     else
-      engine::warn_once("scene \"" + engine::scene_name() + "\": Menu is missing one of its page groups; its "
+      engine::warn_once("scene \"" + engine::scene_name() +
+                        "\": Menu is missing one of its page groups; its "
                         "textures keep their design size");
   }
 }

@@ -18,9 +18,9 @@ namespace {
 // The controls in order of preference; the level tiles come between these two lists.
 constexpr const char* kBeforeLevels[] = {"Play", "Select", "Upgradebuy"};
 constexpr const char* kAfterLevels[] = {
-    "Levelplay", "Sound",     "Next",        "Previous", "Levelnext",      "Levelprevious",    "Menusettings",
-    "Moregames", "Menucircuit", "Assist",    "Ghost",    "Levelhome",      "Upgradehome",      "Sethome",
-    "Levelmoregames", "Upgrademoregames", "Setmoregames",
+    "Levelplay",    "Sound",     "Next",           "Previous",         "Levelnext",    "Levelprevious",
+    "Menusettings", "Moregames", "Menucircuit",    "Assist",           "Ghost",        "Levelhome",
+    "Upgradehome",  "Sethome",   "Levelmoregames", "Upgrademoregames", "Setmoregames",
 };
 constexpr const char* kHomes[] = {"Levelhome", "Upgradehome", "Sethome"};
 // Below this alpha a control reads as switched off (locked levels and dimmed arrows sit at 0.2).
@@ -79,7 +79,9 @@ bool Menukeys::pad_stick_edge(float x, float y) {
 
 Menukeys::Step Menukeys::step_wanted() {
   const engine::Input* in = engine::Input::current();
-  auto key_or_pad = [&](const char* key, const char* pad) { return in->key_went_down(key) || in->pad_button_went_down(pad); };
+  auto key_or_pad = [&](const char* key, const char* pad) {
+    return in->key_went_down(key) || in->pad_button_went_down(pad);
+  };
   if (key_or_pad("left", "dpleft")) return Step::Left;
   if (key_or_pad("right", "dpright")) return Step::Right;
   if (key_or_pad("up", "dpup")) return Step::Up;
@@ -150,8 +152,10 @@ void Menukeys::move_focus(Step step) {
     return;
   }
   const engine::Vec2 at = centre(from->rect);
-  const engine::Vec2 dir = step == Step::Left ? engine::Vec2(-1, 0) : step == Step::Right ? engine::Vec2(1, 0)
-                           : step == Step::Up ? engine::Vec2(0, 1) : engine::Vec2(0, -1);
+  const engine::Vec2 dir = step == Step::Left    ? engine::Vec2(-1, 0)
+                           : step == Step::Right ? engine::Vec2(1, 0)
+                           : step == Step::Up    ? engine::Vec2(0, 1)
+                                                 : engine::Vec2(0, -1);
   float best = std::numeric_limits<float>::max();
   for (const Placed& p : controls) {
     if (&p == from) continue;

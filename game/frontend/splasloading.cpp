@@ -3,7 +3,9 @@
 #include "engine/screen/screen_texture.hpp"
 #include "game/layout/guitexscale.hpp"
 
-void SplasLoading::describe(engine::ClassBuilder<SplasLoading>& c) { c.field("SplasScreen", &SplasLoading::SplasScreen); }
+void SplasLoading::describe(engine::ClassBuilder<SplasLoading>& c) {
+  c.field("SplasScreen", &SplasLoading::SplasScreen);
+}
 
 void SplasLoading::first_frame() {
   engine::ScreenTexture* t = SplasScreen ? SplasScreen->get<engine::ScreenTexture>() : nullptr;

@@ -38,8 +38,8 @@ void fit_width(engine::ScreenTexture& texture) {
 }
 
 void stretch_fullscreen(engine::ScreenTexture& texture) {
-  texture.inset = engine::Rect{0, 0, static_cast<float>(engine::screen_width()),
-                               static_cast<float>(engine::screen_height())};
+  texture.inset =
+      engine::Rect{0, 0, static_cast<float>(engine::screen_width()), static_cast<float>(engine::screen_height())};
 }
 
 int text_size(int divisor) {

@@ -30,11 +30,12 @@ engine::SceneObject* descendant(const engine::SceneObject& root, const std::stri
 }
 }  // namespace
 
-engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name) {
+engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker,
+                                     const std::string& name) {
   engine::SceneObject* o = descendant(root, name);
   if (!o)
-    engine::warn_once("scene \"" + engine::scene_name() + "\": " + asker + " on \"" + root.name +
-                      "\" has no child \"" + name + "\"; it goes on without it");
+    engine::warn_once("scene \"" + engine::scene_name() + "\": " + asker + " on \"" + root.name + "\" has no child \"" +
+                      name + "\"; it goes on without it");
   return o;
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <initializer_list>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 
@@ -16,7 +16,8 @@ engine::SceneObject* find_part(const std::string& asker, const std::string& name
 void find_parts(const std::string& asker, std::initializer_list<std::pair<engine::ObjectRef*, const char*>> parts);
 // The same among the descendants of `root` only, so that a screen placed in a bigger scene never
 // takes another part's "Bg" or "Restart" for its own.
-engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker, const std::string& name);
+engine::SceneObject* find_part_under(const engine::SceneObject& root, const std::string& asker,
+                                     const std::string& name);
 // Where a press of the mouse or a touch began this frame, pixels from the bottom left; the mouse
 // first (it is also touch 0), then the first finger that came down.
 std::optional<engine::Vec2> press_began_now();

@@ -14,7 +14,8 @@ void ArrowPanelAnimation::describe(engine::ClassBuilder<ArrowPanelAnimation>& c)
 void ArrowPanelAnimation::physics_step() {
   auto* renderer = object()->get<engine::MeshRenderer>();
   if (!renderer) return engine::warn_once("ArrowPanelAnimation on \"" + object()->name + "\": no mesh renderer");
-  if (indexValue < 0) return engine::warn_once("ArrowPanelAnimation on \"" + object()->name + "\": negative indexValue");
+  if (indexValue < 0)
+    return engine::warn_once("ArrowPanelAnimation on \"" + object()->name + "\": negative indexValue");
   offset = static_cast<float>(engine::clock().game_time()) * AnimationSpeed;
   const engine::Vec2 first = renderer->material(0).texture_offset;
   engine::Material& m = renderer->material(static_cast<std::size_t>(indexValue));

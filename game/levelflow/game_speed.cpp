@@ -60,8 +60,7 @@ bool Gamespeed::holds(Hold h) const {
   switch (h) {
     case Hold::Paused: return paused_;
     case Hold::CrashSlowMotion: return slow_motion_;
-    case Hold::Hint:
-      return std::any_of(hints_.begin(), hints_.end(), [](const HintHold& x) { return x.slowed; });
+    case Hold::Hint: return std::any_of(hints_.begin(), hints_.end(), [](const HintHold& x) { return x.slowed; });
     case Hold::LevelOver: return over_;
   }
   return false;

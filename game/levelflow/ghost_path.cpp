@@ -106,7 +106,8 @@ void lay_out(Recording& r, const std::vector<VehicleNow>& now) {
   const std::ptrdiff_t li = lead_at - placed.begin();
   auto gap = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
     const Placed &pa = placed[static_cast<std::size_t>(a)], &pb = placed[static_cast<std::size_t>(b)];
-    return glm::length(on_line(pa.v.start, pa.v.side, pa.v.up).position - on_line(pb.v.start, pb.v.side, pb.v.up).position);
+    return glm::length(on_line(pa.v.start, pa.v.side, pa.v.up).position -
+                       on_line(pb.v.start, pb.v.side, pb.v.up).position);
   };
   for (std::ptrdiff_t i = li + 1; i < static_cast<std::ptrdiff_t>(placed.size()); ++i)
     placed[static_cast<std::size_t>(i)].v.back = placed[static_cast<std::size_t>(i - 1)].v.back + gap(i - 1, i);
@@ -124,9 +125,8 @@ double rounded(double v, double places) { return std::round(v * places) / places
 
 nlohmann::json pose_json(const PathPose& p) {
   const Quat q = glm::normalize(p.rotation);
-  return {rounded(p.position.x, 100), rounded(p.position.y, 100), rounded(p.position.z, 100),
-          rounded(q.x, 1e4),          rounded(q.y, 1e4),          rounded(q.z, 1e4),
-          rounded(q.w, 1e4)};
+  return {rounded(p.position.x, 100), rounded(p.position.y, 100), rounded(p.position.z, 100), rounded(q.x, 1e4),
+          rounded(q.y, 1e4),          rounded(q.z, 1e4),          rounded(q.w, 1e4)};
 }
 
 bool read_number(const nlohmann::json& o, const char* key, float& out, std::string& error, const std::string& where) {
@@ -305,7 +305,8 @@ PathPose vehicle_pose(const GhostPath& p, std::size_t index, double t) {
   at.position += at.rotation * Vec3(v.side, v.up, 0);
   if (v.radius > 0) {
     // Turned from where it stood by as much as the train has covered since.
-    const float turn = static_cast<float>(std::fmod(static_cast<double>(now - p.travel.front()) / v.radius, 6.283185307179586));
+    const float turn =
+        static_cast<float>(std::fmod(static_cast<double>(now - p.travel.front()) / v.radius, 6.283185307179586));
     at.rotation = at.rotation * glm::angleAxis(turn, Vec3(1, 0, 0));
   }
   return at;

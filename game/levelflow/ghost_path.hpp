@@ -33,10 +33,10 @@ struct VehicleNow {
 // A vehicle of a recorded train.
 struct PathVehicle {
   std::string name;
-  float back = 0;            // metres behind the leader along the rails, 0 for the leader
-  float side = 0, up = 0;    // its place across and above the leader's line, in the leader's frame
-  float radius = 0;          // a tyre turns by the distance covered over this
-  PathPose start;            // where it stood as the recording began
+  float back = 0;          // metres behind the leader along the rails, 0 for the leader
+  float side = 0, up = 0;  // its place across and above the leader's line, in the leader's frame
+  float radius = 0;        // a tyre turns by the distance covered over this
+  PathPose start;          // where it stood as the recording began
 };
 
 struct GhostPath {

@@ -76,7 +76,8 @@ bool Ghostrun::on() { return engine::store().read_text(kKey) != "Off"; }
 std::string Ghostrun::difference_text(float now, float best) {
   const long tenths = std::lround((static_cast<double>(now) - best) * 10);
   char text[32];
-  std::snprintf(text, sizeof text, "%c%ld.%ld s", tenths < 0 ? '-' : '+', std::labs(tenths) / 10, std::labs(tenths) % 10);
+  std::snprintf(text, sizeof text, "%c%ld.%ld s", tenths < 0 ? '-' : '+', std::labs(tenths) / 10,
+                std::labs(tenths) % 10);
   return text;
 }
 
@@ -106,7 +107,8 @@ void Ghostrun::look_up_best() {
   std::string error;
   best_path_ = read_path(best->path, error);
   if (!best_path_)
-    engine::warn(best_run_file(level, train).string() + ": the best run's path cannot be driven (" + error + "); no ghost");
+    engine::warn(best_run_file(level, train).string() + ": the best run's path cannot be driven (" + error +
+                 "); no ghost");
 }
 
 void Ghostrun::Hidelabel() {
@@ -155,7 +157,8 @@ void Ghostrun::frame() {
     const engine::SceneObject* v = ref.get();
     const auto* rail = v->get<engine::RailVehicle>();
     VehicleNow n{v->name, {v->shown_position(), v->shown_rotation()}, rail ? rail->radius : 0};
-    if (rail && rail->radius > 0) n.pose.rotation = n.pose.rotation * glm::angleAxis(-rail->spin_angle, engine::Vec3(1, 0, 0));
+    if (rail && rail->radius > 0)
+      n.pose.rotation = n.pose.rotation * glm::angleAxis(-rail->spin_angle, engine::Vec3(1, 0, 0));
     now.push_back(std::move(n));
   }
   record_train(t, now);

@@ -14,9 +14,9 @@
 #include "game/frontend/menu.hpp"
 #include "game/frontend/menu_data.hpp"
 #include "game/layout/guitexscale.hpp"
+#include "game/layout/screen_parts.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/scoring.hpp"
-#include "game/layout/screen_parts.hpp"
 #include "game/state/game_enum.hpp"
 
 namespace {
@@ -27,9 +27,7 @@ void slide_y(const char* name, float y, float delay) {
     engine::move_to(o, engine::Axis::Y, y, 0.1f, delay, engine::Ease::ExpoOut);
 }
 
-engine::ScreenText* text_of(const engine::ObjectRef& ref) {
-  return ref ? ref->get<engine::ScreenText>() : nullptr;
-}
+engine::ScreenText* text_of(const engine::ObjectRef& ref) { return ref ? ref->get<engine::ScreenText>() : nullptr; }
 
 // The button `name`, kept from one frame to the next and found again only should it have gone.
 const engine::SceneObject* button(engine::ObjectRef& ref, const char* name) {
@@ -147,7 +145,6 @@ void Levelcomplete::frame() {
     Menu::islevelcomplete = acted_ && level >= 1 && level < level_count();
     engine::load_scene("Menu");
   }
-  if (pressed_now(button(restart_, "Restart")))
-    engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
+  if (pressed_now(button(restart_, "Restart"))) engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
   // "share" only decorates.
 }

@@ -23,7 +23,8 @@ void Levelfail::first_frame() {
   if (store.read_text("isLevelCompleted") == "true") return;
   store.write_text("isLevelFailed", "true");
 
-  for (const char* control : {"Left", "Accel", "Right", "Basetexturebackground"}) place_part(kAsker, control, {10, 0, 0});
+  for (const char* control : {"Left", "Accel", "Right", "Basetexturebackground"})
+    place_part(kAsker, control, {10, 0, 0});
 
   fit_children(*object());
   engine::SceneObject* bg = find_part_under(*object(), kAsker, "Bg");
@@ -37,7 +38,8 @@ void Levelfail::first_frame() {
                          Slide{"Restart", 0.45f, 0.17f}})
     if (engine::SceneObject* o = find_part_under(*object(), kAsker, s.name))
       engine::move_to(o, engine::Axis::Y, s.y, 0.1f, s.delay, engine::Ease::ExpoOut);
-  if (engine::SceneObject* box = find_part_under(*object(), kAsker, "Box")) engine::fade_to(box, 1, 0.1f, 0.2f, engine::Ease::ExpoOut);
+  if (engine::SceneObject* box = find_part_under(*object(), kAsker, "Box"))
+    engine::fade_to(box, 1, 0.1f, 0.2f, engine::Ease::ExpoOut);
   if (bg) engine::fade_to(bg, 0.5f, 0.1f, 0.12f, engine::Ease::ExpoOut);
   call_later("Showad", 0.1f);
 }

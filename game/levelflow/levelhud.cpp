@@ -22,8 +22,8 @@ struct Slide {
   const char* name;
   float open_y;
 };
-constexpr Slide kSlides[] = {{"PauseTitle", 0.68f}, {"PauseHome", 0.318f}, {"PauseMoregames", 0.2f},
-                             {"PauseRestart", 0.55f}, {"Sound", 0.435f},   {"Close", 0.695f}};
+constexpr Slide kSlides[] = {{"PauseTitle", 0.68f},   {"PauseHome", 0.318f}, {"PauseMoregames", 0.2f},
+                             {"PauseRestart", 0.55f}, {"Sound", 0.435f},     {"Close", 0.695f}};
 constexpr float kClosedY = -1.5f;
 constexpr const char* kShades[] = {"PauseBox", "PauseBg"};
 // The level-1 lever hint's slow-down.
@@ -77,7 +77,8 @@ void Levelhud::first_frame() {
   else
     engine::warn(where + " finds no resource \"Pause\"; the pause button is drawn empty");
   ispaused = false;
-  for (std::size_t i = 0; i < std::size(kHints); ++i) hint_objects_[i] = engine::ObjectRef(engine::find(kHints[i].name));
+  for (std::size_t i = 0; i < std::size(kHints); ++i)
+    hint_objects_[i] = engine::ObjectRef(engine::find(kHints[i].name));
   find_controls();
   size_popups();
 }
@@ -126,7 +127,8 @@ void Levelhud::unhide() {
   if (auto* o = controls_.get()) o->set_position(engine::Vec3(0));
   if (auto* o = controllersetup_.get()) o->set_position(engine::Vec3(0));
   if (auto* o = controller_.get())
-    if (auto* t = o->get<engine::ScreenTexture>(); t && !controller_texture_.empty()) t->set_texture(controller_texture_);
+    if (auto* t = o->get<engine::ScreenTexture>(); t && !controller_texture_.empty())
+      t->set_texture(controller_texture_);
 }
 
 void Levelhud::frame() {

@@ -127,9 +127,9 @@ void Leveltarget::gui() {
   if (!g) return;
   const int W = engine::screen_width();
   if (!islevelcomplete && !crashcheck::iscrashed && !Timerbg.empty())
-    g->texture(engine::Rect{W / 1.18f, static_cast<float>(W / 45), static_cast<float>(W / 10),
-                            static_cast<float>(W / 25)},
-               Timerbg);
+    g->texture(
+        engine::Rect{W / 1.18f, static_cast<float>(W / 45), static_cast<float>(W / 10), static_cast<float>(W / 25)},
+        Timerbg);
   if (!crashcheck::iscrashed && !islevelcomplete && !Levelhud::ispaused && starttimer)
     draw_timer(*g, static_cast<float>(W));
   hud_.gui();
@@ -198,7 +198,8 @@ engine::Routine Leveltarget::waitforlevelfail() {
   game_speed().level_over();
   // A completed level has won: its result follows, and the fail screen stays off.
   if (!islevelcomplete && !completing_) {
-    run_finished(false, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - restSeconds, 0);
+    run_finished(false, currentlevel, Traininstantiation::chosen_train(), static_cast<float>(Timeseconds) - restSeconds,
+                 0);
     switch_fail_screen(engine::find("Levelfail"), true);
   }
 }

@@ -40,7 +40,7 @@ class Leveltarget : public engine::Behaviour {
 
   // Resource names, empty when the content lacks them.
   std::string Timerbg, myFont;
-  bool isonetime = false;  // the failure routine has been started
+  bool isonetime = false;   // the failure routine has been started
   bool starttimer = false;  // the opening delay is over
   float Finishedtime = 0;
   float targetseconds = 0;
@@ -53,7 +53,6 @@ class Leveltarget : public engine::Behaviour {
   int checkcrashcalls = 0;
   // Timer texts drawn so far, for checking what the player saw.
   int timerdraws = 0;
-
 
   static void describe(engine::ClassBuilder<Leveltarget>& c);
   void created() override;

@@ -7,7 +7,9 @@
 #include "game/layout/guitexscale.hpp"
 
 void loadRotater::describe(engine::ClassBuilder<loadRotater>& c) {
-  c.field("bg", &loadRotater::bg).field("loadingTxt", &loadRotater::loadingTxt).method("loadingprogress", &loadRotater::loadingprogress);
+  c.field("bg", &loadRotater::bg)
+      .field("loadingTxt", &loadRotater::loadingTxt)
+      .method("loadingprogress", &loadRotater::loadingprogress);
 }
 
 void loadRotater::created() {
@@ -15,14 +17,16 @@ void loadRotater::created() {
   if (bg)
     engine::fade_from(bg.get(), 0, 2, 1, engine::Ease::ExpoOut);
   else
-    engine::warn_once("scene \"" + engine::scene_name() + "\": loadRotater on \"" + object()->name + "\" has no bg to fade in");
+    engine::warn_once("scene \"" + engine::scene_name() + "\": loadRotater on \"" + object()->name +
+                      "\" has no bg to fade in");
   call_repeating("loadingprogress", 1, 0.5f);
 }
 
 void loadRotater::frame() {
   // A steady turn per second of game time, so the sign spins alike at any frame rate.
   const float degrees = -kTurnRate * engine::frame_time();
-  object()->set_local_rotation(object()->local_rotation() * glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 0, 1)));
+  object()->set_local_rotation(object()->local_rotation() *
+                               glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 0, 1)));
 }
 
 void loadRotater::loadingprogress() {
@@ -34,7 +38,8 @@ void loadRotater::loadingprogress() {
 void loadRotater::set_caption(const std::string& text) {
   caption_ = text;
   if (!loadingTxt) {
-    engine::warn_once("scene \"" + engine::scene_name() + "\": loadRotater on \"" + object()->name + "\" has no loadingTxt to write");
+    engine::warn_once("scene \"" + engine::scene_name() + "\": loadRotater on \"" + object()->name +
+                      "\" has no loadingTxt to write");
     return;
   }
   if (auto* t = loadingTxt->get<engine::ScreenText>()) {

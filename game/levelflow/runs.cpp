@@ -197,9 +197,10 @@ void run_finished(bool completed, int level, int train, float time, float score)
   g_finished = true;
   nlohmann::json stops = nlohmann::json::array();
   for (const RunStop& s : g_stops) stops.push_back({{"time", s.time}, {"hash", s.hash}});
-  const nlohmann::json game = {{"level", level}, {"train", train},         {"outcome", completed ? "completed" : "failed"},
-                               {"time", time},   {"score", score},         {"stops", stops},
-                               {"path", recorded_path()}};
+  const nlohmann::json game = {
+      {"level", level},         {"train", train}, {"outcome", completed ? "completed" : "failed"},
+      {"time", time},           {"score", score}, {"stops", stops},
+      {"path", recorded_path()}};
   const std::optional<KeptRun> best = best_run(level, train);
   g_result = RunResult{completed, time, best ? std::optional<float>(best->time) : std::nullopt};
 
@@ -234,8 +235,7 @@ std::string check_run_part(const nlohmann::json& g) {
   if (!g.is_object()) return "must be an object";
   for (const char* name : {"level", "train"})
     if (std::string why = check_whole(g, name); !why.empty()) return why;
-  if (!g.contains("outcome") || !g["outcome"].is_string() ||
-      (g["outcome"] != "completed" && g["outcome"] != "failed"))
+  if (!g.contains("outcome") || !g["outcome"].is_string() || (g["outcome"] != "completed" && g["outcome"] != "failed"))
     return "\"outcome\" must be \"completed\" or \"failed\"";
   const double longest = engine::Replays::kMaxSceneSeconds;
   if (std::string why = check_number(g, "time", -longest, longest); !why.empty()) return why;

@@ -17,12 +17,12 @@ enum class Finger { Vertical, Sideways };
 
 struct Fingertap {
   engine::Axis axis;
-  float reach;           // viewport units from where each move starts
-  float move_seconds;    // each way
-  float move_delay;      // before each move starts
-  float first_delay;     // from the start to the first move out
-  float shown_alpha;     // what the finger fades in to
-  float show_delay;      // from the start, and from each return when `shows_each_round`, to the fade
+  float reach;            // viewport units from where each move starts
+  float move_seconds;     // each way
+  float move_delay;       // before each move starts
+  float first_delay;      // from the start to the first move out
+  float shown_alpha;      // what the finger fades in to
+  float show_delay;       // from the start, and from each return when `shows_each_round`, to the fade
   bool shows_each_round;  // a finger hidden meanwhile comes back at the next round
   // Only an object of this name fades in (empty: any); a finger of another name taps unseen.
   std::string_view shows_only;

@@ -97,7 +97,10 @@ void Fields::describe(engine::ClassBuilder<Fields>& c) {
 }
 
 void Guiprobe::describe(engine::ClassBuilder<Guiprobe>& c) {
-  c.field("Clicks", &Guiprobe::Clicks).field("Holds", &Guiprobe::Holds).field("Left", &Guiprobe::Left).field("Top", &Guiprobe::Top);
+  c.field("Clicks", &Guiprobe::Clicks)
+      .field("Holds", &Guiprobe::Holds)
+      .field("Left", &Guiprobe::Left)
+      .field("Top", &Guiprobe::Top);
 }
 
 void Guiprobe::gui() {

@@ -13,9 +13,8 @@
 // first arrived.
 class Counter : public engine::Behaviour {
  public:
-  int Created = 0, FirstFrames = 0, Frames = 0, PhysicsSteps = 0, ContactEnters = 0, ContactStays = 0,
-      ContactExits = 0, TriggerEnters = 0, TriggerStays = 0, TriggerExits = 0, GuiPasses = 0, Pauses = 0,
-      Focuses = 0;
+  int Created = 0, FirstFrames = 0, Frames = 0, PhysicsSteps = 0, ContactEnters = 0, ContactStays = 0, ContactExits = 0,
+      TriggerEnters = 0, TriggerStays = 0, TriggerExits = 0, GuiPasses = 0, Pauses = 0, Focuses = 0;
   std::string Order;
   // Every creation and first-frame call of every Counter, as "object:call", for order tests.
   static inline std::vector<std::string> journal;

@@ -10,10 +10,16 @@ constexpr const char* kAsker = "Settings";
 void Settings::first_frame() {
   mee = self<Settings>();
   find_parts(kAsker, {
-      {&Kavro, "Kavro"}, {&Footerup, "Footerup"}, {&Footerdwon, "Footerdown"}, {&Sound, "Sound"},
-      {&Setmoregames, "Setmoregames"}, {&Sethome, "Sethome"}, {&Facebook, "Facebook"}, {&Title, "Settingstitle"},
-      {&promo, "promo"},
-  });
+                         {&Kavro, "Kavro"},
+                         {&Footerup, "Footerup"},
+                         {&Footerdwon, "Footerdown"},
+                         {&Sound, "Sound"},
+                         {&Setmoregames, "Setmoregames"},
+                         {&Sethome, "Sethome"},
+                         {&Facebook, "Facebook"},
+                         {&Title, "Settingstitle"},
+                         {&promo, "promo"},
+                     });
 }
 
 void Settings::Settingsup() { run_menu_tweens(kAsker, "Settings.up"); }

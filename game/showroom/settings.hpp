@@ -1,7 +1,7 @@
 // The settings page's controller: it only slides and fades the page's elements in (`Settingsup`)
-// and out (`Settingsdown`), by the menu data's tables "Settings.up" and "Settings.down"; the sound switch on the page keeps its own setting and handles its own
-// press. Published as `mee` on its first frame. Changes no object but the page's own and the
-// shared bars.
+// and out (`Settingsdown`), by the menu data's tables "Settings.up" and "Settings.down"; the sound switch on the page
+// keeps its own setting and handles its own press. Published as `mee` on its first frame. Changes no object but the
+// page's own and the shared bars.
 #pragma once
 #include <memory>
 

@@ -16,9 +16,7 @@ std::string buy_texture(int train) { return train == 1 ? "Buynow" : "Buynow" + s
 void show(const engine::ObjectRef& ref, const std::string& texture) {
   if (auto* t = ref ? ref->get<engine::ScreenTexture>() : nullptr) t->set_texture(texture);
 }
-void show(const char* name, const std::string& texture) {
-  show(engine::ObjectRef(find_part(kAsker, name)), texture);
-}
+void show(const char* name, const std::string& texture) { show(engine::ObjectRef(find_part(kAsker, name)), texture); }
 }  // namespace
 
 void Trainenginechange::created() {

@@ -11,12 +11,21 @@ constexpr const char* kAsker = "Upgradepage";
 void Upgradepage::created() {
   mee = self<Upgradepage>();
   find_parts(kAsker, {
-      {&Upgradetitle, "Upgradetitle"}, {&Upgradehome, "Upgradehome"}, {&Upgrademoregames, "Upgrademoregames"},
-      {&Footerup, "Footerup"},         {&Footerdown, "Footerdown"},   {&Upgradedetails, "Upgradedetails"},
-      {&Upgradebuy, "Upgradebuy"},     {&Select, "Select"},           {&Status, "Status"},
-      {&Next, "Next"},                 {&Previous, "Previous"},       {&Trainname, "Trainname"},
-      {&Money, "Money"},               {&Cash, "Cash"},
-  });
+                         {&Upgradetitle, "Upgradetitle"},
+                         {&Upgradehome, "Upgradehome"},
+                         {&Upgrademoregames, "Upgrademoregames"},
+                         {&Footerup, "Footerup"},
+                         {&Footerdown, "Footerdown"},
+                         {&Upgradedetails, "Upgradedetails"},
+                         {&Upgradebuy, "Upgradebuy"},
+                         {&Select, "Select"},
+                         {&Status, "Status"},
+                         {&Next, "Next"},
+                         {&Previous, "Previous"},
+                         {&Trainname, "Trainname"},
+                         {&Money, "Money"},
+                         {&Cash, "Cash"},
+                     });
 }
 
 void Upgradepage::Upgradeup() {

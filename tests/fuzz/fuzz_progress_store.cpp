@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   fs::remove_all(dir, ec);  // the copies a damaged file leaves aside
   fs::create_directories(dir);
-  std::ofstream(dir / "progress.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                             static_cast<std::streamsize>(size));
+  std::ofstream(dir / "progress.db", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto store = engine::ProgressStore::open(dir);
   (void)store->entries();
   (void)store->read_int("LevelsUnlocked");

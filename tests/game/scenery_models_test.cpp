@@ -31,13 +31,12 @@ const fs::path kModels = fs::path(STOPLINE_CONTENT_DIR) / "resources" / "Models"
 // two legs of a figure count twice), by the start of the file's name. Scenery is drawn many times
 // over or seen close up on the software renderer: a model past its budget is a model to simplify.
 const std::map<std::string, std::size_t> kSceneryBudgets = {
-    {"Platform", 3000},  {"Stationhouse", 900}, {"Passenger", 800},    {"Signal", 600},
-    {"Bufferstop", 500}, {"Tunnelportal", 700}, {"Girderbridge", 1500}, {"Stream", 400},
-    {"Levelcrossing", 1300}, {"Broadleaftrunk", 100}, {"Conifertrunk", 40}, {"Birchtrunk", 40},
-    {"Broadleaf", 320},  {"Conifer", 120},      {"Birch", 200},         {"Bush", 260},
-    {"Boulder", 60},     {"Fence", 48},         {"Cottage", 300},       {"Townhouse", 500},
-    {"Barnroof", 100},   {"Barn", 360},         {"Hut", 160},           {"Gableroof", 80},
-    {"Railslong", 560},  {"Rails", 130},        {"Crane", 900},         {"Cliff", 500},
+    {"Platform", 3000},    {"Stationhouse", 900},  {"Passenger", 800}, {"Signal", 600},         {"Bufferstop", 500},
+    {"Tunnelportal", 700}, {"Girderbridge", 1500}, {"Stream", 400},    {"Levelcrossing", 1300}, {"Broadleaftrunk", 100},
+    {"Conifertrunk", 40},  {"Birchtrunk", 40},     {"Broadleaf", 320}, {"Conifer", 120},        {"Birch", 200},
+    {"Bush", 260},         {"Boulder", 60},        {"Fence", 48},      {"Cottage", 300},        {"Townhouse", 500},
+    {"Barnroof", 100},     {"Barn", 360},          {"Hut", 160},       {"Gableroof", 80},       {"Railslong", 560},
+    {"Rails", 130},        {"Crane", 900},         {"Cliff", 500},
 };
 // Any other model (a train's) still reads and has meshes, within a cap for one object seen close.
 constexpr std::size_t kOtherCap = 20000;

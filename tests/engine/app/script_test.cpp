@@ -146,20 +146,25 @@ TEST_F(ScriptTest, EveryCommandIsCheckedBeforeTheRunAndRuns) {
   const Case cases[] = {
       {"frames", "frames 2", "", "frames -1", "the number of frames must be a whole number, at least 0"},
       {"seconds", "seconds 0.05", "", "seconds", "\"seconds\" takes 1 argument"},
-      {"until", "until frame >= 0 within 1", "", "until frame >= 0 within soon", "the seconds after within must be a number"},
-      {"expect", "expect scene == \"Sandbox\"", "", "expect scene == \"Sandbox\" now", "\"expect\" takes one condition"},
+      {"until", "until frame >= 0 within 1", "", "until frame >= 0 within soon",
+       "the seconds after within must be a number"},
+      {"expect", "expect scene == \"Sandbox\"", "", "expect scene == \"Sandbox\" now",
+       "\"expect\" takes one condition"},
       {"touch", "touch begin 1 10 10", "", "touch begin one 10 10", "the finger id must be a number"},
       {"tap", "tap 10 10", "", "tap 10 10 10", "\"tap\" takes X Y or the name of a screen texture"},
       {"press", "press 10 10", "", "press 10", "\"press\" takes 2 arguments"},
       {"release", "release", "", "release now", "\"release\" takes 0 arguments"},
       {"key", "key down space", "", "key sideways space", "\"key\" is followed by down or up"},
-      {"load", "load Blank\nframes 1", "expect scene == \"Blank\"\nload Sandbox\nframes 1", "load", "\"load\" takes 1 argument"},
+      {"load", "load Blank\nframes 1", "expect scene == \"Blank\"\nload Sandbox\nframes 1", "load",
+       "\"load\" takes 1 argument"},
       {"set", "set Probe.count 3", "expect flag Probe.count == 3\nset Probe.count 0", "set Probe.count",
        "\"set\" takes 2 arguments"},
-      {"setfield", "setfield Ticker.Ticker.Delay 4", "expect field Ticker.Ticker.Delay == 4", "setfield Ticker.Ticker.Delay",
-       "\"setfield\" takes NAME.Class.field and a value"},
-      {"pref", "pref int Coins 7", "expect pref Coins == 7", "pref float Coins 7", "\"pref\" is followed by int or text"},
-      {"timescale", "timescale 0.5", "expect timescale == 0.5\ntimescale 1", "timescale fast", "the time scale must be a number"},
+      {"setfield", "setfield Ticker.Ticker.Delay 4", "expect field Ticker.Ticker.Delay == 4",
+       "setfield Ticker.Ticker.Delay", "\"setfield\" takes NAME.Class.field and a value"},
+      {"pref", "pref int Coins 7", "expect pref Coins == 7", "pref float Coins 7",
+       "\"pref\" is followed by int or text"},
+      {"timescale", "timescale 0.5", "expect timescale == 0.5\ntimescale 1", "timescale fast",
+       "the time scale must be a number"},
       {"print", "print flag Probe.count", "", "print frame frame", "\"print\" takes one expression"},
       {"dump", "dump", "", "dump all", "\"dump\" takes 0 arguments"},
       {"screenshot", "screenshot " + picture, "", "screenshot", "\"screenshot\" takes 1 argument"},
@@ -227,13 +232,15 @@ TEST_F(ScriptTest, FailedChecksExitOneWithTheValueSeen) {
   std::uint64_t before = rt_->clock.frame_count();
   r = run("until field Ticker.Ticker.Ticks == 5 within 0.5");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.message.find("t.script:1: until field Ticker.Ticker.Ticks == 5: not reached within 0.5 s"), std::string::npos)
+  EXPECT_NE(r.message.find("t.script:1: until field Ticker.Ticker.Ticks == 5: not reached within 0.5 s"),
+            std::string::npos)
       << r.message;
   EXPECT_NEAR(static_cast<double>(rt_->clock.frame_count() - before), 30, 1);
 }
 
 TEST_F(ScriptTest, UntilRunsFramesUntilTheConditionHolds) {
-  engine::ScriptResult r = run("until field Ticker.Ticker.Ticks == 1 within 5\nprint field Ticker.Ticker.Ticks\nprint time");
+  engine::ScriptResult r =
+      run("until field Ticker.Ticker.Ticks == 1 within 5\nprint field Ticker.Ticker.Ticks\nprint time");
   ASSERT_EQ(r.exit_code, 0) << r.message;
   std::istringstream lines(out());
   std::string ticks, time;
@@ -244,27 +251,27 @@ TEST_F(ScriptTest, UntilRunsFramesUntilTheConditionHolds) {
 }
 
 TEST_F(ScriptTest, SetPrintSetfieldPrefsAndTimescale) {
-  engine::ScriptResult r = run(
-      "set Probe.count 2\n"
-      "print flag Probe.count\n"
-      "set Probe.name \"Front1\"\n"
-      "expect flag Probe.name == \"Front1\"\n"
-      "set Probe.name null\n"
-      "expect flag Probe.name == null\n"
-      "setfield Ticker.Ticker.Delay 2.5\n"
-      "print field Ticker.Ticker.Delay\n"
-      "pref int LevelsUnlocked 4\n"
-      "pref text Sound \"Off\"\n"
-      "expect pref LevelsUnlocked == 4\n"
-      "expect pref Sound == \"Off\"\n"
-      "expect pref Absent == 0\n"
-      "expect pref Absent == \"\"\n"
-      "timescale 0.1\n"
-      "seconds 2\n"
-      "expect time > 0.19\n"
-      "expect time < 0.21\n"
-      "expect timescale == 0.1\n"
-      "print scene\n");
+  engine::ScriptResult r =
+      run("set Probe.count 2\n"
+          "print flag Probe.count\n"
+          "set Probe.name \"Front1\"\n"
+          "expect flag Probe.name == \"Front1\"\n"
+          "set Probe.name null\n"
+          "expect flag Probe.name == null\n"
+          "setfield Ticker.Ticker.Delay 2.5\n"
+          "print field Ticker.Ticker.Delay\n"
+          "pref int LevelsUnlocked 4\n"
+          "pref text Sound \"Off\"\n"
+          "expect pref LevelsUnlocked == 4\n"
+          "expect pref Sound == \"Off\"\n"
+          "expect pref Absent == 0\n"
+          "expect pref Absent == \"\"\n"
+          "timescale 0.1\n"
+          "seconds 2\n"
+          "expect time > 0.19\n"
+          "expect time < 0.21\n"
+          "expect timescale == 0.1\n"
+          "print scene\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
   EXPECT_EQ(out(), "2\n2.5\n\"Sandbox\"\n");
   EXPECT_EQ(Probe::count, 2);
@@ -345,7 +352,8 @@ TEST_F(ScriptTest, TouchesTapsPressesAndKeysReachTheInputModel) {
 
 TEST_F(ScriptTest, KeysMoveTheNamedAxesAndButtonsAsTheScriptReadsThem) {
   // At 60 frames a second the axis comes 3 a second: 0.5 after 10 frames, all the way after 20.
-  ASSERT_EQ(run("key down left\nframes 10\nexpect axis Horizontal < -0.499\nexpect axis Horizontal > -0.501\nframes 10\nexpect axis Horizontal == -1\n"
+  ASSERT_EQ(run("key down left\nframes 10\nexpect axis Horizontal < -0.499\nexpect axis Horizontal > -0.501\nframes "
+                "10\nexpect axis Horizontal == -1\n"
                 "expect axis Vertical == 0\nexpect button Jump == false\nkey up left\nkey down space\nframes 1\n"
                 "expect button Jump == true\nuntil axis Horizontal == 0 within 1")
                 .exit_code,

@@ -15,8 +15,8 @@
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_view.hpp"
-#include "tests/support/glb_bytes.hpp"
 #include "engine/render/render_module.hpp"
+#include "tests/support/glb_bytes.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -49,7 +49,8 @@ std::string triangle_json(const std::string& accessors_extra = "", const std::st
       R"([{"name": "Engine", "children": [1], "translation": [1, 2, 3]},
           {"name": "Wheel", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068], "scale": [2, 2, 2]}])";
   return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
-  "nodes": )" + (nodes.empty() ? default_nodes : nodes) + R"(,
+  "nodes": )" +
+         (nodes.empty() ? default_nodes : nodes) + R"(,
   "meshes": [{"name": "Wheelmesh", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "COLOR_0": 3},
               "indices": 4, "material": 0}]}],
   "materials": [{"name": "Paint", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.25, 1, 1]},
@@ -57,7 +58,8 @@ std::string triangle_json(const std::string& accessors_extra = "", const std::st
   "animations": [{"name": "Roll", "samplers": [{"input": 5, "output": 6}, {"input": 5, "output": 7, "interpolation": "STEP"}],
                   "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
                                {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}],
-  "buffers": [)" + (buffers.empty() ? R"({"byteLength": 180})" : buffers) + R"(],
+  "buffers": [)" +
+         (buffers.empty() ? R"({"byteLength": 180})" : buffers) + R"(],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 180}],
   "accessors": [
     {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
@@ -140,11 +142,12 @@ TEST(ModelTest, ADamagedOrHostileFileGivesNoModelAndAReason) {
            bin),
        "reaches outside its buffer"},
       {"an index past the vertices",
-       glb(triangle_json(), [&] {
-         Bytes b = bin;
-         b[108] = 7;
-         return b;
-       }()),
+       glb(triangle_json(),
+           [&] {
+             Bytes b = bin;
+             b[108] = 7;
+             return b;
+           }()),
        "past the vertices"},
       {"a child that is missing",
        glb(triangle_json("", R"([{"name": "A", "children": [5]}, {"name": "B", "mesh": 0}])"), bin), "missing child"},
@@ -174,7 +177,8 @@ TEST(ModelTest, AFileOnDiskIsReadWholeAndAMissingOneSaysSo) {
   testing_support::TempDir dir;
   const auto file = dir.path() / "Wheel.glb";
   const Bytes bytes = glb(triangle_json(), triangle_bin());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::string error;
   EXPECT_TRUE(engine::read_model(file, error).has_value()) << error;
   EXPECT_FALSE(engine::read_model(dir.path() / "None.glb", error).has_value());
@@ -300,7 +304,6 @@ TEST_F(ModelViewTest, AMissingModelIsOneWarningAndBuildsNothing) {
   EXPECT_TRUE(obj("Shown")->children().empty());
 }
 
-
 // A model of `count` nodes and nothing else, side by side or each the child of the one before.
 std::string nodes_json(std::size_t count, bool chain) {
   std::string nodes;
@@ -319,7 +322,8 @@ TEST(ModelTest, TheNodesAndTheTreesDepthAreBoundedAndTheBoundItselfIsRead) {
   };
   std::string accessors;
   for (std::size_t i = 0; i <= engine::kModelMaxListEntries; ++i)
-    accessors += std::string(i ? "," : "") + R"({"bufferView": 0, "componentType": 5126, "count": 1, "type": "SCALAR"})";
+    accessors +=
+        std::string(i ? "," : "") + R"({"bufferView": 0, "componentType": 5126, "count": 1, "type": "SCALAR"})";
   const Case cases[] = {
       {"as many nodes as a model may hold", nodes_json(engine::kModelMaxNodes, false), ""},
       {"one node more", nodes_json(engine::kModelMaxNodes + 1, false), "more than 4096 nodes"},
@@ -331,7 +335,8 @@ TEST(ModelTest, TheNodesAndTheTreesDepthAreBoundedAndTheBoundItselfIsRead) {
       // The lists are counted before the loader reads the file: the text breaks after the nodes,
       // and what is said is the nodes, not the break.
       {"too many nodes in a file that breaks after them",
-       nodes_json(engine::kModelMaxNodes + 1, false).substr(0, nodes_json(engine::kModelMaxNodes + 1, false).size() - 1) +
+       nodes_json(engine::kModelMaxNodes + 1, false)
+               .substr(0, nodes_json(engine::kModelMaxNodes + 1, false).size() - 1) +
            R"(, "scenes": [)",
        "more than 4096 nodes"},
   };
@@ -340,8 +345,8 @@ TEST(ModelTest, TheNodesAndTheTreesDepthAreBoundedAndTheBoundItselfIsRead) {
     const auto model = engine::read_model_bytes(glb(c.json, {}), error);
     if (*c.says == '\0') {
       ASSERT_TRUE(model.has_value()) << c.what << ": " << error;
-      EXPECT_EQ(model->nodes.size(), c.json.find("children") == std::string::npos ? engine::kModelMaxNodes
-                                                                                 : engine::kModelMaxDepth)
+      EXPECT_EQ(model->nodes.size(),
+                c.json.find("children") == std::string::npos ? engine::kModelMaxNodes : engine::kModelMaxDepth)
           << c.what;
     } else {
       EXPECT_FALSE(model.has_value()) << c.what;

@@ -164,9 +164,9 @@ TEST(WavDecode, FormatsAreConvertedToMonoAtTheMixRate) {
 
   // 8-bit stereo, channels averaged: left full up, right silent.
   std::vector<std::uint8_t> st = encode_wav({0, 0}, kMixRate);
-  st[22] = 2;   // channels
-  st[34] = 8;   // bits
-  st[32] = 2;   // block align
+  st[22] = 2;  // channels
+  st[34] = 8;  // bits
+  st[32] = 2;  // block align
   st[44] = 255;
   st[45] = 128;
   auto stereo = decode_wav(st, "stereo", error);

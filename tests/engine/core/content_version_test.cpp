@@ -83,8 +83,7 @@ TEST_F(ContentVersionTest, AFileChangedAfterTheBuildGivesTheVersionOfItsBytes) {
          fs::rename(t.root() / "resources/Trains/Train1.json", t.root() / "resources/Trains/Train9.json");
        },
        false},
-      {"only a time changed (a copy, a checkout)", [](ContentVersionTest& t) { t.later("scenes/Level1.json"); },
-       true},
+      {"only a time changed (a copy, a checkout)", [](ContentVersionTest& t) { t.later("scenes/Level1.json"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -90,7 +90,8 @@ class CurveFieldTest : public testing_support::SceneTest {
 };
 
 TEST_F(CurveFieldTest, AFileSetsACurveAndTheFieldWritesItBack) {
-  engine::BuildResult r = engine::build_scene_file(rt_->world, scene("[[0, 5000], [8000, 0, -0.625], [9000, 0, null, 1]]"));
+  engine::BuildResult r =
+      engine::build_scene_file(rt_->world, scene("[[0, 5000], [8000, 0, -0.625], [9000, 0, null, 1]]"));
   ASSERT_TRUE(r.ok()) << r.error->text();
   rt_->world.bring_to_life(r.made);
   const Shaped& s = *r.roots.at(0)->get<Shaped>();

@@ -256,7 +256,7 @@ TEST_F(MidPassTest, ChangesFromTheFramePassReachOtherBehavioursAsTheyStandWhenTh
   using O = engine::SceneObject*;
   struct Case {
     const char* what;
-    bool on_early;                  // the target: Early (before the meddler) or Late (after it)
+    bool on_early;                   // the target: Early (before the meddler) or Late (after it)
     std::function<void(T&)> before;  // between frames, before the meddled frame
     std::function<void(T&, O)> act;
     int frames_now, guis_now, frames_next;  // frames_next -1: gone
@@ -265,8 +265,8 @@ TEST_F(MidPassTest, ChangesFromTheFramePassReachOtherBehavioursAsTheyStandWhenTh
       {"later one switched off", false, nullptr, [](T&, O o) { o->get<Counter>()->set_enabled(false); }, 0, 0, 0},
       {"later one deactivated", false, nullptr, [](T&, O o) { o->set_active(false); }, 0, 0, 0},
       {"later one's parent deactivated", false, nullptr, [](T& t, O) { t.holder->set_active(false); }, 0, 0, 0},
-      {"later one destroyed: it goes at the frame's end", false, nullptr,
-       [](T& t, O o) { t.rt_->world.destroy(o); }, 1, 1, -1},
+      {"later one destroyed: it goes at the frame's end", false, nullptr, [](T& t, O o) { t.rt_->world.destroy(o); }, 1,
+       1, -1},
       {"later one switched off and on again", false, nullptr,
        [](T&, O o) {
          o->get<Counter>()->set_enabled(false);

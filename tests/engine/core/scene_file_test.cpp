@@ -49,7 +49,8 @@ TEST_F(SceneFileTest, InstantiateTemplateAtPositionUnderParent) {
   ASSERT_TRUE(load("Blank"));
   engine::SceneObject* parent = rt_->world.create("Parent");
   parent->set_position({10, 0, 0});
-  engine::SceneObject* c = engine::instantiate("Sandbox/Crate", {1, 2, 3}, engine::Quat(glm::radians(engine::Vec3(0, 90, 0))), parent);
+  engine::SceneObject* c =
+      engine::instantiate("Sandbox/Crate", {1, 2, 3}, engine::Quat(glm::radians(engine::Vec3(0, 90, 0))), parent);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->name, "Crate") << "the instance keeps its template's root name";
   EXPECT_EQ(c->parent(), parent);
@@ -102,7 +103,8 @@ TEST_F(SceneFileTest, FaultsNameFileAndPlaceAndBuildNothing) {
   fs::create_directories(content.path() / "scenes");
   fs::create_directories(content.path() / "resources" / "Bad");
   fs::copy_file(fs::path(STOPLINE_CONTENT_DIR) / "scenes" / "Blank.json", content.path() / "scenes" / "Blank.json");
-  for (const auto& [name, text] : templates) std::ofstream(content.path() / "resources" / "Bad" / (name + ".json")) << text;
+  for (const auto& [name, text] : templates)
+    std::ofstream(content.path() / "resources" / "Bad" / (name + ".json")) << text;
   std::ofstream(data_->path() / "Outside.json") << "{\"object\": {\"name\": \"Outside\"}}";
   fs::create_symlink(data_->path() / "Outside.json", content.path() / "resources" / "Bad" / "Link.json");
 
@@ -189,7 +191,8 @@ TEST_F(SceneFileTest, ChildrenOfOneParentWithOneNameAreWarnedOfOnce) {
   // Leaf under two parents is the game's way (it finds the active one); Twin twice under Left
   // and Top twice among the roots cannot be told apart.
   fs::path file = write(
-      "{\"objects\": [{\"name\": \"Left\", \"children\": [{\"name\": \"Leaf\"}, {\"name\": \"Twin\"}, {\"name\": \"Twin\"}, "
+      "{\"objects\": [{\"name\": \"Left\", \"children\": [{\"name\": \"Leaf\"}, {\"name\": \"Twin\"}, {\"name\": "
+      "\"Twin\"}, "
       "{\"name\": \"Twin\"}]}, {\"name\": \"Right\", \"children\": [{\"name\": \"Leaf\"}]}, {\"name\": \"Top\"}, "
       "{\"name\": \"Top\"}]}");
   testing::internal::CaptureStderr();
@@ -197,8 +200,9 @@ TEST_F(SceneFileTest, ChildrenOfOneParentWithOneNameAreWarnedOfOnce) {
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(r.ok()) << r.error->text();
   rt_->world.bring_to_life(r.made);
-  EXPECT_NE(err.find(file.string() + ": /objects/0/children/2: another object of the same parent is already named \"Twin\""),
-            std::string::npos)
+  EXPECT_NE(
+      err.find(file.string() + ": /objects/0/children/2: another object of the same parent is already named \"Twin\""),
+      std::string::npos)
       << err;
   EXPECT_NE(err.find(file.string() + ": /objects/3: another object of the same parent is already named \"Top\""),
             std::string::npos)
@@ -210,7 +214,8 @@ TEST_F(SceneFileTest, ChildrenOfOneParentWithOneNameAreWarnedOfOnce) {
 TEST_F(SceneFileTest, AMissingResourceNamesTheFileAndObjectThatAskedForIt) {
   ASSERT_TRUE(load("Blank"));
   fs::path file = write(
-      "{\"objects\": [{\"name\": \"Sign\", \"components\": [{\"class\": \"ScreenTexture\", \"texture\": \"Nope/Missing\"}]}]}");
+      "{\"objects\": [{\"name\": \"Sign\", \"components\": [{\"class\": \"ScreenTexture\", \"texture\": "
+      "\"Nope/Missing\"}]}]}");
   engine::BuildResult r = engine::build_scene_file(rt_->world, file);
   ASSERT_TRUE(r.ok()) << r.error->text();
   testing::internal::CaptureStderr();

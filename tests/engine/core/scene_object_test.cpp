@@ -6,12 +6,14 @@
 
 #include "tests/support/scene_fixture.hpp"
 
-using testing_support::SceneTest;
 using engine::Vec3;
+using testing_support::SceneTest;
 
 class SceneObjectTest : public SceneTest {};
 
-static void expect_near(const Vec3& a, const Vec3& b) { EXPECT_LT(glm::distance(a, b), 1e-4f) << a.x << "," << a.y << "," << a.z; }
+static void expect_near(const Vec3& a, const Vec3& b) {
+  EXPECT_LT(glm::distance(a, b), 1e-4f) << a.x << "," << a.y << "," << a.z;
+}
 
 TEST_F(SceneObjectTest, WorldTransformComposesParentRotationScaleAndPosition) {
   auto& w = rt_->world;
@@ -89,8 +91,8 @@ struct Expected {
 Expected from_locals(const engine::SceneObject& o) {
   Expected parent = o.parent() ? from_locals(*o.parent()) : Expected{};
   Expected e;
-  e.matrix = parent.matrix * glm::translate(engine::Mat4(1.0f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
-             glm::scale(engine::Mat4(1.0f), o.local_scale());
+  e.matrix = parent.matrix * glm::translate(engine::Mat4(1.0f), o.local_position()) *
+             glm::mat4_cast(o.local_rotation()) * glm::scale(engine::Mat4(1.0f), o.local_scale());
   e.rotation = glm::normalize(parent.rotation * o.local_rotation());
   e.scale = parent.scale * o.local_scale();
   return e;
@@ -115,12 +117,36 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAboveThem) {
     bool keeps_world;  // the grandchild stays where it was in the world
   };
   const Case cases[] = {
-      {"grandparent moved", [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) { g->set_position({5, -1, 2}); }, false},
-      {"grandparent turned", [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) { g->turn({0, 30, 10}); }, false},
-      {"grandparent looks elsewhere", [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) { g->look_at({-9, 4, 0}); }, false},
-      {"grandparent scaled", [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) { g->set_local_scale({2, 3, 0.5f}); }, false},
-      {"parent moved locally", [](SceneObject*, SceneObject* p, SceneObject*, SceneObject*) { p->set_local_position({0, 7, 0}); }, false},
-      {"parent scaled", [](SceneObject*, SceneObject* p, SceneObject*, SceneObject*) { p->set_local_scale({0.5f, 0.5f, 0.5f}); }, false},
+      {"grandparent moved",
+       [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) {
+         g->set_position({5, -1, 2});
+       },
+       false},
+      {"grandparent turned",
+       [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) {
+         g->turn({0, 30, 10});
+       },
+       false},
+      {"grandparent looks elsewhere",
+       [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) {
+         g->look_at({-9, 4, 0});
+       },
+       false},
+      {"grandparent scaled",
+       [](SceneObject* g, SceneObject*, SceneObject*, SceneObject*) {
+         g->set_local_scale({2, 3, 0.5f});
+       },
+       false},
+      {"parent moved locally",
+       [](SceneObject*, SceneObject* p, SceneObject*, SceneObject*) {
+         p->set_local_position({0, 7, 0});
+       },
+       false},
+      {"parent scaled",
+       [](SceneObject*, SceneObject* p, SceneObject*, SceneObject*) {
+         p->set_local_scale({0.5f, 0.5f, 0.5f});
+       },
+       false},
       {"parent to the top, keeping its world pose",
        [](SceneObject*, SceneObject* p, SceneObject*, SceneObject*) { p->set_parent(nullptr, true); }, true},
       {"parent to the top, keeping its local pose",
@@ -164,8 +190,10 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAboveThem) {
     const Vec3 d_before = d->position();
     k.change(g, p, c, other);
     for (SceneObject* o : {g, p, c, d, other}) expect_fresh(*o);
-    if (k.keeps_world) expect_near(d->position(), d_before);
-    else EXPECT_GT(glm::distance(d->position(), d_before), 0.1f) << "the change was meant to move D";
+    if (k.keeps_world)
+      expect_near(d->position(), d_before);
+    else
+      EXPECT_GT(glm::distance(d->position(), d_before), 0.1f) << "the change was meant to move D";
     for (SceneObject* o : {g, other}) w.destroy(o);
     w.end_of_frame();
   }
@@ -187,7 +215,7 @@ TEST_F(SceneObjectTest, ShownPoseOfAChildFollowsItsParentsShownPose) {
   body->set_shown_pose({0, 0, 9}, quarter);
   expect_near(bulb->shown_position(), {1, 1, 9});
   expect_near(bulb->shown_forward(), {1, 0, 0});
-  expect_near(bulb->position(), {0, 1, 11});  // the simulated pose is untouched
+  expect_near(bulb->position(), {0, 1, 11});    // the simulated pose is untouched
   body->set_shown_pose({0, 0, 9.5f}, quarter);  // the next frame's blend
   expect_near(bulb->shown_position(), {1, 1, 9.5f});
   expect_near(Vec3(bulb->shown_world_matrix()[3]), {1, 1, 9.5f});

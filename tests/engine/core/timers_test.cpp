@@ -15,7 +15,7 @@ class TimersTest : public SceneTest {};
 TEST_F(TimersTest, DelayedCallsFireOnceOrRepeatInGameTime) {
   ASSERT_TRUE(load("Sandbox"));
   auto& t = behaviour<Ticker>("Ticker");  // Tick after 1 s; Beat after 0.5 s, then every 0.5 s
-  frames(1);                               // first frame schedules them
+  frames(1);                              // first frame schedules them
   seconds(0.95);
   EXPECT_EQ(t.Ticks, 0);
   EXPECT_EQ(t.Beats, 1);
@@ -72,7 +72,8 @@ TEST_F(TimersTest, TimeScaleAndPhysicsStepsOfAFrameAreBounded) {
   struct Case {
     float asked, kept;
   };
-  for (Case c : {Case{1e7f, 100}, Case{std::numeric_limits<float>::infinity(), 100}, Case{-3, 0}, Case{std::nanf(""), 0}, Case{2.5f, 2.5f}}) {
+  for (Case c : {Case{1e7f, 100}, Case{std::numeric_limits<float>::infinity(), 100}, Case{-3, 0},
+                 Case{std::nanf(""), 0}, Case{2.5f, 2.5f}}) {
     rt_->clock.set_time_scale(c.asked);
     EXPECT_EQ(rt_->clock.time_scale(), c.kept) << "asked for " << c.asked;
   }

@@ -157,7 +157,7 @@ TEST_F(PhysicsTest, ContactEnterNamesTheOtherWithItsBodyVelocityAndPoints) {
   for (int i = 0; i < 100 && probe->enters == 0; ++i) step();
   ASSERT_EQ(probe->enters, 1);
   EXPECT_EQ(probe->first.other, ground);
-  EXPECT_EQ(probe->first.other_body, nullptr);  // scenery has no body
+  EXPECT_EQ(probe->first.other_body, nullptr);      // scenery has no body
   EXPECT_LT(probe->first.relative_velocity.y, -3);  // it was falling onto the ground
   ASSERT_FALSE(probe->first.points.empty());
   EXPECT_NEAR(probe->first.points[0].point.y, 0, 0.1f);
@@ -324,7 +324,7 @@ TEST_F(PhysicsTest, BehavioursAddedWhileATriggerIsDeliveredHearTheNextStep) {
   sensor->set_parent(mover);
   auto* grower = sensor->add<Grower>();
   auto* before = sensor->add<Counter>();  // after the grower in the object's list
-  step(1);  // their first frames, then the step in which the sensor meets the volume
+  step(1);                                // their first frames, then the step in which the sensor meets the volume
   ASSERT_EQ(grower->enters, 1);
   ASSERT_EQ(grower->added.size(), 16u);
   EXPECT_EQ(before->TriggerEnters, 1) << "the one it had before the list grew";

@@ -68,8 +68,7 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {"a body added to scenery falls",
-     5,
+    {"a body added to scenery falls", 5,
      [](ProxiesTest& t) {
        t.ground();
        t.box("Crate", {0, 3, 0});
@@ -79,8 +78,7 @@ const ChangeCase kChanges[] = {
        EXPECT_NEAR(t.y("Crate"), 0.5f, 0.05f);
        EXPECT_EQ(t.ray_down(0), "Crate");
      }},
-    {"a body removed from under another lets it fall",
-     150,
+    {"a body removed from under another lets it fall", 150,
      [](ProxiesTest& s) {
        s.ground();
        s.body(s.box("Bottom", {0, 0.5f, 0}));
@@ -91,8 +89,7 @@ const ChangeCase kChanges[] = {
        EXPECT_EQ(t.named("Bottom"), nullptr);
        EXPECT_NEAR(t.y("Top"), 0.5f, 0.05f);
      }},
-    {"a body's subtree switched off drops what rests on it",
-     150,
+    {"a body's subtree switched off drops what rests on it", 150,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* cart = s.world().create("Cart");
@@ -107,8 +104,7 @@ const ChangeCase kChanges[] = {
        EXPECT_NEAR(t.y("Top"), 0.5f, 0.05f);
        EXPECT_EQ(t.ray_down(0.9f), "Ground");
      }},
-    {"a body's subtree switched back on catches what falls",
-     5,
+    {"a body's subtree switched back on catches what falls", 5,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* cart = s.world().create("Cart");
@@ -124,8 +120,7 @@ const ChangeCase kChanges[] = {
        EXPECT_NEAR(t.y("Top"), 1.5f, 0.05f);
        EXPECT_EQ(t.ray_down(0.9f), "Cart");
      }},
-    {"scenery switched back on catches what falls",
-     5,
+    {"scenery switched back on catches what falls", 5,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* shelf = s.world().create("Shelf");
@@ -138,17 +133,14 @@ const ChangeCase kChanges[] = {
        EXPECT_NEAR(t.y("Top"), 3.0f, 0.05f);
        EXPECT_EQ(t.ray_down(1.5f), "Board");
      }},
-    {"a body moved to a layer that does not meet the ground falls through",
-     5,
+    {"a body moved to a layer that does not meet the ground falls through", 5,
      [](ProxiesTest& s) {
        s.ground();
        s.physics_->set_layer_collision(0, 8, false);
        s.body(s.box("Crate", {0, 0.5f, 0}));
      },
-     [](ProxiesTest& t) { t.named("Crate")->layer = 8; },
-     [](ProxiesTest& t) { EXPECT_LT(t.y("Crate"), -3); }},
-    {"the ground moved to a layer that does not meet a body lets it through",
-     150,
+     [](ProxiesTest& t) { t.named("Crate")->layer = 8; }, [](ProxiesTest& t) { EXPECT_LT(t.y("Crate"), -3); }},
+    {"the ground moved to a layer that does not meet a body lets it through", 150,
      [](ProxiesTest& s) {
        s.ground();
        s.physics_->set_layer_collision(0, 8, false);
@@ -159,8 +151,7 @@ const ChangeCase kChanges[] = {
        EXPECT_LT(t.y("Crate"), -3);
        EXPECT_EQ(t.ray_down(5), "Ground") << "scenery on layer 8 is still hit by rays";
      }},
-    {"the layer matrix changed under a resting pair",
-     150,
+    {"the layer matrix changed under a resting pair", 150,
      [](ProxiesTest& s) {
        s.ground();
        s.named("Ground")->layer = 3;
@@ -168,8 +159,7 @@ const ChangeCase kChanges[] = {
      },
      [](ProxiesTest& t) { t.physics_->set_layer_collision(3, 4, false); },
      [](ProxiesTest& t) { EXPECT_LT(t.y("Crate"), -3); }},
-    {"a body flying on through its own remaking keeps its speed and spin",
-     5,
+    {"a body flying on through its own remaking keeps its speed and spin", 5,
      [](ProxiesTest& s) {
        RigidBody* b = s.body(s.box("Flyer", {-8, 5, 0}), false);
        b->angular_drag = 0;
@@ -181,16 +171,14 @@ const ChangeCase kChanges[] = {
        EXPECT_NEAR(t.named("Flyer")->position().x, -8 + 5 * 105 * 0.02f, 1e-3f);
        EXPECT_NEAR(t.named("Flyer")->get<RigidBody>()->angular_velocity().y, 2, 1e-4f);
      }},
-    {"a kinematic body let go falls",
-     5,
+    {"a kinematic body let go falls", 5,
      [](ProxiesTest& s) {
        s.ground();
        s.body(s.box("Held", {0, 3, 0}))->kinematic = true;
      },
      [](ProxiesTest& t) { t.named("Held")->get<RigidBody>()->kinematic = false; },
      [](ProxiesTest& t) { EXPECT_NEAR(t.y("Held"), 0.5f, 0.05f); }},
-    {"a falling body made kinematic stops where it is",
-     5,
+    {"a falling body made kinematic stops where it is", 5,
      [](ProxiesTest& s) {
        s.ground();
        s.body(s.box("Caught", {0, 8, 0}));
@@ -200,8 +188,7 @@ const ChangeCase kChanges[] = {
        EXPECT_GT(t.y("Caught"), 7.5f);
        EXPECT_LT(t.y("Caught"), 8);
      }},
-    {"a collider moved under another body goes with it",
-     5,
+    {"a collider moved under another body goes with it", 5,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* floater = s.world().create("Floater");
@@ -222,8 +209,7 @@ const ChangeCase kChanges[] = {
        EXPECT_EQ(t.ray_down(5), "Ground") << "nothing is left where the plank was";
        EXPECT_FLOAT_EQ(t.y("Floater"), 10);
      }},
-    {"a RigidBody added above colliders and a sensor takes them along",
-     5,
+    {"a RigidBody added above colliders and a sensor takes them along", 5,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* rack = s.world().create("Rack");
@@ -242,8 +228,7 @@ const ChangeCase kChanges[] = {
        EXPECT_EQ(sensor->TriggerEnters, 1) << "the sensor rode down into the zone";
        EXPECT_EQ(sensor->TriggerExits, 0);
      }},
-    {"a RigidBody added between a held body and its collider drops the collider alone",
-     5,
+    {"a RigidBody added between a held body and its collider drops the collider alone", 5,
      [](ProxiesTest& s) {
        s.ground();
        SceneObject* holder = s.world().create("Holder");
@@ -314,7 +299,10 @@ TEST_F(ProxiesTest, UntouchedPairsCarryOnThroughChangesElsewhere) {
   ASSERT_GT(per_step, 0);
 
   const std::pair<const char*, std::function<void()>> elsewhere[] = {
-      {"a body added", [&] { body(box("New", {8, 5, 0})); }},
+      {"a body added",
+       [&] {
+         body(box("New", {8, 5, 0}));
+       }},
       {"a body destroyed", [&] { rt_->world.destroy(named("New")); }},
       {"a subtree switched off", [&] { yard->set_active(false); }},
       {"a subtree switched back on", [&] { yard->set_active(true); }},
@@ -343,7 +331,7 @@ TEST_F(ProxiesTest, UntouchedPairsCarryOnThroughChangesElsewhere) {
 // because track and vehicles come and go elsewhere, runs exactly as one left alone.
 TEST_F(ProxiesTest, RailVehiclesKeepTheirRunWhenRebuiltOrRegrouped) {
   // A change may take steps of its own; it returns how many, and the run takes that many fewer.
-  using Change = std::function<int(SceneObject* train)>;
+  using Change = std::function<int(SceneObject * train)>;
   auto run = [&](const Change& change) {
     restart();
     SceneObject* piece = rt_->world.create_unborn("Long");
@@ -372,30 +360,35 @@ TEST_F(ProxiesTest, RailVehiclesKeepTheirRunWhenRebuiltOrRegrouped) {
   const auto alone = run([](SceneObject*) { return 0; });
   ASSERT_NEAR(alone[0], 40 + 8 * 70 * 0.02f, 0.2f);
   const std::pair<const char*, Change> changes[] = {
-      {"a car's layer changed", [](SceneObject* train) {
+      {"a car's layer changed",
+       [](SceneObject* train) {
          train->children()[0]->layer = 2;
          return 0;
        }},
-      {"a car's sensor switched off and on", [&](SceneObject* train) {
+      {"a car's sensor switched off and on",
+       [&](SceneObject* train) {
          SceneObject* sensor = train->children()[1]->child("Sensor1");
          sensor->set_active(false);
          step();
          sensor->set_active(true);
          return 1;
        }},
-      {"the whole train switched off and on within a frame", [](SceneObject* train) {
+      {"the whole train switched off and on within a frame",
+       [](SceneObject* train) {
          train->set_active(false);
          train->set_active(true);
          return 0;
        }},
-      {"a track piece added elsewhere", [&](SceneObject*) {
+      {"a track piece added elsewhere",
+       [&](SceneObject*) {
          SceneObject* other = rt_->world.create_unborn("Siding");
          other->set_position({50, 0, 0});
          other->add<TrackPiece>()->length = 30;
          rt_->world.bring_to_life({other});
          return 0;
        }},
-      {"another rail vehicle added, then switched off", [&](SceneObject*) {
+      {"another rail vehicle added, then switched off",
+       [&](SceneObject*) {
          SceneObject* car = rt_->world.create("Other");
          car->set_position({0, 1, 300});
          car->add<RailVehicle>();

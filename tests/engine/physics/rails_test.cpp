@@ -119,7 +119,8 @@ TEST_F(RailsTest, CoupledSetCrossesPiecesAndStopsAtTheBuffer) {
     EXPECT_LT(d, 0.01f) << c->name;
     EXPECT_NEAR(c->position().y, 1, 1e-3f);
   }
-  EXPECT_NEAR(glm::dot(cars[1]->forward(), curve->world_at(rail(cars[1]).s).tangent), 1, 1e-3f);  // not the spinning tyre
+  EXPECT_NEAR(glm::dot(cars[1]->forward(), curve->world_at(rail(cars[1]).s).tangent), 1,
+              1e-3f);  // not the spinning tyre
   EXPECT_NEAR(body(cars[2]).speed(), 10, 1e-3f) << "the set moves as one";
   step(400);
   // The lead car stands at the end of the line, the others at their distances behind it.

@@ -261,8 +261,10 @@ TEST_F(WheelTest, TheSameDriveEndsInTheSamePlaceAt30_60And144FramesASecond) {
   EXPECT_GT(glm::length(ends[0]), 10.0f) << "it went somewhere";
   EXPECT_GT(ends[0].x, 5.0f) << "and turned right on the way";
   // What is left is the keys being read once a frame: 5 cm in 30 m.
-  EXPECT_LT(glm::distance(ends[0], ends[1]), 0.1f) << ends[0].x << " " << ends[0].z << " / " << ends[1].x << " " << ends[1].z;
-  EXPECT_LT(glm::distance(ends[1], ends[2]), 0.1f) << ends[1].x << " " << ends[1].z << " / " << ends[2].x << " " << ends[2].z;
+  EXPECT_LT(glm::distance(ends[0], ends[1]), 0.1f)
+      << ends[0].x << " " << ends[0].z << " / " << ends[1].x << " " << ends[1].z;
+  EXPECT_LT(glm::distance(ends[1], ends[2]), 0.1f)
+      << ends[1].x << " " << ends[1].z << " / " << ends[2].x << " " << ends[2].z;
 }
 
 TEST_F(WheelTest, ASceneFileBuildsWheelsWithTheirFields) {

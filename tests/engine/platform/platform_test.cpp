@@ -53,7 +53,8 @@ TEST(WebAddressTest, ARefusedAddressIsNotHandedOn) {
   EXPECT_FALSE(opener.open("ftp://stopline.example/"));
   EXPECT_TRUE(opener.open("https://stopline.example/more"));
   EXPECT_TRUE(opener.open("https://stopline.example/more"));
-  EXPECT_EQ(opener.opened(), (std::vector<std::string>{"https://stopline.example/more", "https://stopline.example/more"}));
+  EXPECT_EQ(opener.opened(),
+            (std::vector<std::string>{"https://stopline.example/more", "https://stopline.example/more"}));
 }
 
 TEST(WebAddressTest, ARefusedAddressIsShownWholeWithItsControlBytesWrittenOut) {
@@ -124,7 +125,8 @@ TEST(PlatformSettingsTest, ReadsTheConfigAndNamesEveryWrongKey) {
   ASSERT_EQ(problems.size(), 4u);
   for (const char* key : {"ads.card_seconds", "ads.video_load_seconds", "ads.video_game_id_android", "ads.colour"}) {
     bool named = false;
-    for (const std::string& p : problems) named = named || (p.find(key) != std::string::npos && p.find(file.string()) == 0);
+    for (const std::string& p : problems)
+      named = named || (p.find(key) != std::string::npos && p.find(file.string()) == 0);
     EXPECT_TRUE(named) << key;
   }
   // A file without the keys, or with no file at all, gives the defaults and no problem.

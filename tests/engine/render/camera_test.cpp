@@ -29,11 +29,10 @@ TEST_F(CameraTest, WorldToScreenKnownPoints) {
     Vec3 screen;
   };
   const Case cases[] = {
-      {{0, 0, 10}, {100, 50, 10}},   // straight ahead: the centre
-      {{0, 10, 10}, {100, 100, 10}},  // top edge
-      {{20, 0, 10}, {200, 50, 10}},  // right edge: the object's +x is the screen's right
-      {{-10, -5, 10}, {50, 25, 10}},
-      {{0, 0, -4}, {100, 50, -4}},  // behind: negative depth
+      {{0, 0, 10}, {100, 50, 10}},                                 // straight ahead: the centre
+      {{0, 10, 10}, {100, 100, 10}},                               // top edge
+      {{20, 0, 10}, {200, 50, 10}},                                // right edge: the object's +x is the screen's right
+      {{-10, -5, 10}, {50, 25, 10}}, {{0, 0, -4}, {100, 50, -4}},  // behind: negative depth
   };
   for (const auto& k : cases) {
     Vec3 s = c.world_to_screen(k.world, 200, 100);

@@ -75,8 +75,7 @@ TEST_F(InstancingTest, CopiesAreDrawnTogetherEachWhereItStands) {
   for (int i = 0; i < 8; ++i) boxes.push_back(box("Box" + std::to_string(i), {-7.0f + 2 * i, 0, 10}, kRed));
   for (const Case& c : {Case{"one colour", false, 1}, Case{"two colours", true, 2}}) {
     SCOPED_TRACE(c.what);
-    for (int i = 0; i < 8; ++i)
-      boxes[i]->get<MeshRenderer>()->material(0).colour = c.alternate && i % 2 ? kBlue : kRed;
+    for (int i = 0; i < 8; ++i) boxes[i]->get<MeshRenderer>()->material(0).colour = c.alternate && i % 2 ? kBlue : kRed;
     frames(1);
     const Image img = shot();
     const Renderer::Counts& n = renderer().last_counts();

@@ -189,8 +189,8 @@ TEST_F(LightingTest, ACasterOutOfSightShadesTheGroundInsideTheBoxAndFadesAtItsEd
   // The sun shines down at 45 degrees towards +x: the slab shades the ground 30 m to its right.
   thing("Slab", "box", {-30, 30, 15}, {60, 1, 60}, Colour(1, 1, 1, 1));
   const SceneObject* cam = obj("Main Camera");
-  const ShadowBox box = shadow_box(obj("Sun")->forward(), cam->position(), cam->forward(), l->shadow_distance,
-                                   Renderer::kShadowMapSize);
+  const ShadowBox box =
+      shadow_box(obj("Sun")->forward(), cam->position(), cam->forward(), l->shadow_distance, Renderer::kShadowMapSize);
   frames(1);
   const Image img = shot();
   const float lit = 0.8f * (0.3f + 0.7071f) * 255, shadowed = 0.8f * (0.3f + 0.7071f * 0.35f) * 255;
@@ -436,10 +436,10 @@ TEST_F(LightingTest, SceneFilesNameTheNewLooks) {
     bool shadows;
     float strength;
   };
-  for (const Case& c : {Case{"Low sun", "light on \"Low sun\": shadow_distance", false, 0.65f},
-                        Case{"Hard sun", "light on \"Hard sun\": shadow_strength", true, 1},
-                        Case{"Pale sun", "light on \"Pale sun\": shadow_strength", true, 0},
-                        Case{"Good sun", "", true, 0.3f}}) {
+  for (const Case& c :
+       {Case{"Low sun", "light on \"Low sun\": shadow_distance", false, 0.65f},
+        Case{"Hard sun", "light on \"Hard sun\": shadow_strength", true, 1},
+        Case{"Pale sun", "light on \"Pale sun\": shadow_strength", true, 0}, Case{"Good sun", "", true, 0.3f}}) {
     SCOPED_TRACE(c.light);
     const Light* bad = obj(c.light)->get<Light>();
     EXPECT_EQ(bad->shadows, c.shadows);

@@ -153,10 +153,8 @@ TEST_F(ParticlesTest, SizeAndColourRunOverTheLife) {
     float age, size;
     Colour colour;
   } cases[] = {
-      {0, 1, Colour(1, 0.6f, 0.1f, 1)},
-      {0.5f, 3, Colour(0.7f, 0.5f, 0.25f, 0.9f)},
-      {1, 5, Colour(0.4f, 0.4f, 0.4f, 0.8f)},
-      {1.5f, 4, Colour(0.35f, 0.35f, 0.35f, 0.4f)},
+      {0, 1, Colour(1, 0.6f, 0.1f, 1)},       {0.5f, 3, Colour(0.7f, 0.5f, 0.25f, 0.9f)},
+      {1, 5, Colour(0.4f, 0.4f, 0.4f, 0.8f)}, {1.5f, 4, Colour(0.35f, 0.35f, 0.35f, 0.4f)},
       {2, 3, Colour(0.3f, 0.3f, 0.3f, 0)},
   };
   for (const Case& c : cases) {
@@ -171,8 +169,10 @@ TEST_F(ParticlesTest, ScriptsCountTheLiveParticlesOfAnEffectAndBadValuesSayWhere
   ASSERT_TRUE(load("Blank"));
   SceneObject* root = rt_->world.create("Effect");
   EXPECT_FALSE(read_object_property(*root, "particles")) << "no emitter, no such part";
-  emitter("Fire", Vec3(0), [](ParticleEmitter& p) { p.count = 7; }, root);
-  emitter("Smoke", Vec3(0), [](ParticleEmitter& p) { p.count = 5; }, root);
+  emitter(
+      "Fire", Vec3(0), [](ParticleEmitter& p) { p.count = 7; }, root);
+  emitter(
+      "Smoke", Vec3(0), [](ParticleEmitter& p) { p.count = 5; }, root);
   auto n = read_object_property(*root, "particles");
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, 12);

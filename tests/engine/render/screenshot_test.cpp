@@ -33,7 +33,9 @@ class ScreenshotTest : public testing_support::SceneTest {
           << what << " at " << x << "," << y << " channel " << i << " = " << int(p[0]) << " " << int(p[1]) << " "
           << int(p[2]);
   }
-  static bool dominated_by(const Image& img, Vec3 screen, int c) { return testing_support::dominated_by(img, screen, c); }
+  static bool dominated_by(const Image& img, Vec3 screen, int c) {
+    return testing_support::dominated_by(img, screen, c);
+  }
   RenderModule* render_ = nullptr;
 };
 
@@ -85,9 +87,9 @@ TEST_F(ScreenshotTest, ScreenQuadsAndTextsAreDrawnOverTheSceneWithBlending) {
   ASSERT_TRUE(load("Rendertest"));
   const Image before = shot();
   render_->add_screen_source([](ScreenDrawList& list) {
-    list.push_back(DrawQuad{{10, 10}, {40, 20}, "", {1, 0, 0, 1}});          // opaque red
-    list.push_back(DrawQuad{{100, 10}, {40, 20}, "", {0, 0, 0, 0.5f}});     // half black
-    list.push_back(DrawQuad{{200, 10}, {40, 20}, "", {0, 0, 1, 0}});        // invisible
+    list.push_back(DrawQuad{{10, 10}, {40, 20}, "", {1, 0, 0, 1}});      // opaque red
+    list.push_back(DrawQuad{{100, 10}, {40, 20}, "", {0, 0, 0, 0.5f}});  // half black
+    list.push_back(DrawQuad{{200, 10}, {40, 20}, "", {0, 0, 1, 0}});     // invisible
     list.push_back(DrawText{"HI", "", 40, {20, 120}, {1, 1, 0, 1}});
     // Mostly off the screen, over its left and its top right corner, and one given from its top
     // right corner with a size below zero: the parts on the screen are drawn all the same.

@@ -72,8 +72,7 @@ Image pattern(bool checks) {
 void strip_batches(nlohmann::json& object) {
   if (object.contains("components")) {
     auto& list = object["components"];
-    for (auto it = list.begin(); it != list.end();)
-      it = (*it)["class"] == "StaticBatch" ? list.erase(it) : it + 1;
+    for (auto it = list.begin(); it != list.end();) it = (*it)["class"] == "StaticBatch" ? list.erase(it) : it + 1;
   }
   if (object.contains("children"))
     for (auto& c : object["children"]) strip_batches(c);
@@ -168,9 +167,9 @@ TEST_F(StaticBatchTest, SceneryMergesIntoOneDrawPerCellAndMaterialAndLooksTheSam
     int batched_draws;  // cells x kinds of material
   };
   const Case cases[] = {
-      {"Batchboxes", 13, 1},     // twelve shapes of twelve colours and the ground, one cell
-      {"Batchcells", 6, 3},      // five blocks and the ground in three cells of 64 m
-      {"Batchtextured", 8, 3},   // plain colours, one texture at two tilings and offsets, another texture
+      {"Batchboxes", 13, 1},    // twelve shapes of twelve colours and the ground, one cell
+      {"Batchcells", 6, 3},     // five blocks and the ground in three cells of 64 m
+      {"Batchtextured", 8, 3},  // plain colours, one texture at two tilings and offsets, another texture
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -237,16 +236,14 @@ TEST_F(StaticBatchTest, WhatMayMoveOrIsSeeThroughIsLeftToDrawItself) {
     bool merged;
   };
   const Case cases[] = {
-      {"Plain", true},
-      {"Fenced", true},     // a collider with no body is fixed scenery
-      {"Counted", false},   // a behaviour
-      {"Glass", false},     // see-through
-      {"Holder", false},    // a behaviour below it
-      {"Ticking", false},
-      {"Body", false},      // a rigid body
-      {"Carried", false},   // carried by one
-      {"Asleep", false},    // inactive: it may wake up
-      {"Hidden", false},    // hidden: it may be shown
+      {"Plain", true},    {"Fenced", true},  // a collider with no body is fixed scenery
+      {"Counted", false},                    // a behaviour
+      {"Glass", false},                      // see-through
+      {"Holder", false},                     // a behaviour below it
+      {"Ticking", false}, {"Body", false},   // a rigid body
+      {"Carried", false},                    // carried by one
+      {"Asleep", false},                     // inactive: it may wake up
+      {"Hidden", false},                     // hidden: it may be shown
   };
   std::size_t merged = 0;
   for (const Case& c : cases) {
@@ -400,7 +397,8 @@ TEST_F(StaticBatchTest, PartsShownOverDistancesKeepTheirRanges) {
     EXPECT_EQ(draws(), 1) << "one range of the two in one draw";
     const float y = c.near ? 0 : 0.4f * kHeight;
     for (float x : {5.0f, 11.0f})
-      EXPECT_TRUE(testing_support::dominated_by(img, Camera::main()->world_to_screen({x, y, -1}, kW, kH), c.near ? 0 : 2))
+      EXPECT_TRUE(
+          testing_support::dominated_by(img, Camera::main()->world_to_screen({x, y, -1}, kW, kH), c.near ? 0 : 2))
           << x;
   }
   EXPECT_EQ(root->get<StaticBatch>()->merged_renderers(), 2u);

@@ -195,7 +195,8 @@ TEST_F(TerrainTest, TheMeshIsChunksOfDetailAndStandInThatShareBoundsAndMeetAtOne
   for (const MeshData::Submesh& s : chunked->submeshes) {
     EXPECT_EQ(s.first, next) << "the parts follow one another";
     next = s.first + s.count;
-    for (std::uint32_t k = s.first; k < s.first + s.count; ++k) ASSERT_LT(chunked->indices[k], chunked->vertices.size());
+    for (std::uint32_t k = s.first; k < s.first + s.count; ++k)
+      ASSERT_LT(chunked->indices[k], chunked->vertices.size());
     EXPECT_FALSE(s.min.x < -48 && s.min.z < -48) << "no part in the chunk the first hole takes";
     EXPECT_FALSE(s.max.x > -47 && s.max.z > -47) << "no part in the chunk the second hole takes";
   }

@@ -71,7 +71,8 @@ TEST_F(TrackMeshTest, EveryFaceIsWoundOnceTowardsItsNormal) {
       EXPECT_LE(glm::length(sub.max - sub.min), 65.0f);
       for (std::uint32_t k = sub.first; k < sub.first + sub.count; ++k) {
         const Vec3 v = m->vertices[m->indices[k]].position;
-        ASSERT_TRUE(glm::all(glm::greaterThanEqual(v, sub.min - 1e-3f)) && glm::all(glm::lessThanEqual(v, sub.max + 1e-3f)));
+        ASSERT_TRUE(glm::all(glm::greaterThanEqual(v, sub.min - 1e-3f)) &&
+                    glm::all(glm::lessThanEqual(v, sub.max + 1e-3f)));
       }
     }
   }

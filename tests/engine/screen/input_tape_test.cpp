@@ -27,12 +27,15 @@ InputTape every_kind() {
   const float dts[] = {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.0f, 1e-7f, 0.3333333f, 1.0f / 144};
   for (std::size_t i = 0; i < t.size(); ++i) t[i].real_dt = dts[i];
   t[0].events = {{Kind::Touch, 3, 0, Vec2(10.5f, 20.25f), {}, 0}, {Kind::Touch, 3, 3, Vec2(11, 21), {}, 0}};
-  t[1].events = {{Kind::PointerDown, 0, 0, Vec2(1, 2), {}, 0}, {Kind::PointerMove, 0, 0, Vec2(1.0f / 3, 2), {}, 0},
+  t[1].events = {{Kind::PointerDown, 0, 0, Vec2(1, 2), {}, 0},
+                 {Kind::PointerMove, 0, 0, Vec2(1.0f / 3, 2), {}, 0},
                  {Kind::PointerUp, 0, 0, Vec2(0.0f), {}, 0}};
   t[1].swallowed = true;
-  t[4].events = {{Kind::Key, 0, 1, Vec2(0.0f), "left", 0}, {Kind::PadConnected, 2, 1, Vec2(0.0f), {}, 0},
+  t[4].events = {{Kind::Key, 0, 1, Vec2(0.0f), "left", 0},
+                 {Kind::PadConnected, 2, 1, Vec2(0.0f), {}, 0},
                  {Kind::PadAxis, 2, 0, Vec2(0.0f), "lefty", -0.123456789f},
-                 {Kind::PadButton, 2, 1, Vec2(0.0f), "a", 0}, {Kind::Screen, 800, 450, Vec2(0.0f), {}, 0}};
+                 {Kind::PadButton, 2, 1, Vec2(0.0f), "a", 0},
+                 {Kind::Screen, 800, 450, Vec2(0.0f), {}, 0}};
   t[6].swallowed = true;
   return t;
 }

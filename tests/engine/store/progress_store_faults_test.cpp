@@ -72,9 +72,8 @@ class LockHolder {
   LockHolder(const fs::path& db, const char* sql) {
     pid_ = spawn([&] {
       sqlite3* raw = nullptr;
-      const bool held =
-          sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-          sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+      const bool held = sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
       ready_.send(held ? 'y' : 'n');
       release_.receive();
       return held ? 0 : 1;  // exiting drops the lock and rolls back what it left open
@@ -108,8 +107,7 @@ class StoreFaultTest : public StoreTest {
   // Opens the store on DATA in a child process (as nobody when UNPRIVILEGED and we are root, so
   // that permissions mean something) and runs BODY on it; BODY's text and the child's stderr,
   // including what the store's close says, come back.
-  ProbeResult probe(const fs::path& data, bool unprivileged,
-                    const std::function<std::string(ProgressStore&)>& body) {
+  ProbeResult probe(const fs::path& data, bool unprivileged, const std::function<std::string(ProgressStore&)>& body) {
     const fs::path out_file = dir_ / "probe.out";
     const fs::path err_file = dir_ / "probe.err";
     const pid_t pid = spawn([&] {
@@ -141,8 +139,7 @@ class StoreFaultTest : public StoreTest {
     }
     if (geteuid() != 0) return;
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-    for (const fs::path& p : {data, data / "progress.db"})
-      ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0) << p;
+    for (const fs::path& p : {data, data / "progress.db"}) ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0) << p;
   }
 
   void expect_healthy_store(const fs::path& data) {
@@ -165,8 +162,7 @@ std::string write_and_read_back(ProgressStore& store) {
 
 // `kept`: the level the run saw before writing its own (7 where the file could be read, 0 where
 // not even that was possible).
-void expect_memory_run_that_left_the_file(const ProbeResult& run, const fs::path& data,
-                                          const Bytes& before, int kept) {
+void expect_memory_run_that_left_the_file(const ProbeResult& run, const fs::path& data, const Bytes& before, int kept) {
   EXPECT_EQ(run.code, 0);
   std::string want = "|";
   want += std::to_string(kept);
@@ -194,14 +190,13 @@ TEST_F(StoreFaultTest, StartUpFaultsLeaveTheFileAloneAndRunOnMemory) {
       {"a file the player cannot read", true, 0,
        [](const fs::path& d) { ASSERT_EQ(chmod((d / "progress.db").c_str(), 0), 0); },
        [](const fs::path& d) { ASSERT_EQ(chmod((d / "progress.db").c_str(), 0644), 0); }},
-      {"a read-only data folder", true, 7,
-       [](const fs::path& d) { ASSERT_EQ(chmod(d.c_str(), 0555), 0); },
+      {"a read-only data folder", true, 7, [](const fs::path& d) { ASSERT_EQ(chmod(d.c_str(), 0555), 0); },
        [](const fs::path& d) { ASSERT_EQ(chmod(d.c_str(), 0755), 0); }},
       // In exclusive locking mode the other process keeps even readers out until it exits.
       {"another process holding an exclusive lock", false, 0,
        [&](const fs::path& d) {
-         holder = std::make_unique<LockHolder>(
-             d / "progress.db", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+         holder =
+             std::make_unique<LockHolder>(d / "progress.db", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
          ASSERT_TRUE(holder->held());
        },
        [&](const fs::path&) { holder.reset(); }},
@@ -249,13 +244,11 @@ struct Mount {
 };
 
 TEST_F(StoreFaultTest, FullDiskLosesNeitherTheFileNorAWrite) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
+  if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
   Mount small{dir_ / "small"};
   fs::create_directories(small.at);
   if (mount("tmpfs", small.at.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                 << "), so there is no disk to fill";
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "), so there is no disk to fill";
   small.mounted = true;
   const fs::path data = small.at / "data";
   make_healthy_store(data);
@@ -543,8 +536,7 @@ TEST_F(StoreFaultTest, WriteManyReachesTheFileWholeOrNotAtAll) {
   with_other_connection("DROP TRIGGER refuse");
   EXPECT_TRUE(store->save_pending());
   EXPECT_EQ(store->unsaved_notice(), "");
-  EXPECT_EQ(file_values(), (std::map<std::string, std::string>{
-                               {"cash", "40"}, {"level", "5"}, {"train", "1"}}));
+  EXPECT_EQ(file_values(), (std::map<std::string, std::string>{{"cash", "40"}, {"level", "5"}, {"train", "1"}}));
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ class ProgressStoreTest : public StoreTest {
   void write_big_store() {
     auto store = ProgressStore::open(dir_);
     for (int i = 0; i < 1500; ++i)
-      store->write_text("route/" + std::to_string(i),
-                        std::string(240, static_cast<char>('a' + i % 26)));
+      store->write_text("route/" + std::to_string(i), std::string(240, static_cast<char>('a' + i % 26)));
     ASSERT_EQ(store->entries().size(), 1500u);
     store.reset();  // closing checkpoints, so every row now lives in progress.db itself
     ASSERT_FALSE(fs::exists(dir_ / "progress.db-wal"));
@@ -113,8 +112,7 @@ TEST_F(ProgressStoreTest, ValuesRoundTripAndSurviveReopen) {
   for (const Case& c : round_trip_cases()) expect_holds(*reopened, c);
 
   std::vector<Case> sorted = round_trip_cases();
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Case& a, const Case& b) { return a.key < b.key; });
+  std::sort(sorted.begin(), sorted.end(), [](const Case& a, const Case& b) { return a.key < b.key; });
   const std::vector<StoredValue> listed = reopened->entries();
   ASSERT_EQ(listed.size(), sorted.size());
   for (size_t i = 0; i < sorted.size(); ++i) {
@@ -179,8 +177,7 @@ TEST_F(ProgressStoreTest, RandomBytesAreMovedAsideWithTheirJournalFiles) {
   const std::set<std::string> copies = aside_copies(dir_);
   ASSERT_EQ(copies.size(), 1u);
   const fs::path aside = dir_ / *copies.begin();
-  EXPECT_EQ(names_in(aside),
-            (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
+  EXPECT_EQ(names_in(aside), (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
   EXPECT_EQ(read_bytes(aside / "progress.db"), junk);
   EXPECT_EQ(read_bytes(aside / "progress.db-wal"), junk_wal);
   // The -shm is only an index SQLite rebuilds from the -wal as soon as it looks at the file, so
@@ -235,8 +232,7 @@ TEST_F(ProgressStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(progress\.db\.corrupt-\d+-1)"))) << name;
   EXPECT_EQ(read_bytes(dir_ / name / "progress.db"), second);
   EXPECT_EQ(read_bytes(dir_ / *after_first.begin() / "progress.db"), first);
-  for (const std::string& d : decoys)
-    EXPECT_EQ(read_bytes(dir_ / d), "decoy " + d.substr(d.rfind('-') + 1)) << d;
+  for (const std::string& d : decoys) EXPECT_EQ(read_bytes(dir_ / d), "decoy " + d.substr(d.rfind('-') + 1)) << d;
   EXPECT_TRUE(store->entries().empty());
 }
 
@@ -247,9 +243,8 @@ int key_index_root(const fs::path& db) {
   int root = 0;
   if (sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(
-            raw, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'",
-            -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'", -1,
+                           &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
       root = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
@@ -278,8 +273,7 @@ const std::vector<Damage>& damages() {
       {"a middle page zeroed",
        [](Bytes& b, int) {
          const size_t at = (b.size() / 3) / 4096 * 4096;
-         std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096),
-                   '\0');
+         std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096), '\0');
        },
        1400},
       {"cut to half its length", [](Bytes& b, int) { b.resize((b.size() / 2) / 4096 * 4096); },
@@ -289,16 +283,14 @@ const std::vector<Damage>& damages() {
       {"key index root page zeroed, table intact",
        [](Bytes& b, int root) {
          const size_t at = static_cast<size_t>(root - 1) * 4096;
-         std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096),
-                   '\0');
+         std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4096), '\0');
        },
        1500},
       {"cells scribbled inside several pages",
        [](Bytes& b, int) {
          std::mt19937 rng(42);
          for (size_t page = 4; page * 4096 < b.size(); page += 7)
-           for (int i = 0; i < 16; ++i)
-             b[page * 4096 + 8 + static_cast<size_t>(i)] = static_cast<char>(rng());
+           for (int i = 0; i < 16; ++i) b[page * 4096 + 8 + static_cast<size_t>(i)] = static_cast<char>(rng());
        }},
   };
   return cases;
@@ -378,14 +370,12 @@ TEST_F(ProgressStoreTest, SetAsideStoppedHalfwayIsFinishedByTheNextStart) {
     write_bytes(dir_ / "progress.db-shm", random_bytes(4, 32768));
     const fs::path folder = dir_ / "progress.db.corrupt-1000000000";
     fs::create_directory(folder);
-    for (const std::string& suffix : state.moved)
-      fs::rename(db().string() + suffix, folder / ("progress.db" + suffix));
+    for (const std::string& suffix : state.moved) fs::rename(db().string() + suffix, folder / ("progress.db" + suffix));
 
     std::string err;
     auto store = open_capturing(dir_, &err);
     EXPECT_EQ(aside_copies(dir_), std::set<std::string>{folder.filename().string()});
-    EXPECT_EQ(names_in(folder),
-              (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
+    EXPECT_EQ(names_in(folder), (std::set<std::string>{"progress.db", "progress.db-shm", "progress.db-wal"}));
     EXPECT_TRUE(read_bytes(folder / "progress.db") == main);
     EXPECT_TRUE(read_bytes(folder / "progress.db-wal") == wal);
     EXPECT_EQ(store->file(), db());
@@ -403,12 +393,10 @@ TEST_F(ProgressStoreTest, SetAsideStoppedHalfwayIsFinishedByTheNextStart) {
 
 TEST_F(ProgressStoreTest, ForeignTableLayoutIsDamage) {
   sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
   ASSERT_EQ(
-      sqlite3_open_v2(db().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+      sqlite3_exec(raw, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x');", nullptr, nullptr, nullptr),
       SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x');",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
   ASSERT_EQ(sqlite3_close(raw), SQLITE_OK);
   const Bytes original = read_bytes(db());
 

@@ -55,12 +55,9 @@ inline std::set<std::string> aside_copies(const fs::path& dir) {
   return out;
 }
 
-inline int line_count(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+inline int line_count(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
-inline std::unique_ptr<engine::ProgressStore> open_capturing(const fs::path& dir,
-                                                             std::string* err) {
+inline std::unique_ptr<engine::ProgressStore> open_capturing(const fs::path& dir, std::string* err) {
   testing::internal::CaptureStderr();
   auto store = engine::ProgressStore::open(dir);
   *err = testing::internal::GetCapturedStderr();

@@ -26,8 +26,8 @@ class CamfollowTest : public testing_support::SceneTest {
     ASSERT_TRUE(load("Blank"));
     train_ = rt_->world.create("Body");
     train_->tag = "Playerbody";
-    for (auto [name, at] : {std::pair{"Driverposition", engine::Vec3(0, 2, 3)}, std::pair{"Body_Main02", engine::Vec3(0)},
-                            std::pair{"Camview4", engine::Vec3(8, 3, 12)}})
+    for (auto [name, at] : {std::pair{"Driverposition", engine::Vec3(0, 2, 3)},
+                            std::pair{"Body_Main02", engine::Vec3(0)}, std::pair{"Camview4", engine::Vec3(8, 3, 12)}})
       rt_->world.create(name, train_)->set_local_position(at);
     rt_->world.create("Camerachange")->set_position({6, 4, 0});
     far_stop_ = rt_->world.create("Camerachange");

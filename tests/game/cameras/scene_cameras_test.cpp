@@ -17,8 +17,8 @@
 #include "game/levelflow/leveltarget.hpp"
 #include "game/showroom/settings.hpp"
 #include "game/showroom/upgradepage.hpp"
-#include "tests/support/pictures.hpp"
 #include "tests/support/game_state.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -48,11 +48,13 @@ TEST_F(SceneCamerasTest, ALevelOpensOnItsThreeShotsThenTheDrivingCameraTakesOver
       const char* point;
     };
     double t = kFrame;
-    for (const Shot& s : {Shot{0.5, "Campoint1"}, Shot{1.9, "Campoint1"}, Shot{2.5, "Campoint2"}, Shot{3.5, "Campoint3"}}) {
+    for (const Shot& s :
+         {Shot{0.5, "Campoint1"}, Shot{1.9, "Campoint1"}, Shot{2.5, "Campoint2"}, Shot{3.5, "Campoint3"}}) {
       while (t + 1e-9 < s.at) frames(1), t += kFrame;
       EXPECT_LT(from(s.point), 1e-3f) << "at " << s.at << " s";
       // Looking at the train.
-      const engine::Vec3 to_train = glm::normalize(engine::find_with_tag("Playerbody")->position() - camera()->position());
+      const engine::Vec3 to_train =
+          glm::normalize(engine::find_with_tag("Playerbody")->position() - camera()->position());
       EXPECT_GT(glm::dot(camera()->forward(), to_train), 0.99f) << "at " << s.at << " s";
     }
     while (t + 1e-9 < 4.1) frames(1), t += kFrame;

@@ -7,8 +7,8 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/physics/wheel.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/screen/gui.hpp"
 #include "game/car/car.hpp"
 #include "game/car/gauges.hpp"

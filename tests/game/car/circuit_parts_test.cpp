@@ -56,8 +56,8 @@ TEST(FmtTimeTest, MinutesAndSecondsWithTwoDecimals) {
   const struct {
     float t;
     const char* text;
-  } cases[] = {{75.5f, "1:15.50"}, {65.25f, "1:05.25"}, {0, "0:00.00"}, {9.999f, "0:10.00"},
-               {59.999f, "1:00.00"}, {80, "1:20.00"}, {600.5f, "10:00.50"}};
+  } cases[] = {{75.5f, "1:15.50"},   {65.25f, "1:05.25"}, {0, "0:00.00"},      {9.999f, "0:10.00"},
+               {59.999f, "1:00.00"}, {80, "1:20.00"},     {600.5f, "10:00.50"}};
   for (const auto& c : cases) EXPECT_EQ(FmtTime(c.t), c.text) << c.t;
 }
 
@@ -172,7 +172,8 @@ TEST_F(CircuitPartsTest, TeleportFlipBackAndAPropThatFliesOnce) {
   EXPECT_NEAR(car->position().y, 3.1f, 1e-3) << "its own height, a little raised";
 
   // Upside down and facing 30 degrees off +z; "r" stands it up on that heading, 1 m higher.
-  car->set_rotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(180.0f), Vec3(0, 0, 1)));
+  car->set_rotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)) *
+                    glm::angleAxis(glm::radians(180.0f), Vec3(0, 0, 1)));
   const Vec3 at = car->position();
   input_->feed_key("r", true);
   frames(1);

@@ -1,5 +1,5 @@
-#include "game/state/level.hpp"
 #include "game/driving/audiomanager.hpp"
+#include "game/state/level.hpp"
 
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/volume.hpp"
@@ -56,11 +56,11 @@ TEST_F(AudiomanagerTest, RunningSoundFollowsTheSpeedFigure) {
   };
   // One run through the thresholds; each line holds a few frames.
   const Step steps[] = {
-      {0, false, "stopped"},  {80, false, "stopped"},  // 80 from rest keeps the silence
-      {1, false, "slow"},     {79, false, "slow"},    {80, false, "slow"},  {81, false, "fast"},
-      {80, false, "fast"},    {200, false, "fast"},   {79, false, "slow"},  {0, false, "stopped"},
-      {50, false, "slow"},    {90, true, "slow"},     // crashed while moving: nothing changes
-      {0, true, "stopped"},   {50, true, "stopped"},  {-5, false, "stopped"},
+      {0, false, "stopped"}, {80, false, "stopped"},  // 80 from rest keeps the silence
+      {1, false, "slow"},    {79, false, "slow"},    {80, false, "slow"},    {81, false, "fast"},
+      {80, false, "fast"},   {200, false, "fast"},   {79, false, "slow"},    {0, false, "stopped"},
+      {50, false, "slow"},   {90, true, "slow"},  // crashed while moving: nothing changes
+      {0, true, "stopped"},  {50, true, "stopped"},  {-5, false, "stopped"},
   };
   int line = 0;
   for (const auto& s : steps) {

@@ -7,7 +7,6 @@
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/screen/tweens.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/checkemptybodies.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -16,6 +15,7 @@
 #include "game/driving/move.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using namespace engine;
@@ -133,8 +133,13 @@ TEST_F(CargoTest, GoodsAreHiddenUntilTheFirstStopThenLiftedByFiveMoves) {
       int frame;
       float x, y;
     };
-    const Sample samples[] = {{30, x0, goods.ymin}, {60, x0, goods.ymax}, {90, x0, y_cut}, {115, -1, y_cut},
-                              {150, x_cut, -1}, {210, x_cut, goods.finalypos}, {240, x_cut, goods.finalypos},
+    const Sample samples[] = {{30, x0, goods.ymin},
+                              {60, x0, goods.ymax},
+                              {90, x0, y_cut},
+                              {115, -1, y_cut},
+                              {150, x_cut, -1},
+                              {210, x_cut, goods.finalypos},
+                              {240, x_cut, goods.finalypos},
                               {340, x_cut, goods.ymin}};
     int done = 1;
     for (const Sample& s : samples) {

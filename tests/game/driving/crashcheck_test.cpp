@@ -8,7 +8,6 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/screen_texture.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/audiomanager.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -16,6 +15,7 @@
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/tweentexture1.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -126,9 +126,10 @@ TEST_F(CrashcheckTest, ABlockAndACarriageExplodeWhereTheyStand) {
     const Vec3 at = obj(c.hazard)->position();
     full_lever();
     std::vector<Vec3> booms;
-    ASSERT_TRUE(run_until([] { return crashcheck::iscrashed; }, 60, [&] {
-      for (SceneObject* e : explosions()) booms.push_back(e->position());
-    }));
+    ASSERT_TRUE(run_until([] { return crashcheck::iscrashed; }, 60,
+                          [&] {
+                            for (SceneObject* e : explosions()) booms.push_back(e->position());
+                          }));
     frames(1);
     for (SceneObject* e : explosions()) booms.push_back(e->position());
     ASSERT_FALSE(booms.empty());
@@ -155,10 +156,12 @@ TEST_F(CrashcheckTest, AHitCarriageIsThrownUpAndFallsThroughTheGround) {
   EXPECT_TRUE(body->interpolate);
   EXPECT_FALSE(body->kinematic);
   float top = y0, rise = 0;
-  ASSERT_TRUE(run_until([&] { return carriage->position().y < -20; }, 20, [&] {
-    top = std::max(top, carriage->position().y);
-    rise = std::max(rise, body->velocity().y);
-  })) << "it falls through the ground (layer 8 does not meet layer 0)";
+  ASSERT_TRUE(run_until([&] { return carriage->position().y < -20; }, 20,
+                        [&] {
+                          top = std::max(top, carriage->position().y);
+                          rise = std::max(rise, body->velocity().y);
+                        }))
+      << "it falls through the ground (layer 8 does not meet layer 0)";
   // Blown up by the explosion force: 30 x (1 - 5 / 100) over one 0.02 s step on 0.1 kg.
   EXPECT_NEAR(rise, 30 * 0.95f * 0.02f / 0.1f, 0.3f);
   EXPECT_GT(top, y0 + 1);

@@ -10,12 +10,12 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_texture.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
 #include "game/driving/move.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using namespace engine;
@@ -88,8 +88,7 @@ TEST_F(FrameRateTest, ShownTrainMovesByNearlyEqualStepsEveryFrame) {
       last = now;
     }
     const float expected = 50 * 0.35f * dt_;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-      EXPECT_NEAR(steps[i], expected, expected * 0.1f) << "frame " << i;
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], expected, expected * 0.1f) << "frame " << i;
     // What behaviours and scripts read is still the simulated pose, which moves in whole steps.
     EXPECT_LE(glm::distance(body->position(), body->shown_position()), 50 * 0.35f * 0.02f + 1e-3f);
   }
@@ -104,8 +103,9 @@ TEST_F(FrameRateTest, TouchKeysAndTheControllerDriveTheLeverToTheSameRun) {
     const char* what;
     Way way;
     float fps;
-  } cases[] = {{"a finger at 60", Way::Touch, 60}, {"the Up key at 30", Way::Key, 30}, {"the Up key at 60", Way::Key, 60},
-               {"the Up key at 144", Way::Key, 144}, {"the stick at 60", Way::Stick, 60}, {"the stick at 144", Way::Stick, 144}};
+  } cases[] = {{"a finger at 60", Way::Touch, 60},  {"the Up key at 30", Way::Key, 30},
+               {"the Up key at 60", Way::Key, 60},  {"the Up key at 144", Way::Key, 144},
+               {"the stick at 60", Way::Stick, 60}, {"the stick at 144", Way::Stick, 144}};
   float first[3] = {-1, -1, -1};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -103,7 +103,8 @@ TEST_F(HudArtTest, TheKnobLandsOnItsScaleAtBothStopsAtEverySize) {
     rt_->set_screen_size(s.w, s.h);
     ASSERT_TRUE(load("Screentest"));
     frames(2);
-    ASSERT_TRUE(tex("Leverpanel").has_texture() && tex("Accel").has_texture() && tex("Basetexturebackground").has_texture());
+    ASSERT_TRUE(tex("Leverpanel").has_texture() && tex("Accel").has_texture() &&
+                tex("Basetexturebackground").has_texture());
     // Where the 1280 x 720 design holds exactly, to a pixel; on 5:3 to 2 % of the height.
     const bool wide = s.w * 9 == s.h * 16;
     const float tolerance = wide ? 1.5f : 0.02f * s.h;
@@ -128,13 +129,13 @@ TEST_F(HudArtTest, TheKnobLandsOnItsScaleAtBothStopsAtEverySize) {
       const float column = knob.x + knob.w + 0.06f * plate.w;
       const std::vector<float> marks = marks_at(column);
       ASSERT_GE(marks.size(), 9u) << "a mark at each step";
-      const float nearest = *std::min_element(marks.begin(), marks.end(), [&](float a, float b) {
-        return std::fabs(a - middle) < std::fabs(b - middle);
-      });
+      const float nearest = *std::min_element(
+          marks.begin(), marks.end(), [&](float a, float b) { return std::fabs(a - middle) < std::fabs(b - middle); });
       EXPECT_NEAR(nearest, middle, tolerance) << "the knob points between the marks";
       EXPECT_TRUE(dominated_by(texel("Leverpanel", Vec2(column, nearest)), stop.colour));
       // The slot's lamp says which: red while braking, green while driving.
-      EXPECT_TRUE(dominated_by(texel("Basetexturebackground", Vec2(slot.x + slot.w / 2, slot.y + slot.h / 2)), stop.colour))
+      EXPECT_TRUE(
+          dominated_by(texel("Basetexturebackground", Vec2(slot.x + slot.w / 2, slot.y + slot.h / 2)), stop.colour))
           << tex("Basetexturebackground").texture();
     }
   }
@@ -150,7 +151,8 @@ TEST_F(HudArtTest, ControlsStayOnTheScreenApartFromEachOther) {
     const char* controls[] = {"Leverpanel", "Brakes", "Left", "Right", "Pointspanel"};
     for (int i = 0; i < 5; ++i) {
       EXPECT_TRUE(inside(rect(controls[i]), screen)) << controls[i] << " leaves the screen";
-      for (int j = i + 1; j < 5; ++j) EXPECT_FALSE(overlap(rect(controls[i]), rect(controls[j]))) << controls[i] << " covers " << controls[j];
+      for (int j = i + 1; j < 5; ++j)
+        EXPECT_FALSE(overlap(rect(controls[i]), rect(controls[j]))) << controls[i] << " covers " << controls[j];
     }
     // The brake's middle is its red, where a finger lands.
     const Rect b = rect("Brakes");

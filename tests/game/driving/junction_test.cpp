@@ -11,7 +11,6 @@
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/track_piece.hpp"
 #include "engine/screen/screen_texture.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/attachtrack.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -19,6 +18,7 @@
 #include "game/driving/triggercheck.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using namespace engine;

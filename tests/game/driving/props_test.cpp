@@ -6,7 +6,6 @@
 #include "engine/core/clips.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/changeground.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
@@ -14,6 +13,7 @@
 #include "game/driving/move.hpp"
 #include "game/driving/rockfall.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using namespace engine;

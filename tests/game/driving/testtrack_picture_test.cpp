@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/assets/image_loader.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/physics/track_piece.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_module.hpp"
@@ -20,7 +20,9 @@ using namespace engine;
 class TesttrackPictureTest : public testing_support::SceneTest {
  protected:
   Image shot() { return testing_support::shot(*rt_->module<RenderModule>()); }
-  static bool dominated_by(const Image& img, Vec3 screen, int c) { return testing_support::dominated_by(img, screen, c); }
+  static bool dominated_by(const Image& img, Vec3 screen, int c) {
+    return testing_support::dominated_by(img, screen, c);
+  }
 };
 
 // The test track as a player sees it: the train in the middle, the rails ahead of it, the lever

@@ -10,7 +10,6 @@
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/physics/track_piece.hpp"
-#include "game/state/level.hpp"
 #include "game/cameras/camfollow.hpp"
 #include "game/driving/backcheck.hpp"
 #include "game/driving/bogiechange.hpp"
@@ -20,6 +19,7 @@
 #include "game/driving/move.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 using namespace engine;
@@ -223,8 +223,7 @@ TEST_F(TrainTest, ChosenTrainAndItsVariantsOnly) {
     SCOPED_TRACE("Trainnumber " + std::to_string(c.chosen));
     ASSERT_TRUE(start(c.chosen));
     ASSERT_NE(rt_->world.find(c.created), nullptr);
-    for (int n = 1; n <= 5; ++n)
-      EXPECT_EQ(obj("Stops" + std::to_string(n))->active(), n == c.chosen) << "Stops" << n;
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(obj("Stops" + std::to_string(n))->active(), n == c.chosen) << "Stops" << n;
     const std::string wagons = std::string("Bogie") + (c.created + 5);
     EXPECT_EQ(obj(wagons)->active(), std::string(c.created) == "Train" + std::to_string(c.chosen));
     EXPECT_EQ(Bogiechange_mee_name(), c.created);

@@ -20,9 +20,9 @@ TEST_F(MenuDataTest, TheContentOffersTheTenLevelsAndEveryPageTable) {
   ASSERT_EQ(level_count(), 10);
   EXPECT_EQ(menu_data().levels.front(), "Level1");
   EXPECT_EQ(menu_data().levels.back(), "Level10");
-  for (const char* name : {"Menu.entry", "Menu.up", "Menu.down", "Menu.fadein", "Levels.up", "Levels.down", "Levels.page1",
-                           "Levels.page2", "Levels.shown1", "Levels.shown2", "Upgradepage.up", "Upgradepage.down",
-                           "Settings.up", "Settings.down"})
+  for (const char* name :
+       {"Menu.entry", "Menu.up", "Menu.down", "Menu.fadein", "Levels.up", "Levels.down", "Levels.page1", "Levels.page2",
+        "Levels.shown1", "Levels.shown2", "Upgradepage.up", "Upgradepage.down", "Settings.up", "Settings.down"})
     EXPECT_FALSE(menu_tweens(name).empty()) << name;
   // Two pages of five: no third.
   EXPECT_TRUE(menu_data().tweens.find("Levels.page3") == menu_data().tweens.end());
@@ -50,13 +50,18 @@ TEST(MenuDataRead, AFaultIsNamedByItsPlace) {
       {"a level that is no text", R"({"levels": [1], "tweens": {}})", "/levels/0: expected \"Level1\""},
       {"no tables", R"({"levels": []})", "/tweens: expected the tables by name"},
       {"a table that is no list", R"({"levels": [], "tweens": {"Menu.up": 3}})", "/tweens/Menu.up: expected a list"},
-      {"a short row", R"({"levels": [], "tweens": {"Menu.up": [["Play", "y", 1, 2]]}})", "/tweens/Menu.up/0: expected ["},
-      {"a row without its element", R"({"levels": [], "tweens": {"T": [["", "y", 1, 2, 3]]}})", "/tweens/T/0/0: expected an element"},
-      {"an unknown move", R"({"levels": [], "tweens": {"T": [["Play", "z", 1, 2, 3]]}})", "/tweens/T/0/1: expected \"x\""},
-      {"a target that is text", R"({"levels": [], "tweens": {"T": [["Play", "y", "up", 2, 3]]}})", "/tweens/T/0/2: expected a number"},
+      {"a short row", R"({"levels": [], "tweens": {"Menu.up": [["Play", "y", 1, 2]]}})",
+       "/tweens/Menu.up/0: expected ["},
+      {"a row without its element", R"({"levels": [], "tweens": {"T": [["", "y", 1, 2, 3]]}})",
+       "/tweens/T/0/0: expected an element"},
+      {"an unknown move", R"({"levels": [], "tweens": {"T": [["Play", "z", 1, 2, 3]]}})",
+       "/tweens/T/0/1: expected \"x\""},
+      {"a target that is text", R"({"levels": [], "tweens": {"T": [["Play", "y", "up", 2, 3]]}})",
+       "/tweens/T/0/2: expected a number"},
       {"a negative delay", R"({"levels": [], "tweens": {"T": [["P", "y", 0, 1, 0], ["Play", "y", 1, 2, -3]]}})",
        "/tweens/T/1/4: a time is 0 or more"},
-      {"a number past a float", R"({"levels": [], "tweens": {"T": [["Play", "y", 1e300, 2, 3]]}})", "/tweens/T/0/2: no number"},
+      {"a number past a float", R"({"levels": [], "tweens": {"T": [["Play", "y", 1e300, 2, 3]]}})",
+       "/tweens/T/0/2: no number"},
       {"an unknown easing", R"({"levels": [], "tweens": {"T": [["Play", "y", 1, 2, 3, "bounce"]]}})",
        "/tweens/T/0/5: expected \"expoout\""},
   };
@@ -66,8 +71,10 @@ TEST(MenuDataRead, AFaultIsNamedByItsPlace) {
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
   }
   std::string error;
-  const auto good = read_menu_data(nlohmann::json::parse(
-      R"({"levels": ["Level1", "Level2"], "tweens": {"T": [["Play", "alpha", 0.5, 0.25, 1, "expoin"]]}})"), error);
+  const auto good = read_menu_data(
+      nlohmann::json::parse(
+          R"({"levels": ["Level1", "Level2"], "tweens": {"T": [["Play", "alpha", 0.5, 0.25, 1, "expoin"]]}})"),
+      error);
   ASSERT_TRUE(good.has_value()) << error;
   EXPECT_EQ(good->levels.size(), 2u);
   EXPECT_EQ(good->tweens.at("T").front().ease, engine::Ease::ExpoIn);
@@ -79,7 +86,8 @@ class DamagedMenuDataTest : public testing_support::SceneTest {
   DamagedMenuDataTest() {
     namespace fs = std::filesystem;
     fs::create_directories(content_.path() / "scenes");
-    std::ofstream(content_.path() / "menu.json") << R"({"levels": ["Level1", "Level2"], "tweens": {"T": [["P", "w", 1, 1, 1]]}})";
+    std::ofstream(content_.path() / "menu.json")
+        << R"({"levels": ["Level1", "Level2"], "tweens": {"T": [["P", "w", 1, 1, 1]]}})";
     content_root_ = content_.path();
   }
   testing_support::TempDir content_;

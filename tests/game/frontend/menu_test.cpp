@@ -135,7 +135,8 @@ TEST_F(MenuTest, TheLevelButtonsShowWhichLevelsAreUnlocked) {
     EXPECT_FLOAT_EQ(alpha("Menubg"), 0);
     // The main page has gone; the level page's own buttons are in.
     EXPECT_FALSE(on_screen("Play"));
-    for (const char* name : {"Levelhome", "Levelplay", "Levelnext", "Levelprevious"}) EXPECT_TRUE(on_screen(name)) << name;
+    for (const char* name : {"Levelhome", "Levelplay", "Levelnext", "Levelprevious"})
+      EXPECT_TRUE(on_screen(name)) << name;
   }
 }
 
@@ -305,8 +306,9 @@ TEST_F(MenuTest, SelectWithoutAChosenLevelStartsTheHighestUnlockedOne) {
   struct Case {
     int chosen, unlocked, levels, started;
   };
-  for (const Case& c : {Case{0, 3, 10, 3}, Case{0, 0, 10, 1}, Case{0, 99, 10, 10}, Case{5, 3, 10, 5}, Case{11, 4, 10, 4},
-                        Case{-2, 2, 10, 2}, Case{11, 4, 11, 11}, Case{0, 99, 11, 11}, Case{0, 3, 0, 1}})
+  for (const Case& c :
+       {Case{0, 3, 10, 3}, Case{0, 0, 10, 1}, Case{0, 99, 10, 10}, Case{5, 3, 10, 5}, Case{11, 4, 10, 4},
+        Case{-2, 2, 10, 2}, Case{11, 4, 11, 11}, Case{0, 99, 11, 11}, Case{0, 3, 0, 1}})
     EXPECT_EQ(level_to_start(c.chosen, c.unlocked, c.levels), c.started)
         << c.chosen << " of " << c.unlocked << " unlocked, " << c.levels << " levels";
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/screen/screen_texture.hpp"
 #include "engine/core/object_alpha.hpp"
+#include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/frontend/gameconfigs.hpp"
 #include "game/frontend/splasloading.hpp"
@@ -96,7 +96,8 @@ TEST_F(StartupTest, MarksTheFirstStartOnlyWhenUnmarked) {
     bool stored;
     int before, after;
   };
-  for (const Case& c : {Case{"first start", false, 0, 1}, Case{"a later start", true, 5, 5}, Case{"marked 0", true, 0, 0}}) {
+  for (const Case& c :
+       {Case{"first start", false, 0, 1}, Case{"a later start", true, 5, 5}, Case{"marked 0", true, 0, 0}}) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(load("Blank"));
     engine::ProgressStore& store = engine::store(*rt_);
@@ -126,7 +127,8 @@ TEST_F(StartupTest, SplashTexturesCoverTheScreen) {
     EXPECT_EQ(layer->inset, (engine::Rect{static_cast<float>(-(w / 2)), static_cast<float>(-(h / 2)), fw, fh}));
     // Both cover the whole screen (the layer from the screen's middle, rounded down).
     EXPECT_EQ(splash->screen_rect(), (engine::Rect{0, 0, fw, fh}));
-    EXPECT_EQ(layer->screen_rect(), (engine::Rect{fw * 0.5f - static_cast<float>(w / 2), fh * 0.5f - static_cast<float>(h / 2), fw, fh}));
+    EXPECT_EQ(layer->screen_rect(),
+              (engine::Rect{fw * 0.5f - static_cast<float>(w / 2), fh * 0.5f - static_cast<float>(h / 2), fw, fh}));
   }
 }
 

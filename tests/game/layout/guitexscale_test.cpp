@@ -26,8 +26,8 @@ TEST_F(GuitexscaleTest, WidthFitScalesWithTheScreenWidthOnly) {
     int w, h;
     float out_w, out_h;
   };
-  for (const Case& c : {Case{1920, 1080, 300, 150}, Case{1280, 720, 200, 100}, Case{640, 360, 100, 50},
-                        Case{1280, 1600, 200, 100}}) {
+  for (const Case& c :
+       {Case{1920, 1080, 300, 150}, Case{1280, 720, 200, 100}, Case{640, 360, 100, 50}, Case{1280, 1600, 200, 100}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     rt_->set_screen_size(c.w, c.h);
     tex_->inset = Rect{15, 20, 200, 100};
@@ -73,7 +73,8 @@ TEST_F(GuitexscaleTest, StretchAndTextSize) {
   rt_->set_screen_size(1000, 600);
   stretch_fullscreen(*tex_);
   EXPECT_EQ(tex_->inset, (Rect{0, 0, 1000, 600}));
-  for (auto [divisor, size] : {std::pair{35, 28}, std::pair{40, 25}, std::pair{50, 20}}) EXPECT_EQ(text_size(divisor), size);
+  for (auto [divisor, size] : {std::pair{35, 28}, std::pair{40, 25}, std::pair{50, 20}})
+    EXPECT_EQ(text_size(divisor), size);
   EXPECT_EQ(text_size(0), 0);
 }
 

@@ -65,10 +65,12 @@ TEST(GamespeedTest, TheRuleDecidesWhateverOrderTheRequestsCameIn) {
          g.slow_for_hint("Brake", 0);
        },
        1},
-      {"the slow motion over", [](Gamespeed& g) {
+      {"the slow motion over",
+       [](Gamespeed& g) {
          g.crash_slow_motion(true);
          g.crash_slow_motion(false);
-       }, 1},
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -90,16 +90,17 @@ TEST(GhostPath, TurnsAreBlendedAndARollBackIsFollowed) {
   // Forward 10 m, back 4 m, forward again: a car 5 m behind is where the leader last passed.
   nlohmann::json leader = nlohmann::json::array();
   for (float z : {0.0f, 5.0f, 10.0f, 8.0f, 6.0f, 8.0f, 10.0f, 12.0f}) leader.push_back(pose(0, 0, z));
-  const nlohmann::json back = {{"vehicles", {{{"name", "Lead"}, {"start", pose(0, 0, 0)}},
-                                             {{"name", "Car"}, {"back", 5}, {"start", pose(0, 0, -5)}}}},
-                               {"leader", leader}};
+  const nlohmann::json back = {
+      {"vehicles",
+       {{{"name", "Lead"}, {"start", pose(0, 0, 0)}}, {{"name", "Car"}, {"back", 5}, {"start", pose(0, 0, -5)}}}},
+      {"leader", leader}};
   const GhostPath b = read(back);
   struct Case {
     double t;
     float leader, car;
   };
-  for (const Case& c : {Case{0.2, 10, 5}, Case{0.4, 6, 1}, Case{0.5, 8, 3}, Case{0.7, 12, 7}, Case{0.1, 5, 0},
-                        Case{0.0, 0, -5}}) {
+  for (const Case& c :
+       {Case{0.2, 10, 5}, Case{0.4, 6, 1}, Case{0.5, 8, 3}, Case{0.7, 12, 7}, Case{0.1, 5, 0}, Case{0.0, 0, -5}}) {
     SCOPED_TRACE(c.t);
     EXPECT_NEAR(vehicle_pose(b, 0, c.t).position.z, c.leader, 1e-4f);
     EXPECT_NEAR(vehicle_pose(b, 1, c.t).position.z, c.car, 1e-4f);
@@ -112,7 +113,8 @@ nlohmann::json record(double fps, double seconds) {
   auto leader_at = [](double t) {
     const double s = std::max(0.0, t - 0.5) * 12;  // metres along a circle of 300 m radius
     const double a = s / 300;
-    return PathPose{Vec3(300 - 300 * std::cos(a), 2, 300 * std::sin(a)), glm::angleAxis(static_cast<float>(a), Vec3(0, 1, 0))};
+    return PathPose{Vec3(300 - 300 * std::cos(a), 2, 300 * std::sin(a)),
+                    glm::angleAxis(static_cast<float>(a), Vec3(0, 1, 0))};
   };
   begin_path();
   for (int frame = 1; frame / fps <= seconds; ++frame) {

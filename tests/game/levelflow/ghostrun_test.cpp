@@ -132,11 +132,13 @@ TEST_F(GhostrunTest, NoneWhenSwitchedOffOrTheKeptRunIsDamaged) {
   };
   // A kept run is a whole replay; these spoil its game part, or the file itself.
   auto with_game = [](const char* game) {
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(fs::path(STOPLINE_FIXTURES_DIR) / "replays" / "best-L1-T1.json"));
+    nlohmann::json doc =
+        nlohmann::json::parse(std::ifstream(fs::path(STOPLINE_FIXTURES_DIR) / "replays" / "best-L1-T1.json"));
     doc["game"] = nlohmann::json::parse(game);
     return doc.dump();
   };
-  const std::string no_path = with_game(R"({"level": 1, "train": 1, "outcome": "completed", "time": 9, "score": 1, "stops": []})");
+  const std::string no_path =
+      with_game(R"({"level": 1, "train": 1, "outcome": "completed", "time": 9, "score": 1, "stops": []})");
   const std::string no_samples = with_game(R"({"level": 1, "train": 1, "outcome": "completed", "time": 9, "score": 1,
       "stops": [], "path": {"vehicles": [{"name": "Body", "start": [0, 1.8, 74, 0, 0, 0, 1]}], "leader": []}})");
   for (const Case& c : {

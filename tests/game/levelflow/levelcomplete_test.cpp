@@ -138,8 +138,9 @@ TEST_F(LevelcompleteTest, TheUnlockAndThePayoutReachTheFileTogether) {
     sqlite3_close(db);
     return value;
   };
-  exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'coinscollected' "
-       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'coinscollected' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
   finished(100, 120, 60.5f, 4);
   testing::internal::CaptureStderr();
@@ -201,7 +202,7 @@ TEST(LevelcompleteTimes, TheRunsTimeBesideTheBest) {
            Case{72.44f, 70.2f, "TIME 1:12.4   BEST 1:10.2"},
            Case{68.0f, 70.2f, "TIME 1:08.0   BEST 1:10.2   NEW BEST"},
            Case{72.44f, std::nullopt, "TIME 1:12.4   NEW BEST"},
-           Case{70.2f, 70.2f, "TIME 1:10.2   BEST 1:10.2"},  // as fast is not a new best
+           Case{70.2f, 70.2f, "TIME 1:10.2   BEST 1:10.2"},             // as fast is not a new best
            Case{59.96f, 600, "TIME 1:00.0   BEST 10:00.0   NEW BEST"},  // tenths round up into a minute
            Case{5.04f, 9.99f, "TIME 0:05.0   BEST 0:10.0   NEW BEST"},
            Case{-1, std::nullopt, "TIME 0:00.0   NEW BEST"},

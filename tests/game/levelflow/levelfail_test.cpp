@@ -57,7 +57,8 @@ TEST_F(LevelfailTest, SwitchedOnAfterALossItRecordsItAndSlidesIn) {
       const char* name;
       float y;
     };
-    for (const Slide& s : {Slide{"Title", 0.63f}, Slide{"Home", 0.325f}, Slide{"Moregames", 0.2f}, Slide{"Restart", 0.45f}})
+    for (const Slide& s :
+         {Slide{"Title", 0.63f}, Slide{"Home", 0.325f}, Slide{"Moregames", 0.2f}, Slide{"Restart", 0.45f}})
       EXPECT_NEAR(y(s.name), s.y, 1e-5) << s.name;
     EXPECT_EQ(alpha("Box"), 1);
     EXPECT_EQ(alpha("Bg"), 0.5f);

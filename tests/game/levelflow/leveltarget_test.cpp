@@ -8,13 +8,13 @@
 #include "engine/screen/gui.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
-#include "game/state/level.hpp"
 #include "game/driving/crashcheck.hpp"
 #include "game/driving/drag.hpp"
 #include "game/driving/move.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/sandbox/sandbox.hpp"
+#include "game/state/level.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -163,7 +163,8 @@ TEST_F(LeveltargetTest, ClosingThePauseMenuBringsTheControlsBackOnlyToARunThatGo
     double after;  // seconds of the level before the pause
     bool lost;
     bool controls_back;
-  } cases[] = {{"in the opening", 1, false, false}, {"a run that goes on", 3.5, false, true},
+  } cases[] = {{"in the opening", 1, false, false},
+               {"a run that goes on", 3.5, false, true},
                {"a run lost in a fail zone", 3.5, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);

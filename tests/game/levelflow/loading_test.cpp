@@ -23,7 +23,8 @@ class LoadingTest : public testing_support::SceneTest {
   void SetUp() override {
     content_ = std::make_unique<testing_support::TempDir>();
     const fs::path from = STOPLINE_CONTENT_DIR, to = content_->path();
-    for (const char* folder : {"resources", "generated"}) fs::copy(from / folder, to / folder, fs::copy_options::recursive);
+    for (const char* folder : {"resources", "generated"})
+      fs::copy(from / folder, to / folder, fs::copy_options::recursive);
     fs::create_directories(to / "scenes");
     for (const char* scene : {"Loading.json", "Menu.json"}) fs::copy(from / "scenes" / scene, to / "scenes" / scene);
     std::ofstream(to / "scenes" / "Level7.json") << R"({"objects": [{"name": "Levelseven"}]})";

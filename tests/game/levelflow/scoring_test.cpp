@@ -18,16 +18,16 @@ TEST(Scoring, TotalsPayoutsAndTexts) {
     const char* text;
   };
   for (const Case& c : {
-           Case{100, 60.5f, 120, 250, 250, "250"},     // more than half left: × 2.5
-           Case{100, 60.0f, 120, 200, 200, "200"},     // exactly half is not more
-           Case{100, 45.2f, 91, 250, 250, "250"},      // half of 91 is 45 in whole seconds
+           Case{100, 60.5f, 120, 250, 250, "250"},  // more than half left: × 2.5
+           Case{100, 60.0f, 120, 200, 200, "200"},  // exactly half is not more
+           Case{100, 45.2f, 91, 250, 250, "250"},   // half of 91 is 45 in whole seconds
            Case{100, 45.0f, 91, 200, 200, "200"},
            Case{100, 45.6f, 90, 250, 250, "250"},      // half of 90 is 45 too
            Case{105, 100, 120, 262.5f, 263, "262.5"},  // an odd base × 2.5 rounds half up
            Case{1, 10, 10, 2.5f, 3, "2.5"},
            Case{3, 1, 10, 6, 6, "6"},
            Case{0, 60.5f, 120, 0, 0, "0"},
-           Case{100, 0, 0, 200, 200, "200"},           // no limit: nothing was left over half of it
+           Case{100, 0, 0, 200, 200, "200"},  // no limit: nothing was left over half of it
            Case{100, 0.1f, 0, 250, 250, "250"},
        }) {
     SCOPED_TRACE(testing::Message() << c.levelscore << " " << c.finishedtime << " " << c.timeseconds);

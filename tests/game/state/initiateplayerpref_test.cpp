@@ -27,8 +27,9 @@ TEST(Initiateplayerpref, WritesMissingDefaultsAndLeavesStoredValues) {
     std::vector<StoredValue> before;
     std::vector<std::string> after;  // the whole store, sorted by key
   };
-  const std::vector<std::string> fresh = {"LevelsUnlocked=1", "Train1=\"true\"", "Train2=\"false\"", "Train3=\"false\"",
-                                          "Train4=\"false\"", "Train5=\"false\"", "coinscollected=0"};
+  const std::vector<std::string> fresh = {"LevelsUnlocked=1", "Train1=\"true\"",  "Train2=\"false\"",
+                                          "Train3=\"false\"", "Train4=\"false\"", "Train5=\"false\"",
+                                          "coinscollected=0"};
   const Case cases[] = {
       {"an empty store", {}, fresh},
       {"a player on level 4 with 30000",
@@ -40,7 +41,9 @@ TEST(Initiateplayerpref, WritesMissingDefaultsAndLeavesStoredValues) {
        {"LevelsUnlocked=1", "Sound=\"Off\"", "Train1=\"true\"", "Train2=\"false\"", "Train3=\"false\"",
         "Train4=\"false\"", "Train5=\"false\"", "coinscollected=0", "isFirstTime=1"}},
       {"odd values are the player's and stay",
-       {{"LevelsUnlocked", false, 99, ""}, {"coinscollected", false, -50, ""}, {"Train1", true, 0, "TRUE"},
+       {{"LevelsUnlocked", false, 99, ""},
+        {"coinscollected", false, -50, ""},
+        {"Train1", true, 0, "TRUE"},
         {"Train2", true, 0, ""}},
        {"LevelsUnlocked=99", "Train1=\"TRUE\"", "Train2=\"\"", "Train3=\"false\"", "Train4=\"false\"",
         "Train5=\"false\"", "coinscollected=-50"}},
