@@ -60,10 +60,7 @@ WorldText convert(const SceneObject& o, const Text3D& t) {
 
 void connect_screen_to_renderer(RenderModule& renderer) {
   renderer.add_screen_source([](ScreenDrawList& list) {
-    for (SceneObject* o : Runtime::current().world.objects()) {
-      const auto* t = o->get<Text3D>();
-      if (t && o->active() && !t->text.empty()) list.push_back(convert(*o, *t));
-    }
+    for (const Text3D* t : texts_in_the_world()) list.push_back(convert(*t->object(), *t));
     for (const ScreenDraw& d : collect_screen_draws()) list.push_back(convert(d));
   });
 }

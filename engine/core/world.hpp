@@ -63,6 +63,12 @@ class World {
   // Every object, in creation order (a snapshot: safe to create or destroy while walking it).
   std::vector<SceneObject*> objects() const;
   std::size_t size() const { return objects_.size(); }
+  // Calls fn for the objects made after the one with id `after`, newest first, without taking a
+  // snapshot of all of them: fn may add components but must make or destroy no object.
+  template <class F>
+  void each_newer(std::uint64_t after, F&& fn) const {
+    for (auto it = objects_.rbegin(); it != objects_.rend() && (*it)->id() > after; ++it) fn(**it);
+  }
   // Grows whenever what find and its kin can see may have changed: an object made, brought to
   // life or freed, or switched on or off in the hierarchy. Renaming or retagging an object while
   // the game runs is not counted (names and tags come from the scene files). Kept references

@@ -138,13 +138,13 @@ void decorate(SceneObject& o) {
 }  // namespace
 
 void give_track_looks(const World& world, std::uint64_t& seen) {
-  // Objects come in creation order, with rising ids: only those newer than the last look.
-  const std::vector<SceneObject*> objects = world.objects();
+  // Objects come in creation order, with rising ids: only those newer than the last look, which
+  // in most frames are none.
   std::uint64_t newest = seen;
-  for (auto it = objects.rbegin(); it != objects.rend() && (*it)->id() > seen; ++it) {
-    decorate(**it);
-    newest = std::max(newest, (*it)->id());
-  }
+  world.each_newer(seen, [&](SceneObject& o) {
+    decorate(o);
+    newest = std::max(newest, o.id());
+  });
   seen = newest;
 }
 

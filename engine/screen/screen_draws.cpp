@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/live_lists.hpp"
 #include "engine/core/object_alpha.hpp"
 #include "engine/core/object_properties.hpp"
 #include "engine/core/runtime.hpp"
@@ -11,37 +12,50 @@
 namespace engine {
 
 std::vector<ScreenDraw> collect_screen_draws() {
+  // From the live lists, not a walk over the scene: in order of z, then of the objects' creation
+  // (their ids) and of the components on each.
   struct Keyed {
     float z;
-    std::size_t order;
+    std::uint64_t object;
+    std::size_t component;
     ScreenDraw draw;
   };
   std::vector<Keyed> elements;
-  for (SceneObject* o : Runtime::current().world.objects()) {
-    if (!o->active() || o->destroy_pending()) continue;
-    for (const auto& c : o->components()) {
-      if (auto* t = dynamic_cast<const ScreenTexture*>(c.get()); t && t->shown()) {
-        ScreenDraw d;
-        d.rect = t->screen_rect();
-        d.texture = t->texture();
-        d.colour = tinted_colour(t->colour);
-        elements.push_back({o->position().z, elements.size(), d});
-      } else if (auto* s = dynamic_cast<const ScreenText*>(c.get()); s && s->shown()) {
-        ScreenDraw d;
-        d.kind = ScreenDraw::Kind::Text;
-        d.rect = s->screen_rect();
-        d.colour = tinted_colour(s->colour);
-        d.text = s->text;
-        d.font = s->font.path;
-        d.font_size = s->effective_font_size();
-        d.font_style = s->font_style;
-        d.alignment = s->alignment;
-        elements.push_back({o->position().z, elements.size(), d});
-      }
-    }
+  auto place = [](const SceneObject& o, const Component* c) {
+    std::size_t i = 0;
+    while (i < o.components().size() && o.components()[i].get() != c) ++i;
+    return i;
+  };
+  auto drawn = [](const SceneObject* o) { return o && o->active() && !o->destroy_pending(); };
+  for (const ScreenTexture* t : live<ScreenTexture>()) {
+    const SceneObject* o = t->object();
+    if (!drawn(o) || !t->shown()) continue;
+    ScreenDraw d;
+    d.rect = t->screen_rect();
+    d.texture = t->texture();
+    d.colour = tinted_colour(t->colour);
+    elements.push_back({o->position().z, o->id(), place(*o, t), d});
   }
-  std::stable_sort(elements.begin(), elements.end(), [](const Keyed& a, const Keyed& b) { return a.z < b.z; });
+  for (const ScreenText* s : live<ScreenText>()) {
+    const SceneObject* o = s->object();
+    if (!drawn(o) || !s->shown()) continue;
+    ScreenDraw d;
+    d.kind = ScreenDraw::Kind::Text;
+    d.rect = s->screen_rect();
+    d.colour = tinted_colour(s->colour);
+    d.text = s->text;
+    d.font = s->font.path;
+    d.font_size = s->effective_font_size();
+    d.font_style = s->font_style;
+    d.alignment = s->alignment;
+    elements.push_back({o->position().z, o->id(), place(*o, s), d});
+  }
+  std::sort(elements.begin(), elements.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.z != b.z) return a.z < b.z;
+    return a.object != b.object ? a.object < b.object : a.component < b.component;
+  });
   std::vector<ScreenDraw> out;
+  out.reserve(elements.size());
   for (auto& e : elements) out.push_back(std::move(e.draw));
 
   const Gui* gui = Runtime::current().module<Gui>();
@@ -68,6 +82,17 @@ std::vector<ScreenDraw> collect_screen_draws() {
       out.push_back(d);
     }
   }
+  return out;
+}
+
+std::vector<const Text3D*> texts_in_the_world() {
+  std::vector<const Text3D*> out;
+  for (const Text3D* t : live<Text3D>()) {
+    const SceneObject* o = t->object();
+    if (o && o->active() && !t->text.empty() && o->get<Text3D>() == t) out.push_back(t);
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Text3D* a, const Text3D* b) { return a->object()->id() < b->object()->id(); });
   return out;
 }
 

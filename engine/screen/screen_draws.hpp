@@ -16,18 +16,22 @@ namespace engine {
 struct ScreenDraw {
   enum class Kind { Texture, Text };
   Kind kind = Kind::Texture;
-  Rect rect;                // pixels, origin bottom left
-  std::string texture;      // Texture: the resource path
-  Rect uv{0, 0, 1, 1};      // Texture: the part of the texture stretched over rect
+  Rect rect;                  // pixels, origin bottom left
+  std::string texture;        // Texture: the resource path
+  Rect uv{0, 0, 1, 1};        // Texture: the part of the texture stretched over rect
   Colour colour{1, 1, 1, 1};  // multiplies the texel (or the glyph), alpha included
-  std::string text;         // Text
-  std::string font;         // Text: resource name, empty for the default face
-  int font_size = 0;        // Text: pixels
+  std::string text;           // Text
+  std::string font;           // Text: resource name, empty for the default face
+  int font_size = 0;          // Text: pixels
   FontStyle font_style = FontStyle::Normal;
   TextAlignment alignment;  // Text: how lines sit inside rect
 };
 
 std::vector<ScreenDraw> collect_screen_draws();
+
+// The 3D texts to draw this frame: the first of each active object that has one, with a text, in
+// the objects' creation order (from the live list, not a walk over the scene).
+std::vector<const Text3D*> texts_in_the_world();
 
 // Adds alpha, texture, text, fontsize, inset.x/y/w/h and rect.x/y/w/h to the object properties,
 // and the screen textures' and texts' alphas to the alpha parts (register_screen_alpha).

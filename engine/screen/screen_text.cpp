@@ -1,6 +1,7 @@
 #include "engine/screen/screen_text.hpp"
 
 #include "engine/assets/font.hpp"
+#include "engine/core/live_lists.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
@@ -13,24 +14,37 @@ bool parse_alignment(const std::string& text, TextAlignment& out) {
   if (sep == std::string::npos) return false;
   std::string v = text.substr(0, sep), h = text.substr(sep + 1);
   TextAlignment a;
-  if (v == "upper") a.vertical = 1;
-  else if (v == "middle") a.vertical = 0.5f;
-  else if (v == "lower") a.vertical = 0;
-  else return false;
-  if (h == "left") a.horizontal = 0;
-  else if (h == "center") a.horizontal = 0.5f;
-  else if (h == "right") a.horizontal = 1;
-  else return false;
+  if (v == "upper")
+    a.vertical = 1;
+  else if (v == "middle")
+    a.vertical = 0.5f;
+  else if (v == "lower")
+    a.vertical = 0;
+  else
+    return false;
+  if (h == "left")
+    a.horizontal = 0;
+  else if (h == "center")
+    a.horizontal = 0.5f;
+  else if (h == "right")
+    a.horizontal = 1;
+  else
+    return false;
   out = a;
   return true;
 }
 
 bool parse_font_style(const std::string& text, FontStyle& out) {
-  if (text == "normal") out = FontStyle::Normal;
-  else if (text == "bold") out = FontStyle::Bold;
-  else if (text == "italic") out = FontStyle::Italic;
-  else if (text == "bolditalic") out = FontStyle::BoldItalic;
-  else return false;
+  if (text == "normal")
+    out = FontStyle::Normal;
+  else if (text == "bold")
+    out = FontStyle::Bold;
+  else if (text == "italic")
+    out = FontStyle::Italic;
+  else if (text == "bolditalic")
+    out = FontStyle::BoldItalic;
+  else
+    return false;
   return true;
 }
 
@@ -58,8 +72,10 @@ void ScreenText::describe(ClassBuilder<ScreenText>& c) {
 }
 
 void ScreenText::ready() {
+  join_live(this);
   if (!parse_alignment(alignment_field_, alignment))
-    warn(where(*this) + ": ScreenText alignment \"" + alignment_field_ + "\" is not upper|middle|lower_left|center|right");
+    warn(where(*this) + ": ScreenText alignment \"" + alignment_field_ +
+         "\" is not upper|middle|lower_left|center|right");
   if (!parse_font_style(style_field_, font_style))
     warn(where(*this) + ": ScreenText fontstyle \"" + style_field_ + "\" is not normal, bold, italic or bolditalic");
 }
@@ -74,8 +90,12 @@ void Text3D::describe(ClassBuilder<Text3D>& c) {
 }
 
 void Text3D::ready() {
+  join_live(this);
   if (!parse_alignment(alignment_field_, alignment))
     warn(where(*this) + ": Text3D alignment \"" + alignment_field_ + "\" is not upper|middle|lower_left|center|right");
 }
+
+void ScreenText::detached() { leave_live(this); }
+void Text3D::detached() { leave_live(this); }
 
 }  // namespace engine

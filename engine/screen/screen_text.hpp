@@ -29,7 +29,7 @@ constexpr int kDefaultFontSize = 16;
 class ScreenText : public Component {
  public:
   std::string text;
-  ResourceRef font;  // empty: the default face
+  ResourceRef font;   // empty: the default face
   int font_size = 0;  // pixels; 0: kDefaultFontSize
   FontStyle font_style = FontStyle::Normal;
   Colour colour{0.5f, 0.5f, 0.5f, 0.5f};
@@ -47,7 +47,8 @@ class ScreenText : public Component {
   static void describe(ClassBuilder<ScreenText>& c);
 
  private:
-  void ready() override;
+  void ready() override;  // joins the live list of screen texts (live_lists.hpp)
+  void detached() override;
   std::string alignment_field_ = "upper_left", style_field_ = "normal";
 };
 
@@ -63,7 +64,8 @@ class Text3D : public Component {
   static void describe(ClassBuilder<Text3D>& c);
 
  private:
-  void ready() override;
+  void ready() override;  // joins the live list of 3D texts
+  void detached() override;
   std::string alignment_field_ = "middle_center";
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/live_lists.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/screen/image.hpp"
@@ -25,9 +26,7 @@ void ScreenTexture::set_texture(const std::string& path) {
   if (!found_) texture_.path.clear();
 }
 
-Rect ScreenTexture::screen_rect() const {
-  return screen_rect_at(object() ? object()->position() : Vec3(0.0f), inset);
-}
+Rect ScreenTexture::screen_rect() const { return screen_rect_at(object() ? object()->position() : Vec3(0.0f), inset); }
 
 bool ScreenTexture::shown() const { return object() && object()->active() && found_; }
 
@@ -40,8 +39,11 @@ void ScreenTexture::describe(ClassBuilder<ScreenTexture>& c) {
 }
 
 void ScreenTexture::ready() {
+  join_live(this);
   inset = Rect{inset_field_.x, inset_field_.y, inset_field_.z, inset_field_.w};
   set_texture(texture_.path);
 }
+
+void ScreenTexture::detached() { leave_live(this); }
 
 }  // namespace engine

@@ -47,7 +47,8 @@ class ScreenTexture : public Component {
   static void describe(ClassBuilder<ScreenTexture>& c);
 
  private:
-  void ready() override;
+  void ready() override;  // joins the live list of screen textures (live_lists.hpp)
+  void detached() override;
   ResourceRef texture_;
   Colour inset_field_{0, 0, 0, 0};
   bool found_ = false;

@@ -81,6 +81,32 @@ TEST_F(ScreenElementTest, DrawnInOrderOfZThenCreationWithTheTintApplied) {
   EXPECT_EQ(tinted_colour(Colour(0.5f, 0.5f, 0.5f, 1)).a, 1.0f) << "alpha 0.5 and 1 are both opaque";
 }
 
+// The screen's elements are kept in live lists in the order they came to life; the draw order is
+// still z, then the objects' creation, then the components' order on each object.
+TEST_F(ScreenElementTest, EqualZKeepsTheObjectsOrderWhateverOrderTheirPartsCameIn) {
+  SceneObject* older = rt_->world.create("Older");
+  older->set_position(Vec3(0, 0, 1));
+  texture("Newer", Vec3(0, 0, 1), Rect{0, 0, 10, 10}, "Knob");
+  auto* late = older->add<ScreenTexture>();  // after the newer object's
+  late->inset = Rect{0, 0, 10, 10};
+  late->set_texture("Brake");
+  auto* words = older->add<ScreenText>();
+  words->text = "Hi";
+  auto d = collect_screen_draws();
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].texture, "Brake");
+  EXPECT_EQ(d[1].kind, ScreenDraw::Kind::Text);
+  EXPECT_EQ(d[1].text, "Hi");
+  EXPECT_EQ(d[2].texture, "Knob");
+  // Destroyed, it is no longer drawn, neither in the frame in which it goes nor after it is freed.
+  rt_->world.destroy(older);
+  EXPECT_EQ(collect_screen_draws().size(), 1u);
+  frames(1);
+  d = collect_screen_draws();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].texture, "Knob");
+}
+
 TEST_F(ScreenElementTest, TextsAreAnchoredByAlignmentAndSeenByTheScriptRunner) {
   SceneObject* o = rt_->world.create("Timer");
   o->set_position(Vec3(0.5f, 1, 0));
