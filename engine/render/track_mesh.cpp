@@ -61,7 +61,6 @@ void sweep(MeshData& m, const TrackPiece& p, float s0, float s1, float step, con
   }
 }
 
-
 // Gives the tile's parts, from submesh `first_part` on, the bounds of all of them, so that a part
 // and its stand-in switch at the same distance.
 void share_tile_bounds(MeshData& m, std::size_t first_part, std::size_t first_vertex) {
@@ -111,8 +110,7 @@ std::shared_ptr<const MeshData> build_track_mesh(const TrackPiece& piece) {
     for (float side : {-kGauge / 2, kGauge / 2}) sweep(*m, piece, t0, t1, step, {side, 0.04f, 0.1f, 0.2f, true});
     end_submesh(*m, first, kRails, 0, kTrackDetailDistance);
     first = m->indices.size();
-    for (float side : {-kGauge / 2, kGauge / 2})
-      sweep(*m, piece, t0, t1, far_step, {side, 0.04f, 0.1f, 0.2f, false});
+    for (float side : {-kGauge / 2, kGauge / 2}) sweep(*m, piece, t0, t1, far_step, {side, 0.04f, 0.1f, 0.2f, false});
     end_submesh(*m, first, kRails, kTrackDetailDistance, kEndless);
     share_tile_bounds(*m, first_part, first_vertex);
   }
