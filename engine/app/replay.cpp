@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/whole_file.hpp"
 #include "engine/physics/rail_vehicle.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/input.hpp"
@@ -322,26 +323,7 @@ std::optional<Replay> read_document(const nlohmann::json& doc, std::string& why)
 }  // namespace
 
 bool write_replay(const fs::path& file, const nlohmann::json& document, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path part = file.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << document.dump();
-    out.flush();
-    if (!out) {
-      error = part.string() + ": cannot be written";
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, file, ec);
-  if (ec) {
-    error = file.string() + ": cannot be written (" + ec.message() + ")";
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  return write_whole(file, file.string() + ".part", document.dump(), error);
 }
 
 Replays* Replays::current() { return g_current; }

@@ -18,6 +18,7 @@
 #include "engine/core/fnv.hpp"
 #include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/whole_file.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -163,27 +164,8 @@ bool write_content_version(const fs::path& content_root, std::string& error) {
   // A damaged file is about to be written anew: nothing to say of it.
   if (auto w = read_version_file(content_root, true); w && w->stamp == stamp) return true;
   const fs::path file = content_root / kContentVersionFile;
-  std::error_code ec;
   const nlohmann::json doc = {{"stamp", stamp}, {"version", hash_of(content_root, files)}};
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path part = file.string() + "." + std::to_string(::getpid());
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << doc.dump(1) << "\n";
-    out.close();
-    if (!out) {
-      fs::remove(part, ec);
-      error = part.string() + ": cannot be written";
-      return false;
-    }
-  }
-  fs::rename(part, file, ec);
-  if (ec) {
-    error = file.string() + ": cannot be written (" + ec.message() + ")";
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  return write_whole(file, file.string() + "." + std::to_string(::getpid()), doc.dump(1) + "\n", error);
 }
 
 }  // namespace engine
