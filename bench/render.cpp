@@ -45,9 +45,11 @@
 #include "engine/core/scene_file.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/mesh_data.hpp"
+#include "engine/render/render_lists.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/static_batch.hpp"
+#include "engine/render/terrain.hpp"
 #include "engine/render/window.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/game.hpp"
@@ -269,6 +271,25 @@ void BM_StartToFirstPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Building the ground of the town (Level6, two terrains, the most ground of any level) from its
+// heights, paint and holes into one mesh each, as the first frame after its load does.
+void BM_GroundBuild(benchmark::State& state) {
+  Scene s(false, "Level6");
+  if (!s.error.empty() || engine::live<engine::Terrain>().empty()) {
+    state.SkipWithError("Level6 has no terrain to build");
+    return;
+  }
+  std::size_t vertices = 0;
+  for (auto _ : state)
+    for (const engine::Terrain* t : engine::live<engine::Terrain>()) {
+      auto mesh = engine::build_terrain_mesh(*t);
+      vertices += mesh->vertices.size();
+      benchmark::DoNotOptimize(mesh);
+    }
+  state.counters["vertices"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GroundBuild)->Unit(benchmark::kMillisecond);
 
 // The process's peak resident memory so far, in kB (0 where it cannot be read).
 long peak_resident_kb() {

@@ -84,6 +84,12 @@ std::vector<Vec3> normals_of(const Grid& g) {
 std::vector<Colour> colours_of(const Grid& g, const std::vector<Vec3>& normals) {
   const Terrain& t = g.t;
   std::vector<Colour> out(t.heights.size());
+  // Each patch's turn, worked out once rather than at every grid point.
+  std::vector<Vec2> turns(t.patches.size());
+  for (std::size_t n = 0; n < t.patches.size(); ++n) {
+    const float turn = glm::radians(t.patches[n].z);
+    turns[n] = Vec2(std::cos(turn), std::sin(turn));
+  }
   for (int j = 0; j < t.rows; ++j)
     for (int i = 0; i < t.columns; ++i) {
       const std::size_t k = g.index(i, j);
@@ -92,10 +98,9 @@ std::vector<Colour> colours_of(const Grid& g, const std::vector<Vec3>& normals) 
       c = glm::mix(c, t.rock, smoothstep(t.rock_slope.x, t.rock_slope.y, steep));
       const Vec3 p = g.point(i, j);
       for (std::size_t n = 0; n < t.patches.size(); ++n) {
-        const float turn = glm::radians(t.patches[n].z);
         const float dx = p.x - t.patches[n].x, dz = p.z - t.patches[n].y;
-        const float across = dx * std::cos(turn) - dz * std::sin(turn);
-        const float along = dx * std::sin(turn) + dz * std::cos(turn);
+        const float across = dx * turns[n].x - dz * turns[n].y;
+        const float along = dx * turns[n].y + dz * turns[n].x;
         // How far inside the rectangle, blended over one cell so that its edges read straight
         // whichever way it is turned against the grid.
         const Vec2 half = t.patch_sizes[n] / 2.0f;
@@ -183,8 +188,13 @@ struct Builder {
       if (id == std::numeric_limits<std::uint32_t>::max()) id = vertex(xs[p], zs[q], height(xs[p], zs[q], step));
       return id;
     };
+    // Each cell is asked about by itself and its four neighbours: whether it is built is found once.
+    std::vector<char> built_cells(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz));
+    for (int q = 0; q < nz; ++q)
+      for (int p = 0; p < nx; ++p)
+        built_cells[static_cast<std::size_t>(q) * nx + p] = built(xs[p], zs[q], xs[p + 1], zs[q + 1]);
     auto cell_in = [&](int p, int q) {
-      return p >= 0 && q >= 0 && p < nx && q < nz && built(xs[p], zs[q], xs[p + 1], zs[q + 1]);
+      return p >= 0 && q >= 0 && p < nx && q < nz && built_cells[static_cast<std::size_t>(q) * nx + p];
     };
     const Vec3 up(0, 1, 0);
     for (int q = 0; q < nz; ++q)
@@ -319,13 +329,21 @@ std::shared_ptr<const MeshData> build_terrain_mesh(const Terrain& t) {
   const Grid g{t};
   const std::vector<Vec3> normals = normals_of(g);
   const std::vector<Colour> colours = colours_of(g, normals);
-  Builder b{g, normals, colours, *m};
   // A chunk holds whole coarse cells, so that neighbouring chunks' stand-ins meet at the same
   // grid points.
   const int step = t.far_step;
   const double cells = std::min(static_cast<double>(t.chunk) / (static_cast<double>(t.cell) * step),
                                 static_cast<double>(kTerrainMaxSide));
   const int n = std::max(1, static_cast<int>(std::lround(cells))) * step;
+  // Room at once for the grid, its stand-in and at most a skirt round each chunk at both details:
+  // grown a vertex at a time, the arrays were copied over and over.
+  const auto count = [](int cells_, int per) { return static_cast<std::size_t>((cells_ + per - 1) / per); };
+  const std::size_t chunks = count(g.cells_x(), n) * count(g.cells_z(), n);
+  const std::size_t points = t.heights.size() + t.heights.size() / static_cast<std::size_t>(step * step);
+  const std::size_t skirt_edges = chunks * 4 * static_cast<std::size_t>(n + n / step + 2);
+  m->vertices.reserve(points + 2 * skirt_edges);
+  m->indices.reserve(6 * (points + skirt_edges));
+  Builder b{g, normals, colours, *m};
   for (int j0 = 0; j0 < g.cells_z(); j0 += n)
     for (int i0 = 0; i0 < g.cells_x(); i0 += n) {
       const int i1 = std::min(i0 + n, g.cells_x()), j1 = std::min(j0 + n, g.cells_z());
