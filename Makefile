@@ -28,10 +28,13 @@ test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every level driven with every train by the autopilot, one row a run; `make soak` drives 1000 runs
-# in one game and checks that its memory and open files stay flat.
+# Every level driven with every train by the autopilot, one row a run, then 20 first-time players a
+# level with train 1 (the novice: the screen only, a game per player, $(JOBS) at once) and the share
+# of first tries each level lets them win; `make soak` drives 1000 runs in one game and checks that
+# its memory and open files stay flat.
 autopilot: all
-	@python3 tools/autopilot.py --bin $(BUILD)/stopline
+	@python3 tools/autopilot.py --bin $(BUILD)/stopline; code=$$?; \
+		python3 tools/autopilot.py --bin $(BUILD)/stopline --novice --runs 20 --jobs $(JOBS) --tries 3 && exit $$code
 
 soak: all
 	@python3 tools/autopilot.py --bin $(BUILD)/stopline --soak 1000 --check-memory

@@ -25,7 +25,8 @@ thrown again if they have not moved.
 prints one row per run (level, train, result, time left, score), the cash the runs paid (all
 in one store), and a last line "N passed, M failed"; its exit code is 1 when a run failed. `--soak N` drives N runs, the levels and trains
 in turn, in one game process, and then checks that its open files (and, with --check-memory, its
-memory) stayed flat."""
+memory) stayed flat. `--novice` drives first-time players instead, who read only the screen
+(tools/novice.py)."""
 import argparse
 import glob
 import json
@@ -345,10 +346,21 @@ def main(argv):
                     help="set a field of the level as it loads, e.g. a tighter Leveltarget.Leveltarget.Timeseconds")
     ap.add_argument("--picture", nargs=3, action="append", default=[], metavar=("LEVEL", "METRES", "FILE"),
                     help="a screenshot as the train's front passes METRES along the line of level LEVEL")
+    ap.add_argument("--novice", action="store_true", help="first-time players instead of the expert: each sees only "
+                    "the screen, never the level's description (tools/novice.py); prints each level's share of first "
+                    "tries won")
+    ap.add_argument("--runs", type=int, default=20, help="with --novice: first-time players a level (default 20)")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="with --novice: games at once")
+    ap.add_argument("--tries", type=int, default=1, help="with --novice: tries each player gets, learning only "
+                    "what the fail screen said")
+    ap.add_argument("--content", help="with --novice: the content folder whose HUD and scenes name what there is "
+                    "to read (the game's own by default)")
     args = ap.parse_args(argv[1:])
     SCREEN[:] = [int(v) for v in args.screen.split("x")]
     FRAME[0] = args.frame_dt
     MAX_TICK[0] = max(TICK, args.max_frames_per_look)
+    if args.novice:
+        return novice_main(args)
     files = level_files()
     levels = sorted(files) if args.levels is None else [n for n in number_list(args.levels) if n in files]
     trains = number_list(args.trains)
@@ -392,6 +404,20 @@ def main(argv):
         if args.soak:
             bad = soak_report(samples, args.check_memory) or bad
         return 1 if bad else 0
+
+
+def novice_main(args):
+    """The novice's table: its levels are those the content installs, not the descriptions."""
+    import novice
+    content = args.content or novice.content_folder()
+    installed = novice.installed_levels(content)
+    levels = installed if args.levels is None else [n for n in number_list(args.levels) if n in installed]
+    if not levels or args.runs < 1 or args.tries < 1:
+        print("autopilot: no level for the novice to drive (levels %s in %s, %d runs, %d tries)"
+              % (args.levels, content, args.runs, args.tries), file=sys.stderr)
+        return 2
+    novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout)
+    return 0
 
 
 def soak_report(samples, check_memory):
