@@ -23,6 +23,9 @@ class Platform : public Module {
   static Platform* current();
 
   const PlatformSettings& settings() const { return settings_; }
+  // The one setting that may change after the start: a test of the placements turns them on over
+  // the shipped config, which keeps them off on the desktop.
+  void set_ads_on_desktop(bool on) { settings_.ads_on_desktop = on; }
   InterstitialService& interstitials() { return ads_; }
   VideoService& videos() { return ads_; }
   const LocalAds& local_ads() const { return ads_; }

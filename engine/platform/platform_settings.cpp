@@ -45,7 +45,12 @@ PlatformSettings read_platform_settings(const std::filesystem::path& config, std
     return s;
   }
   for (const auto& [key, value] : ads.items()) {
-    if (key == "interstitial_unit")
+    if (key == "on_desktop") {
+      if (value.is_boolean())
+        s.ads_on_desktop = value.get<bool>();
+      else
+        problems.push_back(file + ": \"ads.on_desktop\" must be true or false; the default is kept");
+    } else if (key == "interstitial_unit")
       text_of(ads, key, "ads.", s.interstitial_unit);
     else if (key == "video_game_id_android")
       text_of(ads, key, "ads.", s.video_game_id_android);

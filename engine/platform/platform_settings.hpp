@@ -12,6 +12,9 @@
 namespace engine {
 
 struct PlatformSettings {
+  // A desktop player does not expect a full-screen card between a click and the game: the
+  // placements ask for no ad unless this is set (the local provider works the same either way).
+  bool ads_on_desktop = false;
   std::string interstitial_unit = "local/interstitial";
   std::string video_game_id_android = "1000001";
   std::string video_game_id_ios = "1000002";

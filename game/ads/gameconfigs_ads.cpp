@@ -1,4 +1,6 @@
-// The ad part of the start-up object: an interstitial is asked for a second after the start and
+// The ad part of the start-up object. On the desktop nothing is asked of the ad services unless
+// content/config.json says "ads": {"on_desktop": true}: no request, so no placement finds an ad
+// loaded and no card ever covers the game. With it on: an interstitial is asked for a second after the start and
 // again 0.2 s after each one shown; a placement shows one only if it has loaded by then (no ad,
 // no retry, no message otherwise); the video ad waits on this surviving object, polling every
 // 0.25 s of game time, until its placement is ready; the more-games page opens through the
@@ -14,6 +16,7 @@ constexpr float kVideoPoll = 0.25f;
 
 void GameConfigs::RequestInterstitial() {
   engine::Platform& p = engine::platform();
+  if (!p.settings().ads_on_desktop) return;
   p.interstitials().load(p.settings().interstitial_unit);
 }
 
@@ -24,7 +27,9 @@ void GameConfigs::ShowAd() {
   call_later("RequestInterstitial", kNextRequest);
 }
 
-void GameConfigs::ShowVideoAd() { start_routine(ShowAdWhenReady()); }
+void GameConfigs::ShowVideoAd() {
+  if (engine::platform().settings().ads_on_desktop) start_routine(ShowAdWhenReady());
+}
 
 engine::Routine GameConfigs::ShowAdWhenReady() {
   engine::VideoService& videos = engine::platform().videos();

@@ -10,6 +10,7 @@ void VideoAdsSetup::describe(engine::ClassBuilder<VideoAdsSetup>& c) {
 
 void VideoAdsSetup::first_frame() {
   engine::Platform& p = engine::platform();
+  if (!p.settings().ads_on_desktop) return;  // no ad is asked for, so the service is not started
   if (androidGameId.empty()) androidGameId = p.settings().video_game_id_android;
   if (iosGameId.empty()) iosGameId = p.settings().video_game_id_ios;
   engine::VideoService& videos = p.videos();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The ads and the more-games page in the real program, on copies of the content whose config
-# changes the local ad provider's load time or the more-games address: a level chosen before the
+# The ads and the more-games page in the real program. With the shipped config the desktop asks
+# for no ad: a level chosen long after any load would have landed, and the result screen, show no
+# card. The rest runs on copies of the content whose config turns the ads on and changes the local
+# ad provider's load time or the more-games address: a level chosen before the
 # first interstitial has loaded shows none; once it has, the next choice shows one, and the first
 # touch only closes it. A more-games address that is not plain http or https is refused with a
 # message and nothing is opened.
@@ -12,8 +14,26 @@ content_with() {
   printf '%s\n' "$2" >"$WORK/$1/config.json"
 }
 
+run_script desktop 'until scene == "Menu" within 10
+seconds 6
+tap Play
+seconds 2.6
+tap Level1
+frames 1
+expect flag Menu.isupgrade == true
+seconds 1
+expect adcard == ""
+pref text isLevelCompleted "true"
+pref text isLevelFailed "false"
+load Levelcomplete
+seconds 1
+expect scene == "Levelcomplete"
+expect adcard == ""
+quit'
+expect_code desktop 0
+
 content_with slow '{"startup_scene": "Startup", "more_games_address": "https://stopline.example/more",
-  "ads": {"interstitial_load_seconds": 20}}'
+  "ads": {"on_desktop": true, "interstitial_load_seconds": 20}}'
 run_script slow 'until scene == "Menu" within 10
 seconds 3.5
 tap Play
@@ -65,11 +85,12 @@ if LC_ALL=C grep -q '[[:cntrl:]]' "$WORK/hidden.err"; then fail "hidden: a contr
 
 # A config whose ads settings are of the wrong kind, or with a key that is no setting at all: one
 # line each, and the game runs on.
-content_with wrong '{"startup_scene": "Startup", "ads": {"card_seconds": "long", "colour": 1}, "sound": true}'
+content_with wrong '{"startup_scene": "Startup", "ads": {"card_seconds": "long", "colour": 1, "on_desktop": "yes"}, "sound": true}'
 run_script wrong 'until scene == "Menu" within 10
 quit' --content "$WORK/wrong"
 expect_code wrong 0
 expect_in wrong "$WORK/wrong.err" '"ads.card_seconds" must be a number of seconds'
 expect_in wrong "$WORK/wrong.err" '"ads.colour" is not a setting'
+expect_in wrong "$WORK/wrong.err" '"ads.on_desktop" must be true or false'
 expect_in wrong "$WORK/wrong.err" 'wrong/config.json: "sound" is not a setting; it is ignored'
 finish

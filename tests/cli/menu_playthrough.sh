@@ -7,6 +7,16 @@
 source "$(dirname "$0")/support/lib.sh"
 source "$SUPPORT/level_runs.sh"
 
+# The desktop's config asks for no ad; this run turns them on to play through the placements.
+needs python3
+copy_content "$WORK/content"
+python3 - "$WORK/content/config.json" <<'EOF'
+import json, sys
+config = json.load(open(sys.argv[1]))
+config["ads"]["on_desktop"] = True
+json.dump(config, open(sys.argv[1], "w"))
+EOF
+
 script="until scene == \"Menu\" within 10
 expect obj Cash.text == \"0\"
 frames 1
@@ -48,6 +58,6 @@ expect flag loading.levelname == \"LEVEL2\"
 until scene == \"Level2\" within 10
 quit
 "
-run_script playthrough "$script" --data-dir "$WORK/data"
+run_script playthrough "$script" --data-dir "$WORK/data" --content "$WORK/content"
 expect_code playthrough 0
 finish

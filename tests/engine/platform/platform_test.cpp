@@ -137,6 +137,40 @@ TEST(PlatformSettingsTest, ReadsTheConfigAndNamesEveryWrongKey) {
   EXPECT_TRUE(problems.empty());
 }
 
+TEST(PlatformSettingsTest, AdsOnTheDesktopAreOffUnlessTheConfigTurnsThemOn) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "config.json";
+  struct Case {
+    const char* ads;
+    bool on;
+    const char* problem;  // "" for none
+  };
+  const Case cases[] = {
+      {R"({})", false, ""},
+      {R"({"on_desktop": true})", true, ""},
+      {R"({"on_desktop": false})", false, ""},
+      {R"({"on_desktop": "yes"})", false, R"(: "ads.on_desktop" must be true or false; the default is kept)"},
+      {R"({"on_desktop": 1})", false, R"(: "ads.on_desktop" must be true or false; the default is kept)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ads);
+    std::ofstream(file) << R"({"startup_scene": "Startup", "ads": )" << c.ads << "}";
+    std::vector<std::string> problems;
+    EXPECT_EQ(engine::read_platform_settings(file, problems).ads_on_desktop, c.on);
+    if (*c.problem) {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0], file.string() + c.problem);
+    } else {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+  }
+  // What the game ships with.
+  std::vector<std::string> problems;
+  EXPECT_FALSE(engine::read_platform_settings(std::filesystem::path(STOPLINE_CONTENT_DIR) / "config.json", problems)
+                   .ads_on_desktop);
+  EXPECT_TRUE(problems.empty());
+}
+
 TEST(LocalAdsTest, AnInterstitialIsShownOnlyOnceItHasLoaded) {
   engine::LocalAds ads({.interstitial_load_seconds = 3, .video_load_seconds = 4, .card_seconds = 5});
   ads.show();

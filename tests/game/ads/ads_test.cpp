@@ -1,8 +1,11 @@
-// The game's ad placements with the local provider: the start-up object asks for an interstitial
+// The game's ad placements with the local provider. The shipped config keeps them off on the
+// desktop (nothing requested, no card at any placement); the other tests turn them on over it, as
+// a build that shows ads would, so that the placements stay tested. With them on: the start-up object asks for an interstitial
 // a second in and again 0.2 s after each one shown; a placement shows one only once it has loaded;
 // the fail screen's "Home" leaves at once and the video ad comes over the menu when it is ready;
 // more-games buttons keep their record and open the page; full-screen mode asks the device only
 // when there is one.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,10 @@ namespace {
 
 class AdsTest : public testing_support::SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    engine::platform().set_ads_on_desktop(true);
+  }
   void TearDown() override {
     testing_support::reset_game_state();
     SceneTest::TearDown();
@@ -51,6 +58,36 @@ class AdsTest : public testing_support::SceneTest {
     return rt_->clock.real_time();
   }
 };
+
+class DesktopAdsTest : public testing_support::SceneTest {
+ protected:
+  void TearDown() override {
+    testing_support::reset_game_state();
+    SceneTest::TearDown();
+  }
+};
+
+TEST_F(DesktopAdsTest, TheShippedConfigAsksForNoAdSoNoPlacementShowsACard) {
+  engine::Platform& p = engine::platform();
+  ASSERT_FALSE(p.settings().ads_on_desktop) << "content/config.json turns the ads on for the desktop";
+  ASSERT_TRUE(load("Startup"));
+  frames(1);
+  GameConfigs::mee->cancel_calls("LoadMenu");
+  const float wait = 1.5f + std::max(p.settings().times.interstitial_load_seconds, p.settings().times.video_load_seconds);
+  seconds(wait);
+  EXPECT_EQ(p.local_ads().loads_requested(), 0);
+  EXPECT_FALSE(p.videos().is_initialised());
+  // Every placement: the interstitial one (a level chosen, a result screen) and the fail screen's video.
+  GameConfigs::mee->ShowAd();
+  GameConfigs::mee->ShowVideoAd();
+  seconds(wait);
+  EXPECT_EQ(p.card(), "");
+  EXPECT_EQ(p.local_ads().loads_requested(), 0);
+  // The provider itself still works when asked: the setting stops the asking, not the service.
+  p.interstitials().load("local/interstitial");
+  seconds(wait);
+  EXPECT_TRUE(p.interstitials().is_loaded());
+}
 
 TEST_F(AdsTest, AnInterstitialShowsOnlyOnceLoadedAndTheNextIsAskedForAfterEachShow) {
   ASSERT_TRUE(load("Startup"));
