@@ -1,6 +1,7 @@
 #include "game/frontend/menu.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/screen/screen_text.hpp"
@@ -158,7 +159,13 @@ void Menu::buy_shown_train() {
   engine::ProgressStore& store = engine::store();
   const int price = kPrices[Trainnumber];
   const int balance = store.read_int(gameEnum::Money);
-  if (balance <= price) return;
+  if (balance <= price) {
+    // A train takes more cash than its price; say how much more, in a 64-bit sum for a balance
+    // stored far below zero.
+    const long long missing = static_cast<long long>(price) + 1 - balance;
+    if (Upgradepage* page = live(Upgradepage::mee)) page->Needmore(static_cast<int>(std::min<long long>(missing, std::numeric_limits<int>::max())));
+    return;
+  }
   // Cash and the train bought go to the file together: a purchase is never half made.
   store.write_many(
       {{gameEnum::Money, false, balance - price, {}}, {"Train" + std::to_string(Trainnumber), true, 0, "true"}});
