@@ -114,8 +114,11 @@ void Assistswitch::first_frame() { show(); }
 
 void Assistswitch::frame() {
   if (!pressed_now(object())) return;
+  // AUTO, ON, OFF and round to AUTO again: a player who tried both must be able to get back to
+  // the game's own choice. "Auto" reads as no choice, as a missing key does.
   engine::ProgressStore& store = engine::store();
-  store.write_text(Assist::kKey, store.read_text(Assist::kKey) == "On" ? "Off" : "On");
+  const std::string stored = store.read_text(Assist::kKey);
+  store.write_text(Assist::kKey, stored == "On" ? "Off" : stored == "Off" ? "Auto" : "On");
   show();
 }
 

@@ -2,7 +2,7 @@
 // speed and of the distance to the next stop's marker, a short rising cue as the stop comes within
 // braking distance while the train can still stop for it, and a badge ("Stop") with a chime as a
 // stop is counted. The readout sits with the other controls, so it hides with them. The setting is
-// the store's "Assist": "On", "Off", or nothing yet, which is on in levels 1 to 3 and off from
+// the store's "Assist": "On", "Off", or nothing yet (or "Auto"), which is on in levels 1 to 3 and off from
 // level 4 until the player turns it on. Owns the readout's texts, the badge and its own sound.
 #pragma once
 #include <string>
@@ -40,8 +40,8 @@ class Assist : public engine::Behaviour {
   void play(const char* clip);
 };
 
-// The settings page's switch of the assist: pressed, it goes from the first-run "auto" to on, and
-// then between on and off. Shows the state with its own texture.
+// The settings page's switch of the assist: each press goes one step round auto, on, off (auto is
+// stored as "Auto", read as no choice). Shows the state with its own texture.
 class Assistswitch : public engine::Behaviour {
  public:
   engine::ResourceRef autoTexture, onTexture, offTexture;

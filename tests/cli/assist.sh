@@ -2,7 +2,8 @@
 # The driver's assist: in level 1, with no word from the player, the readout shows the speed and
 # the distance to the stop's marker, the cue sounds once as the stop comes within braking
 # distance, and the "Stop" badge shows for a moment as the stop is counted. From level 4 it is off
-# until the player turns it on; the settings page's switch turns it on and off, and that is kept.
+# until the player turns it on; the settings page's switch goes auto, on, off and back to auto,
+# and that is kept.
 source "$(dirname "$0")/support/lib.sh"
 source "$SUPPORT/level_runs.sh"
 
@@ -64,7 +65,7 @@ level4_on Level4 On true
 level1_off Level1 Off false
 CASES
 
-# The settings page's switch: auto, then on, then off, kept in the store.
+# The settings page's switch: auto, then on, then off, then auto again, kept in the store.
 run_script settings 'seconds 3.5
 tap Menusettings
 seconds 3
@@ -77,6 +78,28 @@ tap Assist
 frames 2
 expect pref Assist == "Off"
 expect obj Assist.texture == "Menu/Assistoff"
+tap Assist
+frames 2
+expect pref Assist == "Auto"
+expect obj Assist.texture == "Menu/Assistauto"
+tap Assist
+frames 2
+expect pref Assist == "On"
+tap Assist
+frames 2
+tap Assist
+frames 2
+expect pref Assist == "Auto"
 ' --scene Menu --data-dir "$WORK/menu"
 expect_code settings 0
+# Back at auto the game chooses again: level 1 has it, level 4 does not.
+for level in 1:true 4:false; do
+  run_script "auto_level${level%%:*}" "set Menu.Trainnumber 2
+load Level${level%%:*}
+frames 2
+expect pref Assist == \"Auto\"
+expect obj Readout.active == ${level##*:}
+" --scene Blank --data-dir "$WORK/menu"
+  expect_code "auto_level${level%%:*}" 0
+done
 finish
