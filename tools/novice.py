@@ -32,7 +32,7 @@ MISREAD = 0.10              # the most a speed is misread by
 LEVER_PLACES = (0.0, 1 / 3, 2 / 3, 1.0)
 SIGHT = 250                 # metres: a stop's board or a signal further off is not made out
 NAME = re.compile(r'"name"\s*:\s*"([^"]+)"')
-NUMBER = re.compile(r"(\d+)\s*km/h")
+NUMBER = re.compile(r"(\d+(?:\.\d+)?)\s*km/h")
 
 
 def screen_names(content, level):
@@ -79,14 +79,24 @@ class Novice:
         # Nor does it know how slowly a stop must be met: what looks slow enough to it (km/h), less
         # after a fail screen said too fast. It lets the brake off at half of that.
         self.slow_enough = self.rng.uniform(15, 40) * 0.75 ** lessons.get("too fast", 0)
+        if "most" in lessons:
+            self.slow_enough = min(self.slow_enough, 0.8 * lessons["most"])
+        # Without a readout it aims at the stop's board; told to stop before it, it aims short of it.
+        self.short_of_board = 6.0 if lessons.get("before the board") else 0.0
+        # How long it stands at the mark before it thinks the train stopped short and pushes on.
+        self.patience = 20.0 if lessons.get("wait") else 5.0
         self.lever = None
         self.braking = False
         self.last_seen = None    # the last look, for a fail screen that gives no reason
         self.stops = 0
-        self.junction = 1
+        # The level's points by their numbers, in order along the line (the names say which there are).
+        self.junctions = sorted(int(m.group(1)) for m in map(re.compile(r"Points(\d+)$").match, names) if m)
+        self.junction = 0        # the next of them
         self.tried = []          # sides tapped at the junction ahead
         self.still = 0           # looks spent standing at the stop's mark
         self.arriving = False    # coming in for the next stop
+        self.hinted = None       # the side the junction hint's picture showed
+        self.heeded = False      # the junction advice on the screen was followed
         self.last_pos = None
         self.heading = (0.0, 1.0)
         self.read = set()        # which of the new texts it saw with something in them
@@ -164,6 +174,8 @@ class Novice:
         if distance is None:
             # No readout: the stop's board, once in sight, is where it aims.
             distance = self.ahead_of(fx, fz, "Stopboard%d" % (self.stops + 1))
+            if distance is not None:
+                distance -= self.short_of_board
         seen["speed"], seen["distance"] = self.misread(speed), distance
         if seen["advice"]:
             self.read.add("Readoutadvice")
@@ -183,6 +195,10 @@ class Novice:
         elif name == "Speedlever" and (self.lever or 0) < 1:
             self.set_lever(1)
         else:
+            if name == "Turntrack":
+                # Its picture may show the way the junction leads on.
+                picture = text_of(self.game.ask("obj Turntrack.texture")[0]).lower()
+                self.hinted = "Left" if picture.endswith("left") else "Right" if picture.endswith("right") else None
             self.react()
             self.game.send("tap " + name)
         self.game.send("frames 2")
@@ -190,18 +206,24 @@ class Novice:
     def points(self, seen):
         """Past the junction's signal the points can be set: the side the screen advises, else the one
         a fail screen named, else a guess; the other side when the points did not move."""
-        n = self.junction
-        signal = self.ahead_of(*seen["front"], "Signal%d" % n)
-        if signal is None or signal > -1:
+        if self.junction >= len(self.junctions):
             return
-        if not self.has("Points%d" % n) or len(self.tried) >= 2:
-            self.junction, self.tried = n + 1, []
-            return
+        n = self.junctions[self.junction]
         advice = self.text("Junctionadvice").upper()
-        if advice:
-            self.read.add("Junctionadvice")
+        if not advice:
+            self.heeded = False
+        elif self.heeded:
+            return  # the advice it already followed, still up until the train is past those points
         said = "Left" if "LEFT" in advice else "Right" if "RIGHT" in advice else None
-        side = said or self.lessons.get("side") or self.rng.choice(("Left", "Right"))
+        if said:
+            self.read.add("Junctionadvice")
+        signal = self.ahead_of(*seen["front"], "Signal%d" % n)
+        if not said and (signal is None or signal > -1):
+            return
+        if len(self.tried) >= 2:
+            self.junction, self.tried = self.junction + 1, []
+            return
+        side = said or self.hinted or self.lessons.get("side") or self.rng.choice(("Left", "Right"))
         if self.tried:
             side = "Right" if self.tried[-1] == "Left" else "Left"
         before = self.game.ask("obj Points%d.x" % n, "obj Points%d.z" % n)
@@ -209,7 +231,8 @@ class Novice:
         self.game.send("tap " + side, "frames 40")
         self.tried.append(side)
         if self.game.ask("obj Points%d.x" % n, "obj Points%d.z" % n) != before:
-            self.junction, self.tried = n + 1, []
+            self.junction, self.tried, self.hinted = self.junction + 1, [], None
+            self.heeded = bool(said)
 
     def decide(self, seen):
         v, d, advice = seen["speed"], seen["distance"], seen["advice"]
@@ -231,7 +254,7 @@ class Novice:
             # At the readout's zero or the board: the stop's own doing; pushes on only after standing
             # a while without the platform coming.
             self.still = self.still + 1 if v < 1 else 0
-            if self.still * LOOK_SECONDS > 5 and (self.lever or 0) < 1 / 3:
+            if self.still * LOOK_SECONDS > self.patience and (self.lever or 0) < 1 / 3:
                 self.set_lever(1 / 3)
                 self.still = 0
             return
@@ -305,12 +328,19 @@ class Novice:
 
 def learn(lessons, reason):
     """What a fail screen's words teach the next try: nothing more."""
-    said = reason.lower()
-    if any(w in said for w in ("fast", "speed", "overran", "overshot", "past the", "brake")):
+    said = " ".join(reason.split()).lower()
+    if any(w in said for w in ("too fast", "overran", "no-entry")):
         lessons["too fast"] = lessons.get("too fast", 0) + 1
-    for side in ("left", "right"):
-        if re.search(r"\b%s\b" % side, said) and any(w in said for w in ("point", "junction", "track", "spur")):
-            lessons["side"] = side.capitalize()
+    m = re.search(r"the most it takes is (\d+(?:\.\d+)?) km/h", said)
+    if m:
+        lessons["most"] = float(m.group(1))
+    if "before the yellow board" in said:
+        lessons["before the board"] = True
+    if "and wait" in said:
+        lessons["wait"] = True
+    m = re.search(r"press (left|right)\b", said)
+    if m:
+        lessons["side"] = m.group(1).capitalize()
 
 
 def one_player(binary, content, level, seed, tries):
