@@ -66,9 +66,11 @@ bool write_ground_textures(const std::string& out) {
 
 // A tutorial hint: a dark panel with a gold rim, an icon in a disc on the left, a title, a line
 // that says what to do, and a call to touch the panel (touching it is what lets the game go on).
+// Drawn at 760 x 200 and shown 640 design pixels wide (game/layout), 400 pixels on an 800-wide
+// screen: the smallest text, the call at 28, is about 15 pixels high there.
 bool hint_panel(const std::string& file, const std::string& title, const std::string& line,
                 const std::function<void(Canvas&, float, float)>& icon) {
-  const int W = 600, H = 176;
+  const int W = 760, H = 200;
   Canvas c(W, H);
   info_body(
       c, [&](float x, float y) { return round_box(x, y, W / 2.0f, H / 2.0f - 3, W / 2.0f - 10, H / 2.0f - 13, 26); },
@@ -82,9 +84,9 @@ bool hint_panel(const std::string& file, const std::string& title, const std::st
       c, [&](float x, float y) { return disc(x, y, ix, iy, 50); }, Rgba{250, 248, 240, 255});
   icon(c, ix, iy);
   const float tx = 168, room = W - tx - 34;
-  c.text(title, fitting_size(title, 40, room), tx, 67, kWhite, 3, true);
-  c.text(line, fitting_size(line, 22, room), tx, 105, Rgba{255, 226, 140, 255}, 2, true);
-  c.text("TOUCH HERE TO GO ON", 18, tx, 139, Rgba{170, 215, 255, 255}, 2, true);
+  c.text(title, fitting_size(title, 46, room), tx, 70, kWhite, 3, true);
+  c.text(line, fitting_size(line, 30, room), tx, 118, Rgba{255, 226, 140, 255}, 2, true);
+  c.text("TOUCH HERE TO GO ON", 28, tx, 160, Rgba{170, 215, 255, 255}, 2, true);
   return c.save(file);
 }
 
