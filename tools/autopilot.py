@@ -353,6 +353,8 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="with --novice: games at once")
     ap.add_argument("--tries", type=int, default=1, help="with --novice: tries each player gets, learning only "
                     "what the fail screen said")
+    ap.add_argument("--unread", default="", help="with --novice: screen objects it does not read, by name "
+                    "(Readoutadvice,Junctionadvice,Failreason), to see what they are worth")
     ap.add_argument("--content", help="with --novice: the content folder whose HUD and scenes name what there is "
                     "to read (the game's own by default)")
     args = ap.parse_args(argv[1:])
@@ -416,7 +418,8 @@ def novice_main(args):
         print("autopilot: no level for the novice to drive (levels %s in %s, %d runs, %d tries)"
               % (args.levels, content, args.runs, args.tries), file=sys.stderr)
         return 2
-    novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout)
+    unread = [n for n in args.unread.split(",") if n]
+    novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout, unread)
     return 0
 
 

@@ -343,9 +343,10 @@ def learn(lessons, reason):
         lessons["side"] = m.group(1).capitalize()
 
 
-def one_player(binary, content, level, seed, tries):
-    """A first-time player (a fresh store) on one level: the reason of each try, up to its first win."""
-    names = screen_names(content, level)
+def one_player(binary, content, level, seed, tries, unread=()):
+    """A first-time player (a fresh store) on one level: the reason of each try, up to its first win.
+    `unread` names screen texts it does not read, to see what they are worth."""
+    names = screen_names(content, level) - set(unread)
     reasons, read = [], set()
     lessons = {}
     with tempfile.TemporaryDirectory() as data:
@@ -368,15 +369,16 @@ def one_player(binary, content, level, seed, tries):
     return level, seed, reasons, read
 
 
-def table(binary, content, levels, runs, jobs, tries, out):
+def table(binary, content, levels, runs, jobs, tries, out, unread=()):
     """Every level driven by `runs` first-time players, `jobs` games at once; prints the share won at
     the first try (and within `tries`), then each fail reason seen with its count. Returns the rows."""
     from concurrent.futures import ThreadPoolExecutor
     work = [(lv, seed) for lv in levels for seed in range(1, runs + 1)]
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        results = list(pool.map(lambda w: one_player(binary, content, w[0], w[1], tries), work))
+        results = list(pool.map(lambda w: one_player(binary, content, w[0], w[1], tries, unread), work))
     read = set().union(*(r[3] for r in results)) if results else set()
-    present = [n for n in ("Readoutadvice", "Junctionadvice", "Failreason") if n in screen_names(content, levels[0])]
+    present = [n for n in ("Readoutadvice", "Junctionadvice", "Failreason")
+               if n in screen_names(content, levels[0]) and n not in unread]
     print("novice, train 1, %d first-time players a level (texts on the HUD: %s; read with something in them: %s)"
           % (runs, ", ".join(present) or "none of the new ones", ", ".join(sorted(read)) or "none"), file=out)
     head = "%-8s %-8s %-6s" % ("level", "wins", "%")
@@ -397,6 +399,7 @@ def table(binary, content, levels, runs, jobs, tries, out):
     for lv, _, rs, _ in results:
         for r in rs:
             if r != "completed":
+                r = " ".join(r.split())
                 reasons[(lv, r)] = reasons.get((lv, r), 0) + 1
     if reasons:
         print("why the tries were lost:", file=out)
