@@ -418,6 +418,9 @@ def novice_main(args):
         print("autopilot: no level for the novice to drive (levels %s in %s, %d runs, %d tries)"
               % (args.levels, content, args.runs, args.tries), file=sys.stderr)
         return 2
+    if not os.access(args.bin, os.X_OK):
+        print("autopilot: no game to drive at %s (--bin)" % args.bin, file=sys.stderr)
+        return 2
     unread = [n for n in args.unread.split(",") if n]
     novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout, unread)
     return 0

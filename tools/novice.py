@@ -71,10 +71,9 @@ class Novice:
         self.game, self.level, self.names, self.lessons = game, level, names, lessons
         self.rng = random.Random(seed * 7919 + level)
         self.bias = self.rng.uniform(-0.6, 0.6) * MISREAD   # the rest of MISREAD is each look's own
-        # Without advice, how near a stop looks near enough to brake: its own feel, and further each
-        # time a fail screen said it came in too fast.
-        # It judges nearness as people do, by the time to get there (seconds at the speed it reads),
-        # not by braking distances it has never learnt.
+        # Without advice, when a stop looks near enough to brake for: judged as people do, by the time
+        # to get there (seconds at the speed it reads), not by braking distances it has never learnt;
+        # longer each time a fail screen said it came in too fast.
         self.brake_within = self.rng.uniform(2.0, 5.0) * 1.5 ** lessons.get("too fast", 0)
         # Nor does it know how slowly a stop must be met: what looks slow enough to it (km/h), less
         # after a fail screen said too fast. It lets the brake off at half of that.
