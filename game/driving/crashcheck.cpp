@@ -4,6 +4,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/driving/audiomanager.hpp"
+#include "game/driving/triggercheck.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/tweentexture1.hpp"
 #include "game/state/level.hpp"
@@ -25,10 +26,10 @@ void crashcheck::describe(engine::ClassBuilder<crashcheck>& c) {
   c.method("Pauseit", &crashcheck::Pauseit).method("Pauseit1", &crashcheck::Pauseit1);
 }
 
-void crashcheck::crash() {
+void crashcheck::crash(const FailReason& why) {
   if (iscrashed) return;
   iscrashed = true;
-  if (Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash();
+  if (Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash(why);
   if (Audiomanager::mee && Audiomanager::mee->object()) {
     Audiomanager::mee->Crashsound();
     Audiomanager::mee->Stopsound();
@@ -56,15 +57,36 @@ void crashcheck::throw_away(engine::SceneObject& carriage) {
   body->interpolate = true;
 }
 
+FailReason crashcheck::reason_for(const engine::SceneObject& hit, float speed) {
+  FailReason r;
+  r.speed = speed;
+  if (hit.tag == "Traincrash") {
+    r.cause = FailCause::Train;
+  } else if (hit.tag == "Crash") {
+    r.cause = FailCause::Bufferstop;
+  } else if (const Triggercheck* points = Triggercheck::Mee.get();
+             points && points->object() && points->trackcrash.get() == &hit) {
+    // The obstacle of the junction last announced stands on its closed spur: the points were not
+    // thrown, and the side still on offer is the one that was not taken.
+    r.cause = FailCause::Blockedtrack;
+    r.side = points->isleft ? "LEFT" : points->isright ? "RIGHT" : "";
+  } else {
+    r.cause = FailCause::Obstacle;
+  }
+  return r;
+}
+
 void crashcheck::contact_enter(const engine::Contact& c) {
   engine::SceneObject* other = c.other;
   if (!other) return;
+  // The speed the two met at, which the contact carries from before the hit took it away.
+  const float speed = glm::length(c.relative_velocity);
   if (other->tag == "Obstacle") {
-    crash();
+    crash(reason_for(*other, speed));
     explode_at(object()->position() + kBehindTrain);
   } else if (other->tag == "Crash" || other->tag == "Traincrash") {
     explode_at(other->position());
-    crash();
+    crash(reason_for(*other, speed));
     if (other->tag == "Traincrash") throw_away(*other);
   }
 }
@@ -115,7 +137,13 @@ void crashcheck::trigger_enter(engine::SceneObject& other) {
       engine::fade_to(finger, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);
     stop_for("Brake");
   }
-  if (other.tag == "Obstacle" && Leveltarget::mee && Leveltarget::mee->object()) Leveltarget::mee->Checkcrash();
+  if (other.tag == "Obstacle" && Leveltarget::mee && Leveltarget::mee->object()) {
+    FailReason zone;
+    zone.cause = FailCause::Failzone;
+    const auto* body = object()->get<engine::RigidBody>();
+    zone.speed = body ? body->speed() : 0.0f;
+    Leveltarget::mee->Checkcrash(zone);
+  }
 }
 
 void crashcheck::stop_for(const char* hint) {

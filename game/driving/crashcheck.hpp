@@ -3,7 +3,9 @@
 // ("Traincrash") lose the run once and show an explosion each time; a carriage hit is thrown off
 // the line as a free body on layer 8. Trigger volumes start the tutorial hints ("Helptrigger",
 // "Traintrigger", "Braketrigger", each once per load) or, tagged "Obstacle", fail the run
-// without a crash. A hint's slow-down is asked of the game's speed (game_speed.hpp) for that
+// without a crash. Each loss goes to the referee with its reason and the speed it was met at;
+// an obstacle that is the last announced junction's (Triggercheck.Mee) means the blocked track.
+// A hint's slow-down is asked of the game's speed (game_speed.hpp) for that
 // hint. Owns `crashcheck.iscrashed`; reaches the referee, the train sounds and the
 // junction finger only through their published instances, and the HUD's hints only by name; it
 // never touches the train's own bodies.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "game/levelflow/fail_reason.hpp"
 
 class crashcheck : public engine::Behaviour {
  public:
@@ -30,7 +33,9 @@ class crashcheck : public engine::Behaviour {
   void Pauseit1();
 
  private:
-  void crash();
+  void crash(const FailReason& why);
+  // Why a solid hit on `hit` at `speed` (m/s) lost the run.
+  static FailReason reason_for(const engine::SceneObject& hit, float speed);
   void explode_at(const engine::Vec3& where);
   void throw_away(engine::SceneObject& carriage);
   // The HUD hint of that name; null, and one warning naming the tutorial, when the scene lacks it.

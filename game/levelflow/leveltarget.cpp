@@ -41,6 +41,7 @@ void Leveltarget::describe(engine::ClassBuilder<Leveltarget>& c) {
       .field("roundedRestSeconds", &Leveltarget::roundedRestSeconds)
       .field("text", &Leveltarget::text)
       .field("checkcrashcalls", &Leveltarget::checkcrashcalls)
+      .field("failtext", &Leveltarget::failtext)
       .field("timerdraws", &Leveltarget::timerdraws)
       .method("Pauseit", &Leveltarget::Pauseit);
 }
@@ -108,7 +109,14 @@ engine::Routine Leveltarget::waitforcontrol() {
 void Leveltarget::frame() {
   // However the run was lost (a crash, a stop confirmation that failed, the time-out), the raised
   // flag is enough to start the failure routine, once.
-  if (crashcheck::iscrashed) start_failure();
+  if (crashcheck::iscrashed) {
+    // Raised alone, the flag says a stop's check found the train not standing in it.
+    FailReason unheld;
+    unheld.cause = FailCause::Stopnotcounted;
+    unheld.stop = Move::finishcount + 1;
+    keep_reason(unheld);
+    start_failure();
+  }
   // A stop counts for the run's record the frame after the train was confirmed standing in it,
   // as the player's badge does.
   if (Move::finishcount > stops_counted_) {
@@ -147,7 +155,12 @@ void Leveltarget::draw_timer(engine::Gui& g, float W) {
   if (roundedRestSeconds <= 0) {
     roundedRestSeconds = 0;
     crashcheck::iscrashed = true;
-    Checkcrash();
+    FailReason late;
+    late.cause = FailCause::Timeup;
+    late.seconds = Timeseconds;
+    late.stops_made = Move::finishcount;
+    late.stops_needed = count;
+    Checkcrash(late);
   }
   displaySeconds = std::abs(roundedRestSeconds % 60);
   displayMinutes = std::abs(roundedRestSeconds / 60);
@@ -180,9 +193,16 @@ engine::Routine Leveltarget::waitforlevelcomplete() {
   engine::load_scene("Levelcomplete");
 }
 
-void Leveltarget::Checkcrash() {
+void Leveltarget::Checkcrash(const FailReason& why) {
   ++checkcrashcalls;
+  keep_reason(why);
   start_failure();
+}
+
+void Leveltarget::keep_reason(const FailReason& why) {
+  if (failreason.cause != FailCause::None || why.cause == FailCause::None) return;
+  failreason = why;
+  failtext = fail_reason_text(why);
 }
 
 void Leveltarget::start_failure() {

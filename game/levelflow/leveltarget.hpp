@@ -3,6 +3,8 @@
 // draws the timer, and decides the outcome (completion at the target stop, failure on every way
 // of losing the run). Its HUD (levelhud.hpp: the controls on and off the screen, the pause menu,
 // the pop-ups, the hints) is a part of it that it runs; the run's outcome is decided only here.
+// A loss is reported with its reason (fail_reason.hpp), measured by whoever found it; the first
+// reason of a run is the one kept, and the fail screen shows it.
 // It owns the level-flow flags and the outcome keys "isLevelCompleted" / "isLevelFailed" (the
 // fail screen writes the second); it writes `crashcheck.iscrashed` on a time-out and the driver's
 // brake at completion, and ends the run's slow-downs (game_speed.hpp) half a second after a
@@ -17,6 +19,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/screen/gui.hpp"
+#include "game/levelflow/fail_reason.hpp"
 #include "game/levelflow/levelhud.hpp"
 
 class Leveltarget : public engine::Behaviour {
@@ -51,6 +54,10 @@ class Leveltarget : public engine::Behaviour {
   engine::GuiStyle myStyle;
   // How often the run was reported lost (`Checkcrash`), however often the fail sequence starts.
   int checkcrashcalls = 0;
+  // Why the run was lost, the first reason reported; its cause stays None while the run goes on.
+  FailReason failreason;
+  // Its sentence, for scripts ("" while the run goes on).
+  std::string failtext;
   // Timer texts drawn so far, for checking what the player saw.
   int timerdraws = 0;
 
@@ -62,8 +69,9 @@ class Leveltarget : public engine::Behaviour {
 
   // Called by the front sensor: a counted stop, to test for the level's completion.
   void Checklevelcomplete();
-  // Called on every way of losing the run: starts the level-fail sequence once.
-  void Checkcrash();
+  // Called on every way of losing the run, with why: starts the level-fail sequence once and
+  // keeps the first reason.
+  void Checkcrash(const FailReason& why);
   // The opening is over and the run neither lost nor being completed.
   bool run_goes_on() const { return starttimer && !isonetime && !completing_; }
   Levelhud& hud() { return hud_; }
@@ -76,6 +84,7 @@ class Leveltarget : public engine::Behaviour {
   void read_level_number();
   void draw_timer(engine::Gui& g, float W);
   void start_failure();
+  void keep_reason(const FailReason& why);
   engine::Routine waitforcontrol();
   engine::Routine waitforlevelcomplete();
   engine::Routine waitforlevelfail();

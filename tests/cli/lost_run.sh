@@ -8,7 +8,7 @@ source "$SUPPORT/losing.sh"
 
 run_script lost "$LOSE_LEVEL1"'seconds 0.5
 expect obj Levelfail.active == true
-expect obj Title.y == 0.63
+expect obj Title.y == 0.7
 expect obj Accel.x == 10
 expect obj Basetexturebackground.x == 10
 expect obj Left.x == 10

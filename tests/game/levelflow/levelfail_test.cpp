@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/font.hpp"
+#include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/store/store_module.hpp"
 #include "game/levelflow/levelfail.hpp"
+#include "game/levelflow/leveltarget.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -58,7 +61,7 @@ TEST_F(LevelfailTest, SwitchedOnAfterALossItRecordsItAndSlidesIn) {
       float y;
     };
     for (const Slide& s :
-         {Slide{"Title", 0.63f}, Slide{"Home", 0.325f}, Slide{"Moregames", 0.2f}, Slide{"Restart", 0.45f}})
+         {Slide{"Title", 0.7f}, Slide{"Home", 0.25f}, Slide{"Moregames", 0.125f}, Slide{"Restart", 0.375f}})
       EXPECT_NEAR(y(s.name), s.y, 1e-5) << s.name;
     EXPECT_EQ(alpha("Box"), 1);
     EXPECT_EQ(alpha("Bg"), 0.5f);
@@ -71,6 +74,51 @@ TEST_F(LevelfailTest, SwitchedOnAfterALossItRecordsItAndSlidesIn) {
   }
 }
 
+// The longest reason there is, written in the well under the title at both sizes: every word kept,
+// each line inside the well, the lines between the title and the first button.
+TEST_F(LevelfailTest, TheReasonIsWrappedIntoTheBoxUnderTheTitle) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case& c : {Case{1280, 720}, Case{800, 450}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    rt_->set_screen_size(c.w, c.h);
+    Levelfail& screen = place("false");
+    FailReason why;
+    why.cause = FailCause::Blockedtrack;
+    why.speed = 27.9f;
+    why.side = "RIGHT";
+    ASSERT_TRUE(Leveltarget::mee);
+    Leveltarget::mee->Checkcrash(why);
+    const std::string said = Leveltarget::mee->failtext;
+    screen.set_enabled(true);
+    frames(30);
+
+    const auto* text = obj("Failreason")->get<engine::ScreenText>();
+    std::string joined = text->text;
+    for (char& ch : joined)
+      if (ch == '\n') ch = ' ';
+    EXPECT_EQ(joined, said);
+    EXPECT_NE(text->text.find('\n'), std::string::npos) << "it does not fit on one line";
+    const float k = c.w / 1280.0f;
+    EXPECT_GE(text->font_size, 14 * k) << "too small to read";
+    std::size_t at = 0;
+    while (at <= text->text.size()) {
+      std::size_t end = text->text.find('\n', at);
+      if (end == std::string::npos) end = text->text.size();
+      const std::string line = text->text.substr(at, end - at);
+      EXPECT_LE(engine::measure_text(text->font.path, text->font_size, line).x, 540 * k) << line;
+      at = end + 1;
+    }
+    const engine::Rect r = text->screen_rect();
+    const engine::Rect title = obj("Title")->get<engine::ScreenTexture>()->screen_rect();
+    const engine::Rect restart = obj("Restart")->get<engine::ScreenTexture>()->screen_rect();
+    EXPECT_LE(r.y + r.h, title.y);
+    EXPECT_GE(r.y, restart.y + restart.h);
+    EXPECT_EQ(text->colour.a, 1);
+  }
+}
+
 TEST_F(LevelfailTest, AfterACompletionItStaysOutOfTheWay) {
   Levelfail& screen = place("true");
   const float left = obj("Left")->position().x;
@@ -80,6 +128,7 @@ TEST_F(LevelfailTest, AfterACompletionItStaysOutOfTheWay) {
   EXPECT_LT(y("Home"), 0);
   EXPECT_EQ(alpha("Box"), 0);
   EXPECT_EQ(obj("Left")->position().x, left);
+  EXPECT_EQ(obj("Failreason")->get<engine::ScreenText>()->text, "");
 }
 
 TEST_F(LevelfailTest, HomeGoesToTheMenuAndRestartReloadsTheRunningLevel) {

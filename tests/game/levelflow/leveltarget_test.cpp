@@ -170,7 +170,11 @@ TEST_F(LeveltargetTest, ClosingThePauseMenuBringsTheControlsBackOnlyToARunThatGo
     SCOPED_TRACE(c.when);
     ASSERT_TRUE(load("Refereetest"));
     seconds(c.after);
-    if (c.lost) referee().Checkcrash();
+    if (c.lost) {
+      FailReason zone;
+      zone.cause = FailCause::Failzone;
+      referee().Checkcrash(zone);
+    }
     referee().hud().press_pause_button();
     ASSERT_TRUE(Levelhud::ispaused);
     frames(10);
