@@ -11,6 +11,7 @@
 #include "engine/app/command_line.hpp"
 #include "engine/app/engine_classes.hpp"
 #include "engine/app/replay.hpp"
+#include "engine/app/replay_pace.hpp"
 #include "engine/app/screen_to_render.hpp"
 #include "engine/app/script.hpp"
 #include "engine/app/store_notice.hpp"
@@ -120,20 +121,30 @@ bool read_script(const std::string& name, std::string& text, std::string& error)
   return true;
 }
 
-// Plays a replay's tape frame by frame at its own frame times (windowed, as fast as they were
-// played, times `speed`), then the seconds after it in which the run's result comes up, and says
-// what the game said of it. 0 when it went as recorded, 1 when it did not.
+// Plays a replay's tape frame by frame at its own frame times (windowed, `speed` seconds of the
+// tape per real second: the frames that find it behind are played undrawn, replay_pace.hpp),
+// then the seconds after it in which the run's result comes up, and says what the game said of
+// it. 0 when it went as recorded, 1 when it did not.
 int play_replay(Runtime& runtime, Replays& replays, Window* window, float speed, std::ostream& out, std::ostream& err) {
-  // The frames keep the tape's pace, not the display's.
+  // The frames keep the tape's pace, not the display's: a drawn frame waits for the display's
+  // refresh (vsync) and so may cover several of the tape's.
   if (window) window->hold_frame_rate = false;
   constexpr float kAfterSeconds = 4;
   using clock = std::chrono::steady_clock;
-  auto next = clock::now();
+  const auto start = clock::now();
+  ReplayPace pace;
+  pace.speed = speed;
   auto frame = [&](float dt) {
+    if (!window) {
+      runtime.frame(dt);
+      return;
+    }
+    const bool drawn = pace.draw(dt, std::chrono::duration<double>(clock::now() - start).count());
+    window->skip_drawing = !drawn;
     runtime.frame(dt);
-    if (!window) return;
-    next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(dt / speed));
-    if (clock::now() < next) std::this_thread::sleep_until(next);
+    window->skip_drawing = false;
+    const auto due = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(pace.due()));
+    if (drawn && clock::now() < due) std::this_thread::sleep_until(due);
   };
   const InputTape& tape = replays.played()->tape;
   for (std::size_t i = 0; i < tape.size() && !(window && window->quit_requested()); ++i) frame(tape[i].real_dt);

@@ -91,7 +91,7 @@ void RenderModule::after_timers() { advance_particles(runtime_.clock.frame_time(
 void RenderModule::scene_unloading() { forget_track_looks(runtime_.world); }
 
 void RenderModule::end_frame() {
-  if (!window_) return;
+  if (!window_ || window_->skip_drawing) return;
   std::string error;
   Renderer* r = renderer(error);
   if (!r) {

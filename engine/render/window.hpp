@@ -70,6 +70,8 @@ class Window : public Module {
   std::function<void(const WindowInput&)> on_input;
   // `present` waits for the display's next refresh; a benchmark of the frame's cost turns it off.
   bool hold_frame_rate = true;
+  // The frame is played but not drawn nor shown: a replay faster than the display catching up.
+  bool skip_drawing = false;
 
  private:
   explicit Window(Runtime& runtime) : runtime_(runtime) {}
