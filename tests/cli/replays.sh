@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Recorded runs and their replays. Level 1 played from a bare start through the menu, the showroom
-# and the loading screen (with the start-up object and its ads still about) is kept, and played
+# and the loading screen (with the start-up object still about) is kept, and played
 # again from its file alone it counts the same stops with the same world and ends with the same
 # outcome, time and score. An autopilot run of level 10, with junctions, the other train and a
 # rockfall, replays the same, and so does a lost run. Only the last ten runs and the fastest
@@ -21,7 +21,6 @@ seconds 2.6
 tap Level1
 frames 1
 seconds 2.6
-tap Select
 tap Select
 until scene == \"Level1\" within 10
 $(drive_level Level1 1)
