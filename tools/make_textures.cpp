@@ -289,10 +289,14 @@ bool levelfail_textures(const std::string& out) {
   bool ok = true;
   ok &= write(dir, "Bg", 16, 16, [](float, float) { return Rgba{8, 10, 20, 160}; });
   {
-    // The house's frame, its rim red for the failure.
-    Canvas c(1080, 920);
+    // The house's frame, its rim red for the failure, and below the title a dark well where the
+    // screen writes why the run was lost (drawn at twice the 600 x 560 it is shown at on the
+    // 1280-pixel page; the screen puts the reason's text at the well's middle).
+    Canvas c(1200, 1120);
     info_body(
-        c, [&](float x, float y) { return round_box(x, y, 540, 454, 528, 442, 60); }, 12, 896, 2, kRed);
+        c, [&](float x, float y) { return round_box(x, y, 600, 554, 588, 542, 60); }, 12, 1096, 2, kRed);
+    paint(
+        c, [&](float x, float y) { return round_box(x, y, 600, 408, 540, 132, 24); }, Rgba{8, 12, 28, 210});
     ok &= c.save(dir + "/Box.png");
   }
   {
