@@ -177,13 +177,19 @@ bool brake_button(const std::string& file) {
 }
 
 // A points button: the turnout sign, the route it throws to in white, the other faint.
-bool points_button(const std::string& file, float side) {
+// `lit`: the look of the side the points are set to, green inside a white ring, which no one
+// takes for the plain blue button beside it.
+bool points_button(const std::string& file, float side, bool lit = false) {
   const float size = 104;
   Canvas c(static_cast<int>(size * S), static_cast<int>(size * S));
   const float cx = 52 * S, cy = 50 * S;
+  if (lit)
+    paint(
+        c, [&](float x, float y) { return disc(x, y, cx, cy, 51 * S); }, kWhite);
   push_body(
-      c, [&](float x, float y) { return disc(x, y, cx, cy, 47 * S); }, cy - 47 * S, cy + 47 * S, kBlue, S);
-  paint(c, icon::points(cx, cy - 1 * S, 36 * S, side, true), Rgba{14, 58, 128, 200});
+      c, [&](float x, float y) { return disc(x, y, cx, cy, 47 * S); }, cy - 47 * S, cy + 47 * S, lit ? kGreen : kBlue,
+      S);
+  paint(c, icon::points(cx, cy - 1 * S, 36 * S, side, true), lit ? Rgba{12, 90, 30, 200} : Rgba{14, 58, 128, 200});
   stamp(c, icon::points(cx, cy - 1 * S, 36 * S, side), kWhite, 2 * S);
   return c.save(file);
 }
@@ -306,6 +312,8 @@ bool hud_textures(const std::string& out) {
   ok &= brake_button(out + "/Brakebutton.png");
   ok &= points_button(out + "/Pointsleft.png", -1);
   ok &= points_button(out + "/Pointsright.png", 1);
+  ok &= points_button(out + "/Pointsleftset.png", -1, true);
+  ok &= points_button(out + "/Pointsrightset.png", 1, true);
   ok &= points_slot(out + "/Pointslot.png");
   ok &= points_knob(out + "/Previoustexture.png");
   ok &= timer_background(out + "/Timerbg.png");

@@ -181,6 +181,12 @@ bool hints_and_particles(const std::string& out) {
                      stamp(
                          c, [&](float px, float py) { return std::min(left(px, py), right(px, py)); }, kBlue, 2.5f);
                    });
+  // The same hint for a junction of either hand, as the game shows it for the junction ahead: the
+  // way that leads on, and only that throw of the points.
+  for (float side : {-1.0f, 1.0f})
+    ok &= hint_panel(out + (side < 0 ? "/Hints/Turntrackleft.png" : "/Hints/Turntrackright.png"), "JUNCTION AHEAD",
+                     side < 0 ? "Set the points to the LEFT" : "Set the points to the RIGHT",
+                     [&](Canvas& c, float x, float y) { stamp(c, icon::points(x, y + 2, 50, side), kBlue, 2.5f); });
   ok &= hint_panel(out + "/Hints/Traintrack.png", "TRAIN AHEAD!", "Change tracks to pass it safely",
                    [&](Canvas& c, float x, float y) {
                      auto sign = [=](float px, float py) {

@@ -79,9 +79,9 @@ void Drag2::frame() {
       if (p.x > kLostBeyondX || p.y > kBandTop || p.y < kBandBottom) ishold = false;
       const auto& points = Triggercheck::Mee;
       const bool live = points && points->object();
-      if (x < kThrowLeftBelow && live && points->isleft)
+      if (x < kThrowLeftBelow && live && points->offers(Points::Left))
         controls().ask_points(Points::Left);
-      else if (x > kThrowRightAbove && live && points->isright)
+      else if (x > kThrowRightAbove && live && points->offers(Points::Right))
         controls().ask_points(Points::Right);
       else
         show_knob_normal();

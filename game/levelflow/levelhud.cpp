@@ -4,9 +4,11 @@
 
 #include "engine/core/resources.hpp"
 #include "engine/screen/input.hpp"
+#include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/driving/crashcheck.hpp"
+#include "game/driving/triggercheck.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
 #include "game/levelflow/tweentexture.hpp"
@@ -93,6 +95,11 @@ void Levelhud::find_controls() {
   controls_ = need("Controls", "the lever and brake stay on the screen throughout");
   controllersetup_ = need("Controllersetup", "the points controls stay on the screen throughout");
   controller_ = need("Controller", "there is no points knob to hide");
+  has_junctions_ = engine::find_with_tag("Lefttrigger") || engine::find_with_tag("Righttrigger");
+  left_button_ = engine::ObjectRef(engine::find("Left"));
+  right_button_ = engine::ObjectRef(engine::find("Right"));
+  advice_ = engine::ObjectRef(engine::find("Junctionadvice"));
+  message_ = engine::ObjectRef(engine::find("Pointsmessage"));
 }
 
 void Levelhud::size_popups() {
@@ -125,6 +132,8 @@ void Levelhud::hide() {
 void Levelhud::unhide() {
   controls().available = true;
   if (auto* o = controls_.get()) o->set_position(engine::Vec3(0));
+  // A level without a junction has nothing for the points controls to throw.
+  if (!has_junctions_) return;
   if (auto* o = controllersetup_.get()) o->set_position(engine::Vec3(0));
   if (auto* o = controller_.get())
     if (auto* t = o->get<engine::ScreenTexture>(); t && !controller_texture_.empty())
@@ -138,6 +147,38 @@ void Levelhud::frame() {
       if (t.phase == engine::TouchPhase::Began) clickcontrol(t.position);
   }
   watch_hints();
+  show_points();
+}
+
+void Levelhud::show_points() {
+  const auto& points = Triggercheck::Mee;
+  const bool live = points && points->object();
+  const Points side = live ? points->ahead_side() : Points::None;
+  const bool set = live && points->ahead_set();
+  const char* advice = side == Points::Left ? "Set the points to the LEFT" : side == Points::Right ? "Set the points to the RIGHT" : "";
+  if (auto* o = advice_.get())
+    if (auto* t = o->get<engine::ScreenText>()) {
+      t->text = advice;
+      // Amber while the points still lead into the spur, green once they are set.
+      t->colour = set ? engine::Colour(0.2f, 0.5f, 0.22f, 1) : engine::Colour(0.5f, 0.41f, 0.12f, 1);
+    }
+  const std::string said = live ? points->message : "";
+  if (auto* o = message_.get())
+    if (auto* t = o->get<engine::ScreenText>()) t->text = said;
+  // Its plate is there only with a message on it.
+  if (auto* o = message_.get(); o && o->parent())
+    if (auto* t = o->parent()->get<engine::ScreenTexture>()) t->colour.a = said.empty() ? 0 : 0.5f;
+  // The button of the side the points are set to is lit; neither while they lead straight on.
+  auto light = [](engine::ObjectRef& button, const char* plain, const char* lit, bool on) {
+    if (auto* o = button.get())
+      if (auto* t = o->get<engine::ScreenTexture>(); t && !t->texture().empty()) t->set_texture(on ? lit : plain);
+  };
+  light(left_button_, "Pointsleft", "Pointsleftset", set && side == Points::Left);
+  light(right_button_, "Pointsright", "Pointsrightset", set && side == Points::Right);
+  // The junction hint's picture names the way the junction ahead leads on.
+  if (side != Points::None && game_speed().hint_is_up("Turntrack"))
+    if (auto* t = hint_objects_[2] ? hint_objects_[2]->get<engine::ScreenTexture>() : nullptr)
+      t->set_texture(side == Points::Left ? "Hints/Turntrackleft" : "Hints/Turntrackright");
 }
 
 void Levelhud::gui() {

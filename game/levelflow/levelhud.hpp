@@ -47,6 +47,10 @@ class Levelhud {
 
  private:
   void find_controls();
+  // The points controls' part: the advice for the junction ahead (on the HUD and in the junction
+  // hint's picture), which way the points are set (the lit button) and the message about a throw
+  // asked for in vain. Levels without a junction keep the points controls off the screen.
+  void show_points();
   void size_popups();
   void pause_button(engine::Gui& g, float W);
   void open_pause_menu();
@@ -74,4 +78,7 @@ class Levelhud {
   // The hints' pictures, found once.
   engine::ObjectRef hint_objects_[4];
   int last_uses_[static_cast<int>(Control::Count)] = {};
+  // The level has a junction (a volume tagged for one), so it shows the points controls.
+  bool has_junctions_ = true;
+  engine::ObjectRef left_button_, right_button_, advice_, message_;
 };
