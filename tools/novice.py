@@ -353,7 +353,8 @@ def one_player(binary, content, level, seed, tries, unread=()):
         try:
             for _ in range(tries):
                 game.send("set Menu.Trainnumber 1", "load Level%d" % level, "frames 2")
-                novice = Novice(game, level, seed * 31 + len(reasons), names, lessons)
+                # The same player each try (its seed, so its hands and eyes): only the lessons differ.
+                novice = Novice(game, level, seed, names, lessons)
                 try:
                     reason = novice.drive()
                 except RunFailed as e:
