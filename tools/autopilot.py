@@ -422,8 +422,8 @@ def novice_main(args):
         print("autopilot: no game to drive at %s (--bin)" % args.bin, file=sys.stderr)
         return 2
     unread = [n for n in args.unread.split(",") if n]
-    novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout, unread)
-    return 0
+    _, clean = novice.table(args.bin, content, levels, args.runs, args.jobs, args.tries, sys.stdout, unread)
+    return 0 if clean else 1
 
 
 def soak_report(samples, check_memory):

@@ -21,6 +21,7 @@ import math
 import os
 import random
 import re
+import sys
 import tempfile
 
 import autopilot
@@ -348,6 +349,7 @@ def one_player(binary, content, level, seed, tries, unread=()):
     names = screen_names(content, level) - set(unread)
     reasons, read = [], set()
     lessons = {}
+    trouble = ""
     with tempfile.TemporaryDirectory() as data:
         game = Game(binary, data, seed)
         try:
@@ -365,18 +367,23 @@ def one_player(binary, content, level, seed, tries, unread=()):
                     break
                 learn(lessons, reason)
         finally:
-            game.close()
-    return level, seed, reasons, read
+            code, err = game.close()
+            # A game that ended badly or whose sanitizers spoke is a fault of the game, not a lost try.
+            if code != 0 or "Sanitizer" in err or "runtime error" in err:
+                trouble = "Level%d, player %d: the game exited %s: %s" % (level, seed, code, err.strip()[-600:])
+    return level, seed, reasons, read, trouble
 
 
 def table(binary, content, levels, runs, jobs, tries, out, unread=()):
     """Every level driven by `runs` first-time players, `jobs` games at once; prints the share won at
-    the first try (and within `tries`), then each fail reason seen with its count. Returns the rows."""
+    the first try (and within `tries`), then each fail reason seen with its count. Returns the rows
+    and whether every game ran clean."""
     from concurrent.futures import ThreadPoolExecutor
     work = [(lv, seed) for lv in levels for seed in range(1, runs + 1)]
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
         results = list(pool.map(lambda w: one_player(binary, content, w[0], w[1], tries, unread), work))
     read = set().union(*(r[3] for r in results)) if results else set()
+    troubles = [r[4] for r in results if r[4]]
     present = [n for n in ("Readoutadvice", "Junctionadvice", "Failreason")
                if n in screen_names(content, levels[0]) and n not in unread]
     print("novice, train 1, %d first-time players a level (texts on the HUD: %s; read with something in them: %s)"
@@ -396,7 +403,7 @@ def table(binary, content, levels, runs, jobs, tries, out, unread=()):
         print(row, file=out, flush=True)
         rows.append((lv, first, len(mine)))
     reasons = {}
-    for lv, _, rs, _ in results:
+    for lv, _, rs, _, _ in results:
         for r in rs:
             if r != "completed":
                 r = " ".join(r.split())
@@ -405,7 +412,9 @@ def table(binary, content, levels, runs, jobs, tries, out, unread=()):
         print("why the tries were lost:", file=out)
         for (lv, r), n in sorted(reasons.items()):
             print("  Level%-3d %3d x %s" % (lv, n, r), file=out)
-    return rows
+    for t in troubles:
+        print("autopilot: " + t, file=sys.stderr)
+    return rows, not troubles
 
 
 def content_folder():
