@@ -236,7 +236,7 @@ class Novice:
 
     def decide(self, seen):
         v, d, advice = seen["speed"], seen["distance"], seen["advice"]
-        if d is not None and d < 200 and advice:
+        if advice:
             # The advice, followed as given.
             if "BRAKE NOW" in advice or "TOO FAST" in advice:
                 if not self.braking:
