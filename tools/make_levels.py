@@ -297,8 +297,13 @@ def tutorials(desc, route, path):
         if kind not in TUTORIALS:
             fail(path, "no tutorial \"%s\" (there are %s)" % (kind, ", ".join(TUTORIALS)))
         p = route.pose_at(at)
-        out.append({"name": TUTORIALS[kind], "position": p.pos(VOLUME_H / 2), "rotation": heading(p),
-                    "components": [{"class": "BoxCollider", "trigger": True, "size": [4, 4, 2]}]})
+        o = {"name": TUTORIALS[kind], "position": p.pos(VOLUME_H / 2), "rotation": heading(p)}
+        # The brake hint is no place on the line: the HUD shows it where the train, at the speed it
+        # has, must brake for the first stop (game/levelflow/stop_advice.hpp); the object only says
+        # the level has the tutorial, and goes as the hint comes.
+        if kind != "brake":
+            o["components"] = [{"class": "BoxCollider", "trigger": True, "size": [4, 4, 2]}]
+        out.append(o)
     return [{"name": "Tutorials", "children": out}] if out else []
 
 
@@ -847,7 +852,7 @@ def sea_shore(land, desc, boxes, path):
 # The lit variants of the kit's models, which a night level shows: houses and the station house
 # with glowing windows.
 LIT_MODELS = {MODELS + kind + wall for kind in kit.HOUSE_KINDS for wall in kit.WALLS} | {MODELS + "Stationhouse"}
-NIGHT_BOARD = [0.9, 0.8, 0.2, 1]    # the stop boards glow at night, so that the driver finds them
+NIGHT_BOARD = 0.9    # the stop boards glow at night in their own colours, so that the driver finds them
 
 
 def light_up(objects):
@@ -861,7 +866,7 @@ def light_up(objects):
             if c["class"] == "ModelView" and c["model"] in LIT_MODELS:
                 c["model"] += "lit"
             elif c["class"] == "MeshRenderer" and o["name"].startswith("Stopboard"):
-                c["emissive"] = NIGHT_BOARD
+                c["emissive"] = [round(x * NIGHT_BOARD, 4) for x in c["colour"][:3]] + [1]
 
 
 # The level's mood, from its description's "look": each key and what it sets.

@@ -246,10 +246,44 @@ def stop_zone(k, n, position, rotation=None):
          "position": [0, VOLUME_H / 2, round(-d - BACK_EARLY + (FRONT_LEN + BACK_EARLY) / 2, 4)],
          "components": [{"class": "BoxCollider", "trigger": True,
                          "size": [VOLUME_W, VOLUME_H, FRONT_LEN + BACK_EARLY]}]},
-        {"name": "Stopboard%d" % k, "position": [2.6, 2, FRONT_LEN], "scale": [0.2, 1.2, 1.2],
-         "components": [mesh("box", [0.9, 0.85, 0.1, 1])]},
-    ]
+    ] + stop_boards(k)
     return zone
+
+
+# The stop boards stand right of the line, their faces square to it and big enough to be made out
+# from the cab 200 m off: a white board with a green bar where the zone starts, and at its end,
+# where the front must have stopped, the yellow board with a black bar that the fail screen names. Each part that starts "Stopboard" glows
+# in its own colour at night (make_levels.light_up); novice.py aims at "Stopboard" k.
+# The end board stands higher, so that from afar it shows above the start board in front of it.
+BOARD_X, BOARD_Y, END_BOARD_Y = 3.8, 3.6, 6.2   # the faces' middles: clear of the train and the siding
+BOARD_FACE = [3.0, 2.4, 0.12]
+BOARD_YELLOW, BOARD_GREEN = [0.98, 0.78, 0.08, 1], [0.1, 0.62, 0.22, 1]
+BOARD_BLACK, BOARD_WHITE, BOARD_POST = [0.07, 0.07, 0.07, 1], [0.96, 0.96, 0.94, 1], [0.55, 0.55, 0.57, 1]
+# A strip on each side of the track the length of the zone, the yellow of its end board.
+MARK_X, MARK_W = 1.6, 0.4
+
+
+def stop_boards(k):
+    def board(face_name, bar_name, post_name, z, face, bar, y):
+        post_h = y - BOARD_FACE[1] / 2
+        return [
+            {"name": post_name, "position": [BOARD_X, round(post_h / 2, 4), z], "scale": [0.16, round(post_h, 4), 0.16],
+             "components": [mesh("box", BOARD_POST)]},
+            {"name": face_name, "position": [BOARD_X, y, z], "scale": BOARD_FACE,
+             "components": [mesh("box", face)]},
+            # The bar stands proud of the face on the side the train comes from.
+            {"name": bar_name, "position": [BOARD_X, y, round(z - BOARD_FACE[2] / 2 - 0.01, 4)],
+             "scale": [round(BOARD_FACE[0] * 0.8, 4), round(BOARD_FACE[1] * 0.28, 4), 0.02],
+             "components": [mesh("box", bar)]},
+        ]
+    marks = [{"name": "Zonemark%d%s" % (k, "ab"[side < 0]), "position": [side * MARK_X, 0.2, FRONT_LEN / 2],
+              "scale": [MARK_W, 0.1, FRONT_LEN], "components": [mesh("box", BOARD_YELLOW)]}
+             for side in (1, -1)]
+    return (board("Stopboardstart%d" % k, "Stopboardstartbar%d" % k, "Zonepost%da" % k, 0, BOARD_WHITE, BOARD_GREEN,
+                  BOARD_Y)
+            + board("Stopboard%d" % k, "Stopboardbar%d" % k, "Zonepost%db" % k, FRONT_LEN, BOARD_YELLOW, BOARD_BLACK,
+                    END_BOARD_Y)
+            + marks)
 
 
 CAMERA_VOLUME_H = 6

@@ -12,16 +12,14 @@
 #include "game/state/level.hpp"
 
 namespace {
-constexpr float kSpinLimit = 50;
 constexpr float kTorquePerLever = 20000;
 // The drive was tuned at 60 frames a second, when the torque added each frame was summed until
 // the next 0.02 s step, so a step carried 60 x 0.02 = 1.2 frames' torque on average. Torque now
 // acts per second of game time; this keeps that drive at every frame rate.
 constexpr float kTunedDrive = 60 * 0.02f;
 constexpr float kDriveMass = 0.5f, kBrakeMass = 10;
-constexpr float kBrakeHeld = 10;  // braking stops adding drag from here
 constexpr float kStopHold = 50;   // drag that holds a confirmed stop
-constexpr float kLeverBrakeRate = 0.75f, kButtonBrakeRate = 2, kCrashDragRate = 1.5f;
+constexpr float kCrashDragRate = 1.5f;
 constexpr float kConfirmDelay = 3;
 }  // namespace
 

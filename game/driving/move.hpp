@@ -26,6 +26,12 @@ class Move : public engine::Behaviour {
   // The current stop attempt failed (overrun, or no stop counted in time).
   static inline bool iscrashed = false;
 
+  // Braking adds drag to the tyre at these rates a second (the brake button, or the lever pulled
+  // down) until it reaches kBrakeHeld; public so that the stop advice reckons with the same figures.
+  static constexpr float kButtonBrakeRate = 2, kLeverBrakeRate = 0.75f, kBrakeHeld = 10;
+  // The driven tyre's spin limit (rad/s) while it rolls free: with its radius, the top speed.
+  static constexpr float kSpinLimit = 50;
+
   // Authored: the tyre drives and brakes only while this is true.
   bool start = false;
   // Torque of this frame; 0 whenever the tyre is not driving.

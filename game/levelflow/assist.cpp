@@ -1,5 +1,6 @@
 #include "game/levelflow/assist.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,9 +15,10 @@
 #include "game/levelflow/leveltarget.hpp"
 
 namespace {
-// The cue comes this far ahead of the last moment to brake, for the driver to see and act.
-constexpr float kCueAhead = 12;
 constexpr float kBadgeSeconds = 1.5f;
+constexpr int kAdviceFontAtLeast = 16;
+// The advice to brake, or that the train is too fast, pulses this many times a second of game time.
+constexpr float kPulse = 2.5f;
 
 void set_text(engine::SceneObject* o, const std::string& text) {
   if (o)
@@ -31,7 +33,27 @@ bool Assist::on_in(int level) {
   return level >= 1 && level <= 3;
 }
 
-float Assist::braking_distance(float speed) { return speed * 0.5f + speed * speed / 12; }
+void Assist::show_advice(stop_advice::Advice advice, float limit) {
+  engine::SceneObject* o = advice_text_.get();
+  if (auto* t = o ? o->get<engine::ScreenText>() : nullptr) {
+    t->text = stop_advice::advice_text(advice, limit);
+    t->colour = stop_advice::advice_colour(advice);
+  }
+  engine::SceneObject* plate = advice_plate_.get();
+  if (!plate) return;
+  plate->set_active(advice != stop_advice::Advice::None);
+  // The words hold still to be read; behind them the plate glows in their colour and fades again.
+  float glow = 0;
+  if (advice == stop_advice::Advice::BrakeNow || advice == stop_advice::Advice::TooFast) {
+    const double phase = engine::clock().game_time() * kPulse;
+    glow = 0.5f + 0.5f * static_cast<float>(std::cos(6.283185307179586 * (phase - std::floor(phase))));
+  }
+  if (auto* t = plate->get<engine::ScreenTexture>()) {
+    const engine::Colour c = stop_advice::advice_colour(advice);
+    const float g = 0.6f * glow;
+    t->colour = engine::Colour(0.5f + g * (c.r - 0.25f), 0.5f + g * (c.g - 0.25f), 0.5f + g * (c.b - 0.25f), 0.5f);
+  }
+}
 
 void Assist::describe(engine::ClassBuilder<Assist>& c) {
   c.field("cues", &Assist::cues).field("badges", &Assist::badges).method("Hidebadge", &Assist::Hidebadge);
@@ -42,8 +64,17 @@ void Assist::first_frame() {
   counted_ = Move::finishcount;
   engine::SceneObject* readout = engine::world().find_any("Readout");
   fit_to_screen_width(readout);
+  // The advice's own plate hangs under the readout's, at the same scale; its words stay big
+  // enough to read on a small screen.
+  const float k = static_cast<float>(engine::screen_width()) / 1280;
+  if (engine::SceneObject* plate = advice_plate_.get())
+    if (auto* t = plate->get<engine::ScreenTexture>())
+      t->inset = engine::Rect{t->inset.x * k, t->inset.y * k, t->inset.w * k, t->inset.h * k};
+  if (engine::SceneObject* advice = advice_text_.get())
+    if (auto* t = advice->get<engine::ScreenText>()) t->font_size = std::max(t->font_size, kAdviceFontAtLeast);
   fit_to_screen_width(badge_.get());
   if (readout) readout->set_active(on_);
+  show_advice(stop_advice::Advice::None, 0);
   Hidebadge();
 }
 
@@ -58,37 +89,37 @@ void Assist::play(const char* clip) {
 
 void Assist::frame() {
   if (!on_) return;
-  engine::SceneObject* front = front_.get();
-  engine::SceneObject* tyre = tyre_.get();
-  const auto* body = tyre ? tyre->get<engine::RigidBody>() : nullptr;
-  if (!front || !body) return;
-  const float speed = body->speed();
-  char text[32];
-  std::snprintf(text, sizeof text, "%d km/h", static_cast<int>(std::lround(speed * 3.6f)));
-  set_text(speed_text_.get(), text);
-
   // The next stop: the one after those counted, up to the level's target.
   const int next = Move::finishcount + 1;
   const auto* referee = Leveltarget::mee.get();
   const int target = referee ? referee->count : 3;
-  if (marker_for_ != next) marker_ = engine::KeptRef::named("Finish" + std::to_string(next));
-  marker_for_ = next;
-  engine::SceneObject* marker = next <= target ? marker_.get() : nullptr;
+  const std::optional<stop_advice::Seen> seen = stop_advice::look(watch_, next);
+  if (!seen) {
+    show_advice(stop_advice::Advice::None, 0);
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%d km/h", static_cast<int>(std::lround(seen->approach.speed * 3.6f)));
+  set_text(speed_text_.get(), text);
+
   engine::SceneObject* distance = distance_text_.get();
-  if (marker) {
-    const engine::Vec3 to = marker->position() - front->position();
-    // Along the train's way: a marker it has reached reads 0.
-    const float ahead = glm::dot(to, front->forward()) >= 0 ? glm::length(engine::Vec3(to.x, 0, to.z)) : 0.0f;
-    std::snprintf(text, sizeof text, "%d m", static_cast<int>(std::lround(ahead)));
+  if (next <= target && seen->found) {
+    std::snprintf(text, sizeof text, "%d m", static_cast<int>(std::lround(seen->distance)));
     set_text(distance, text);
-    const float brake = braking_distance(speed);
-    if (cued_ < next && speed > 2 && ahead >= brake && ahead <= brake + kCueAhead) {
+    using stop_advice::Advice;
+    const Advice advice = seen->distance <= stop_advice::kNear && !Leveltarget::islevelcomplete
+                              ? stop_advice::advise(seen->train, seen->approach, seen->braking, engine::frame_time())
+                              : Advice::None;
+    show_advice(advice, seen->limit);
+    // The cue sounds as the readout first says to brake for this stop, for an eye on the line.
+    if (cued_ < next && advice == Advice::BrakeNow && !seen->braking) {
       cued_ = next;
       ++cues;
       play("Sounds/Stopcue");
     }
   } else {
     set_text(distance, "-");
+    show_advice(stop_advice::Advice::None, 0);
   }
 
   // The count starts again at each level's first frame, which may come after this one's: a count

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/resources.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/screen/input.hpp"
 #include "engine/screen/screen_text.hpp"
 #include "engine/screen/screen_texture.hpp"
 #include "engine/screen/tweens.hpp"
 #include "game/driving/crashcheck.hpp"
+#include "game/driving/move.hpp"
 #include "game/driving/triggercheck.hpp"
 #include "game/layout/guitexscale.hpp"
 #include "game/levelflow/leveltarget.hpp"
@@ -31,6 +33,10 @@ constexpr const char* kShades[] = {"PauseBox", "PauseBg"};
 // The level-1 lever hint's slow-down.
 constexpr float kLeverHintScale = 0.1f;
 constexpr float kFreezeAfter = 1;
+// The brake hint fades in this fast and holds the game this long after it came, so that however
+// slow the driver the press comes by then; a press just after the hold (its answer takes a frame
+// or two) brings the front to the zone's middle, a quick one (0.3 s) into the zone as well.
+constexpr float kBrakeHintIn = 0.15f, kBrakeHintHold = 0.4f, kBrakeHintAim = 0.45f;
 const engine::Vec3 kFarAway(100, 100, 100);
 const engine::Vec3 kControlsAway(10, 0, 0);
 
@@ -81,6 +87,8 @@ void Levelhud::first_frame() {
   ispaused = false;
   for (std::size_t i = 0; i < std::size(kHints); ++i)
     hint_objects_[i] = engine::ObjectRef(engine::find(kHints[i].name));
+  brake_tutorial_ = engine::ObjectRef(engine::find("Braketrigger"));
+  brake_watch_ = stop_advice::Watch();
   find_controls();
   size_popups();
 }
@@ -147,6 +155,7 @@ void Levelhud::frame() {
       if (t.phase == engine::TouchPhase::Began) clickcontrol(t.position);
   }
   watch_hints();
+  watch_brake_point();
   show_points();
 }
 
@@ -275,6 +284,37 @@ void Levelhud::watch_hints() {
       game_speed().hint_gone(h.name);
   }
   for (int c = 0; c < static_cast<int>(Control::Count); ++c) last_uses_[c] = controls().used(static_cast<Control>(c));
+}
+
+// The brake hint tells the driver to brake now for the first stop. It shows at once and holds the
+// game kBrakeHintHold later until the brake is used, so whoever brakes on it does so within that
+// time of its coming, however slow: it comes where braking kBrakeHintAim after, for the speed the
+// train has there, brings the front into the middle of the zone. A tutorial volume with a
+// collider of its own is the fixed-place hint of the test lines (crashcheck.cpp).
+void Levelhud::watch_brake_point() {
+  if (Leveltarget::currentlevel != 1 || Move::finishcount != 0 || Leveltarget::islevelcomplete) return;
+  engine::SceneObject* tutorial = brake_tutorial_.get();
+  if (!tutorial || !tutorial->active_self() || tutorial->get<engine::BoxCollider>()) return;
+  const std::optional<stop_advice::Seen> seen = stop_advice::look(brake_watch_, 1);
+  if (!seen || !seen->found || seen->braking || seen->distance > stop_advice::kNear) return;
+  if (!stop_advice::at_braking_point(seen->train, seen->approach, kBrakeHintAim, engine::frame_time())) return;
+  tutorial->set_active(false);
+  if (engine::SceneObject* brake = engine::find("Brake")) {
+    engine::move_to(brake, Axis::X, 0.28f, 0.01f, 0.01f, Ease::ExpoOut);
+    engine::fade_to(brake, 0.5f, kBrakeHintIn, 0, Ease::ExpoOut);
+  } else {
+    engine::warn_once(engine::scene_name() + ": the HUD has no hint \"Brake\"; the brake tutorial shows without it");
+  }
+  if (engine::SceneObject* finger = engine::find("Finger1"))
+    engine::fade_to(finger, 0.5f, kBrakeHintIn, 0, Ease::ExpoOut);
+  game_speed().hint_shown("Brake");
+  referee_.start_routine(stop_for_brake_hint());
+}
+
+engine::Routine Levelhud::stop_for_brake_hint() {
+  co_await engine::wait_seconds(kBrakeHintHold);
+  // Refused by the game's speed when the brake was used before: the hint has gone.
+  game_speed().slow_for_hint("Brake", 0);
 }
 
 void Levelhud::opening_hint() {

@@ -2,7 +2,8 @@
 // controls on and off the screen, the pause button and menu, the sizing of the level's pop-ups,
 // their touches, and the tutorial hints of levels 1 to 3. A hint goes when it is touched, when
 // the control it teaches is used by any way in (a finger, a key, the controller), or when its
-// picture has left the screen; its slow-down goes with it (game_speed.hpp).
+// picture has left the screen; its slow-down goes with it (game_speed.hpp). Level 1's brake hint
+// comes at the train's braking point for the first stop (stop_advice.hpp).
 // Owns `Leveltarget.ispaused` (the flag keeps the referee's name) and the pause menu's and the
 // hints' objects; asks the game's speed for the pause and the hints, and never decides the
 // outcome of the run. Its routines and delayed calls run on the referee's behaviour.
@@ -12,6 +13,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/screen/gui.hpp"
 #include "game/driving/driver_controls.hpp"
+#include "game/levelflow/stop_advice.hpp"
 
 class Leveltarget;
 
@@ -57,6 +59,8 @@ class Levelhud {
   void close_pause_menu();
   void dismiss_hint(const char* name, bool move_away, const char* finger);
   void watch_hints();
+  void watch_brake_point();
+  engine::Routine stop_for_brake_hint();
   engine::Routine waitforpause(int opening);
   engine::Routine fistlevel_when_ready();
 
@@ -78,6 +82,10 @@ class Levelhud {
   // The hints' pictures, found once.
   engine::ObjectRef hint_objects_[4];
   int last_uses_[static_cast<int>(Control::Count)] = {};
+  // Level 1's brake tutorial: the level's "Braketrigger", which goes as the hint comes, and the
+  // train and first stop as the braking point's check reads them.
+  engine::ObjectRef brake_tutorial_;
+  stop_advice::Watch brake_watch_;
   // The level has a junction (a volume tagged for one), so it shows the points controls.
   bool has_junctions_ = true;
   engine::ObjectRef left_button_, right_button_, advice_, message_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The ghost of the best run in level 1, driven as the level tests drive it: with a best run kept
-# (the hand-written tests/fixtures/replays/best-L1-T1.json: stops at 40 s and 200 s, 100 s in all)
+# (the hand-written tests/fixtures/replays/best-L1-T1.json: stops at 30 s and 200 s, 100 s in all)
 # the ghost is built and a label beside the stop badge says how much later ("+") or sooner ("-")
 # each stop came, then goes; the result screen shows the run's time beside the best. Switched
 # off, or with no run kept, there is no ghost and no label. The settings page's switch goes
@@ -39,7 +39,7 @@ check_label() {
   [[ ${text:1:1} == "$sign" ]] || fail "kept: the label at $time s should start with $sign: $text"
   [[ $gone == false ]] || fail "kept: the label at $time s is still shown 2.6 s later"
 }
-check_label 3 40 +
+check_label 3 30 +
 check_label 7 200 -
 [[ ${out[11]:-} =~ ^\"TIME\ [0-9]+:[0-9]{2}\.[0-9]\ \ \ BEST\ 1:40\.0\"$ ]] ||
   fail "kept: the result screen's line reads ${out[11]:-nothing}"
