@@ -39,7 +39,8 @@ FailReason frontcheck::overrun(int stop) const {
   const engine::SceneObject* tyre = tyre_.get();
   const Move* move = tyre ? tyre->get<Move>() : nullptr;
   const bool held = move && move->frontobj == "Frontcheck" + std::to_string(stop);
-  return stop_overrun(stop, held, entry_speed_, train_speed());
+  const std::optional<stop_advice::Seen> seen = stop_advice::look(advice_, stop);
+  return stop_overrun(stop, held, entry_speed_, train_speed(), seen && seen->found ? seen->limit : 0.0f);
 }
 
 void frontcheck::trigger_exit(engine::SceneObject& other) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/levelflow/fail_reason.hpp"
+#include "game/levelflow/stop_advice.hpp"
 
 class frontcheck : public engine::Behaviour {
  public:
@@ -26,5 +27,7 @@ class frontcheck : public engine::Behaviour {
   // Why running into the end of stop `stop` lost the run, with the speeds measured.
   FailReason overrun(int stop) const;
   engine::KeptRef tyre_ = engine::KeptRef::tagged("Maintyre");
+  // The stop's own limit, read as the readout reads it.
+  mutable stop_advice::Watch advice_;
   float entry_speed_ = 0;  // the tyre's speed as the front came into the stop
 };

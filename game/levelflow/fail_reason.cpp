@@ -25,7 +25,7 @@ std::pair<std::string, std::string> two_speeds(float a, float b) {
 }
 }  // namespace
 
-FailReason stop_overrun(int stop, bool held, float entry_speed, float end_speed) {
+FailReason stop_overrun(int stop, bool held, float entry_speed, float end_speed, float most) {
   FailReason r;
   r.stop = stop;
   if (!held) {
@@ -35,7 +35,9 @@ FailReason stop_overrun(int stop, bool held, float entry_speed, float end_speed)
   }
   r.cause = FailCause::Toofast;
   r.speed = entry_speed;
-  r.most = std::sqrt(std::max(0.0f, entry_speed * entry_speed - end_speed * end_speed));
+  // Measured, the slide misleads when the train ends against the border: stopped there, it reads
+  // as a stop that takes the whole entry speed.
+  r.most = most > 0 ? most : std::sqrt(std::max(0.0f, entry_speed * entry_speed - end_speed * end_speed));
   return r;
 }
 

@@ -29,9 +29,10 @@ struct FailReason {
 };
 
 // A front that reached the end of stop `stop`. `held`: the stop had the train held (its tyre locked,
-// sliding) since `entry_speed`; the slide from the stop's start to its end took the train from
-// there to `end_speed`, so what it could take away over the stop's length is the most it holds.
-FailReason stop_overrun(int stop, bool held, float entry_speed, float end_speed);
+// sliding) since `entry_speed`. `most`: the fastest the stop takes, the figure the readout's advice
+// gives (stop_advice's arrive_limit), so the fail screen and the readout name one speed; at 0 or
+// below it is worked out from the slide, from `entry_speed` to `end_speed` over the stop's length.
+FailReason stop_overrun(int stop, bool held, float entry_speed, float end_speed, float most = 0);
 
 // The sentence the player reads: the cause in capitals, its figures, and what to do next time;
 // "" for no cause.

@@ -99,12 +99,13 @@ done
 mosts=($(cat "$WORK/mosts"))
 near "${mosts[0]}" "${mosts[1]}" 1 || fail "the most stop 1 takes differs with the speed: ${mosts[*]} km/h"
 
-# Slower than that most, the same stop holds the train and counts.
+# Slower than that most, the same stop holds the train and counts. (The most named is the
+# readout's, a little under what the slide would hold, so a run just under it is sure to count.)
 run_script slow "set Menu.Trainnumber 2
 load Failstops
 until time > 3.1 within 10
 set Drag.Isbrake false
-set Drag.diffvalue 0.03
+set Drag.diffvalue 0.02
 until flag frontcheck.Frontname == \"Frontcheck1\" within 120
 print obj Tyre1.speed
 until flag Move.finishcount == 1 within 10

@@ -21,6 +21,13 @@ TEST(FailReason, AStopHeldFromItsStartWasTakenTooFastAStopNotHeldWasOverrun) {
 
   const FailReason through = stop_overrun(1, false, 20, 15);
   EXPECT_EQ(through.cause, FailCause::Overrun);
+
+  // Given the stop's own limit, the fail screen names it whatever the slide measured: a train that
+  // came to rest against the border (end speed 0) must not read as a stop that takes 60 km/h.
+  const FailReason at_border = stop_overrun(1, true, 16.6f, 0, 6.7f);
+  EXPECT_FLOAT_EQ(at_border.most, 6.7f);
+  EXPECT_EQ(fail_reason_text(at_border),
+            "TOO FAST INTO THE STATION: 60 km/h, the most it takes is 24 km/h. Brake earlier.");
   EXPECT_FLOAT_EQ(through.speed, 15);
   EXPECT_EQ(fail_reason_text(through),
             "OVERRAN THE STOP: the train ran past the end of stop 1 at 54 km/h. Stop with its front before the yellow "
