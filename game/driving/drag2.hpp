@@ -1,9 +1,8 @@
 // The points lever: a knob ("Controller") dragged sideways in a band near the bottom of the
 // screen, on the touch area that carries this behaviour. Pushed past its left or right throw
-// mark while that side is on offer or the junction ahead leads that way (`Triggercheck.Mee` says), it asks the driver's controls for
-// that throw, which the junction then makes; let go,
-// it springs back to its rest place, which it learns 4 s into the level.
-// Its stops and band are fractions of the screen, while the HUD is drawn for a screen 1280 pixels
+// mark while that side is on offer or the junction ahead leads that way (`Triggercheck.Mee` says), it asks the driver's
+// controls for that throw, which the junction then makes; let go, it springs back to its rest place, which it learns 4
+// s into the level. Its stops and band are fractions of the screen, while the HUD is drawn for a screen 1280 pixels
 // wide; so the lever keeps the widths of its touch area and of its slot ("Pointspanel") in step
 // with the screen's width, which keeps the slot under the knob's travel on any screen.
 // Owns the knob's place and look and the lever's widths; asks for throws only through the

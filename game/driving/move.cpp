@@ -18,7 +18,7 @@ constexpr float kTorquePerLever = 20000;
 // acts per second of game time; this keeps that drive at every frame rate.
 constexpr float kTunedDrive = 60 * 0.02f;
 constexpr float kDriveMass = 0.5f, kBrakeMass = 10;
-constexpr float kStopHold = 50;   // drag that holds a confirmed stop
+constexpr float kStopHold = 50;  // drag that holds a confirmed stop
 constexpr float kCrashDragRate = 1.5f;
 constexpr float kConfirmDelay = 3;
 }  // namespace

@@ -167,8 +167,7 @@ bool Triggercheck::is_thrown(const Junction& j) const {
 int Triggercheck::junction_of(const engine::SceneObject* track) const {
   for (std::size_t i = 0; i < junctions_.size(); ++i)
     if (const engine::SceneObject* v = junctions_[i].volume.get())
-      if (const auto* a = v->get<Attachtrack>(); a && a->track.get() == track && track)
-        return static_cast<int>(i);
+      if (const auto* a = v->get<Attachtrack>(); a && a->track.get() == track && track) return static_cast<int>(i);
   return -1;
 }
 

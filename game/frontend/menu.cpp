@@ -163,7 +163,8 @@ void Menu::buy_shown_train() {
     // A train takes more cash than its price; say how much more, in a 64-bit sum for a balance
     // stored far below zero.
     const long long missing = static_cast<long long>(price) + 1 - balance;
-    if (Upgradepage* page = live(Upgradepage::mee)) page->Needmore(static_cast<int>(std::min<long long>(missing, std::numeric_limits<int>::max())));
+    if (Upgradepage* page = live(Upgradepage::mee))
+      page->Needmore(static_cast<int>(std::min<long long>(missing, std::numeric_limits<int>::max())));
     return;
   }
   // Cash and the train bought go to the file together: a purchase is never half made.

@@ -70,15 +70,13 @@ std::string fail_reason_text(const FailReason& r) {
       return format("HIT THE BUFFER STOP at %ld km/h: the line ends there. Brake in time for the end of the line.",
                     kmh(r.speed));
     case FailCause::Blockedtrack:
-      return format(
-                 "TOOK THE BLOCKED TRACK at %ld km/h: the points were left set straight on, into a closed spur. ",
-                 kmh(r.speed)) +
+      return format("TOOK THE BLOCKED TRACK at %ld km/h: the points were left set straight on, into a closed spur. ",
+                    kmh(r.speed)) +
              (r.side.empty() ? std::string("Throw them once the train passes the junction's signal.")
                              : "Press " + r.side + " once the train passes the junction's signal.");
     case FailCause::Failzone:
-      return format(
-          "RAN PAST A NO-ENTRY BOARD at %ld km/h: the line beyond the red board is closed. Stop before it.",
-          kmh(r.speed));
+      return format("RAN PAST A NO-ENTRY BOARD at %ld km/h: the line beyond the red board is closed. Stop before it.",
+                    kmh(r.speed));
     case FailCause::Timeup:
       return format(
           "TIME IS UP: your %d s ran out with %d of %d stops made. Keep the lever up between the stops, and brake "

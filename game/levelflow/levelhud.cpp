@@ -164,7 +164,9 @@ void Levelhud::show_points() {
   const bool live = points && points->object();
   const Points side = live ? points->ahead_side() : Points::None;
   const bool set = live && points->ahead_set();
-  const char* advice = side == Points::Left ? "Set the points to the LEFT" : side == Points::Right ? "Set the points to the RIGHT" : "";
+  const char* advice = side == Points::Left    ? "Set the points to the LEFT"
+                       : side == Points::Right ? "Set the points to the RIGHT"
+                                               : "";
   if (auto* o = advice_.get())
     if (auto* t = o->get<engine::ScreenText>()) {
       t->text = advice;

@@ -59,9 +59,7 @@ Run brake(const Train& t, const Approach& a) {
   return r;
 }
 
-float arrive_limit(const Train& t, float zone) {
-  return std::sqrt(2 * t.skid * std::max(0.0f, zone - kBorderMargin));
-}
+float arrive_limit(const Train& t, float zone) { return std::sqrt(2 * t.skid * std::max(0.0f, zone - kBorderMargin)); }
 
 Advice advise(const Train& t, const Approach& a, bool braking, float frame) {
   if (a.speed < kStill) return Advice::Fine;

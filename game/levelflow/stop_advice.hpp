@@ -14,11 +14,11 @@ namespace stop_advice {
 
 // The driven train's braking, as the rails and Move apply it.
 struct Train {
-  float step = 0.02f;        // the physics step
-  float brake_rate = 2;      // drag added a second while the brake is held
-  float brake_held = 10;     // drag stops growing here
-  float skid = 2.4525f;      // m/s^2: a locked tyre's slide (its friction times g)
-  float top_speed = 17.5f;   // the tyre's spin limit times its radius
+  float step = 0.02f;       // the physics step
+  float brake_rate = 2;     // drag added a second while the brake is held
+  float brake_held = 10;    // drag stops growing here
+  float skid = 2.4525f;     // m/s^2: a locked tyre's slide (its friction times g)
+  float top_speed = 17.5f;  // the tyre's spin limit times its radius
 };
 
 // Where the train stands towards the next stop.

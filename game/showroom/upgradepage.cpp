@@ -70,7 +70,8 @@ void Upgradepage::created() {
 
 void Upgradepage::show_notice(float alpha) {
   const int size = text_size(kNoticeSizeDivisor);
-  if (engine::ScreenText* text = notice_text(Shortofcash)) text->colour.a = kNoticeColour.a * alpha, text->font_size = size;
+  if (engine::ScreenText* text = notice_text(Shortofcash))
+    text->colour.a = kNoticeColour.a * alpha, text->font_size = size;
   if (engine::ScreenText* dark = notice_text(Shadow)) {
     if (engine::ScreenText* text = notice_text(Shortofcash)) dark->text = text->text;
     dark->colour.a = 0.5f * alpha;

@@ -33,7 +33,7 @@ class Upgradepage : public engine::Behaviour {
   void Needmore(int missing);
 
  private:
-  void show_notice(float alpha);  // 0 gone to 1 full, at the screen's text size
+  void show_notice(float alpha);                     // 0 gone to 1 full, at the screen's text size
   float notice_age_ = kNoticeSeconds + kNoticeFade;  // seconds since the notice came up
 };
 

@@ -47,9 +47,9 @@ TEST(ReplayPaceTest, XTimesIsXSecondsOfTheTapePerRealSecondWhateverTheDrawingCos
   };
   // Drawing at 11 ms (software GL), at a 60 Hz refresh, at 4 ms; tapes of 30, 60 and 144 frames a
   // second.
-  const Case cases[] = {{1, 1.0 / 60, 0.011},   {4, 1.0 / 60, 0.011},   {4, 1.0 / 60, 1.0 / 60}, {4, 1.0 / 30, 0.011},
-                        {4, 1.0 / 144, 0.004},  {2, 1.0 / 144, 1.0 / 60}, {16, 1.0 / 60, 0.011}, {0.25, 1.0 / 60, 0.011},
-                        {8, 1.0 / 60, 1.0 / 60}};
+  const Case cases[] = {{1, 1.0 / 60, 0.011},  {4, 1.0 / 60, 0.011},    {4, 1.0 / 60, 1.0 / 60},
+                        {4, 1.0 / 30, 0.011},  {4, 1.0 / 144, 0.004},   {2, 1.0 / 144, 1.0 / 60},
+                        {16, 1.0 / 60, 0.011}, {0.25, 1.0 / 60, 0.011}, {8, 1.0 / 60, 1.0 / 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x" << c.speed << ", tape frames of " << c.dt << " s, drawing " << c.draw_cost
                                     << " s");

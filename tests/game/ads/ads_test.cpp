@@ -1,10 +1,9 @@
 // The game's ad placements with the local provider. The shipped config keeps them off on the
 // desktop (nothing requested, no card at any placement); the other tests turn them on over it, as
-// a build that shows ads would, so that the placements stay tested. With them on: the start-up object asks for an interstitial
-// a second in and again 0.2 s after each one shown; a placement shows one only once it has loaded;
-// the fail screen's "Home" leaves at once and the video ad comes over the menu when it is ready;
-// more-games buttons keep their record and open the page; full-screen mode asks the device only
-// when there is one.
+// a build that shows ads would, so that the placements stay tested. With them on: the start-up object asks for an
+// interstitial a second in and again 0.2 s after each one shown; a placement shows one only once it has loaded; the
+// fail screen's "Home" leaves at once and the video ad comes over the menu when it is ready; more-games buttons keep
+// their record and open the page; full-screen mode asks the device only when there is one.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -73,7 +72,8 @@ TEST_F(DesktopAdsTest, TheShippedConfigAsksForNoAdSoNoPlacementShowsACard) {
   ASSERT_TRUE(load("Startup"));
   frames(1);
   GameConfigs::mee->cancel_calls("LoadMenu");
-  const float wait = 1.5f + std::max(p.settings().times.interstitial_load_seconds, p.settings().times.video_load_seconds);
+  const float wait =
+      1.5f + std::max(p.settings().times.interstitial_load_seconds, p.settings().times.video_load_seconds);
   seconds(wait);
   EXPECT_EQ(p.local_ads().loads_requested(), 0);
   EXPECT_FALSE(p.videos().is_initialised());

@@ -40,7 +40,8 @@ TEST(FailReason, TwoSpeedsThatRoundAlikeAreShownToATenth) {
   r.cause = FailCause::Toofast;
   r.speed = 7.0f;
   r.most = 6.95f;
-  EXPECT_EQ(fail_reason_text(r), "TOO FAST INTO THE STATION: 25.2 km/h, the most it takes is 25.0 km/h. Brake earlier.");
+  EXPECT_EQ(fail_reason_text(r),
+            "TOO FAST INTO THE STATION: 25.2 km/h, the most it takes is 25.0 km/h. Brake earlier.");
 }
 
 TEST(FailReason, EachCauseSaysItsFigures) {
@@ -86,7 +87,8 @@ TEST(FailReason, EachCauseSaysItsFigures) {
 
 TEST(FailReason, WrappingKeepsEveryWordAndEachLineInsideTheWidth) {
   ASSERT_GT(engine::measure_text("", 20, "word").x, 0) << "no font to measure with";
-  const std::string text = "TOOK THE BLOCKED TRACK at 63 km/h: the points were left set straight on, into a closed spur.";
+  const std::string text =
+      "TOOK THE BLOCKED TRACK at 63 km/h: the points were left set straight on, into a closed spur.";
   const float width = engine::measure_text("", 20, "TOOK THE BLOCKED TRACK").x;
   const std::string wrapped = wrap_text(text, "", 20, width);
   std::vector<std::string> lines;

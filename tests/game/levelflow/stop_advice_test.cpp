@@ -170,7 +170,7 @@ TEST_F(StopAdviceTrack, DoingOnlyWhatTheReadoutSaysStopsEveryTrain) {
   struct Case {
     int train;
     float reaction, fps;
-  } cases[] = {{1, 0.4f, 60}, {1, 1.0f, 60}, {2, 0.4f, 60}, {2, 1.0f, 60}, {3, 0.4f, 60},  {3, 1.0f, 60},
+  } cases[] = {{1, 0.4f, 60}, {1, 1.0f, 60}, {2, 0.4f, 60}, {2, 1.0f, 60}, {3, 0.4f, 60}, {3, 1.0f, 60},
                {4, 0.4f, 60}, {4, 1.0f, 60}, {5, 0.4f, 60}, {5, 1.0f, 60}, {1, 1.0f, 30}, {5, 0.4f, 144}};
   for (const Case& c : cases) {
     SCOPED_TRACE("train " + std::to_string(c.train) + ", reaction " + std::to_string(c.reaction) + " s, " +

@@ -79,7 +79,8 @@ TEST_F(ShowroomBuyTest, ABuyWithoutTheCashSaysHowMuchIsMissingThenFadesInGameTim
     const double pressed = rt_->clock.game_time();
     while (rt_->clock.game_time() < pressed + Upgradepage::kNoticeSeconds - 0.1) rt_->frame(dt);
     EXPECT_FLOAT_EQ(notice().colour.a, 0.5f) << "still standing";
-    while (rt_->clock.game_time() < pressed + Upgradepage::kNoticeSeconds + Upgradepage::kNoticeFade / 2) rt_->frame(dt);
+    while (rt_->clock.game_time() < pressed + Upgradepage::kNoticeSeconds + Upgradepage::kNoticeFade / 2)
+      rt_->frame(dt);
     EXPECT_GT(notice().colour.a, 0.05f) << "fading";
     EXPECT_LT(notice().colour.a, 0.45f) << "fading";
     while (rt_->clock.game_time() < pressed + Upgradepage::kNoticeSeconds + Upgradepage::kNoticeFade + 0.05)
@@ -94,9 +95,9 @@ TEST_F(ShowroomBuyTest, TheMissingSumFollowsThePriceAndTheBalance) {
     const char* text;
   };
   // A train takes more than its price: with the price exactly, 1 is missing.
-  for (const Case& c : {Case{2, 0, "You need 25,001 more"}, Case{2, 25000, "You need 1 more"},
-                        Case{5, 12345, "You need 87,656 more"}, Case{3, -5, "You need 50,006 more"},
-                        Case{4, INT_MIN, "You need 2,147,483,647 more"}}) {
+  for (const Case& c :
+       {Case{2, 0, "You need 25,001 more"}, Case{2, 25000, "You need 1 more"}, Case{5, 12345, "You need 87,656 more"},
+        Case{3, -5, "You need 50,006 more"}, Case{4, INT_MIN, "You need 2,147,483,647 more"}}) {
     SCOPED_TRACE("train " + std::to_string(c.train) + " with " + std::to_string(c.cash));
     showroom(c.train, c.cash);
     tap("Upgradebuy");
