@@ -110,7 +110,10 @@ engine::SceneObject* crashcheck::hint(const char* name, const char* tutorial) {
 void crashcheck::trigger_enter(engine::SceneObject& other) {
   using engine::Axis;
   using engine::Ease;
-  if (other.name == "Helptrigger" && take_volume(other)) {
+  // Points already set on the junction's advice are the tutorial's answer given before it came:
+  // it does not hold the game for the player to do again what is done.
+  const bool points_set = Triggercheck::Mee && Triggercheck::Mee->object() && Triggercheck::Mee->ahead_set();
+  if (other.name == "Helptrigger" && take_volume(other) && !points_set) {
     if (engine::SceneObject* turn = hint("Turntrack", "junction tutorial")) {
       engine::move_to(turn, Axis::X, 0.25f, 0.01f, 0.01f, Ease::ExpoOut);
       engine::fade_to(turn, 0.5f, kHintTime, kHintIn, Ease::ExpoOut);

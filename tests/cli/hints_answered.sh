@@ -48,4 +48,19 @@ expect obj Brake.x == 100
 quit" --scene Blank
 expect_code early_brake 0
 
+# Level 2: points set on the junction's advice, before its hint's volume, answer the hint before
+# it comes. It never shows and the game never slows for it.
+run_script set_before "load Level2
+seconds 4
+key down up
+frames 2
+key up up
+until obj Junctionadvice.text != \"\" within 90
+tap Left
+seconds 5
+expect timescale == 1
+expect obj Turntrack.alpha == 0
+quit" --scene Blank
+expect_code set_before 0
+
 finish
