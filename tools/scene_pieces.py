@@ -255,8 +255,8 @@ def stop_zone(k, n, position, rotation=None):
 # where the front must have stopped, the yellow board with a black bar that the fail screen names. Each part that starts "Stopboard" glows
 # in its own colour at night (make_levels.light_up); novice.py aims at "Stopboard" k.
 # The end board stands higher, so that from afar it shows above the start board in front of it.
-BOARD_X, BOARD_Y, END_BOARD_Y = 3.8, 3.6, 6.2   # the faces' middles: clear of the train and the siding
-BOARD_FACE = [3.0, 2.4, 0.12]
+BOARD_X, BOARD_Y, END_BOARD_Y = 4.6, 6.0, 10.4   # the faces' middles: above a train or a wagon beside
+BOARD_FACE = [4.4, 3.6, 0.15]
 BOARD_YELLOW, BOARD_GREEN = [0.98, 0.78, 0.08, 1], [0.1, 0.62, 0.22, 1]
 BOARD_BLACK, BOARD_WHITE, BOARD_POST = [0.07, 0.07, 0.07, 1], [0.96, 0.96, 0.94, 1], [0.55, 0.55, 0.57, 1]
 # A strip on each side of the track the length of the zone, the yellow of its end board.
