@@ -123,7 +123,8 @@ void Tweens::apply(const Tween& t, SceneObject& o, float fraction) {
 }
 
 void Tweens::after_timers() {
-  const float dt = Runtime::current().clock.frame_time();
+  const float game_dt = Runtime::current().clock.frame_time();
+  const float real_dt = Runtime::current().clock.unscaled_frame_time();
   struct Done {
     std::uint64_t object;
     std::string method;
@@ -139,6 +140,7 @@ void Tweens::after_timers() {
       continue;
     }
     if (!o->active()) continue;
+    const float dt = t.args.real_time ? real_dt : game_dt;
     if (!t.started) {
       t.waited += dt;
       if (t.waited < t.args.delay) continue;
@@ -181,6 +183,20 @@ void move_to(SceneObject* object, Axis axis, float target, float time, float del
   if (!object) return warn_once("move-to tween of a missing object; ignored");
   if (auto* t = Tweens::current())
     t->request(*object, {TweenKind::MoveTo, axis, target, time, delay, curve, on_complete});
+}
+
+void move_to_real_time(SceneObject* object, Axis axis, float target, float time, float delay, Ease curve) {
+  if (!object) return warn_once("move-to tween of a missing object; ignored");
+  TweenArgs a{TweenKind::MoveTo, axis, target, time, delay, curve, {}};
+  a.real_time = true;
+  if (auto* t = Tweens::current()) t->request(*object, a);
+}
+
+void fade_to_real_time(SceneObject* object, float alpha, float time, float delay, Ease curve) {
+  if (!object) return warn_once("fade-to tween of a missing object; ignored");
+  TweenArgs a{TweenKind::FadeTo, Axis::X, alpha, time, delay, curve, {}};
+  a.real_time = true;
+  if (auto* t = Tweens::current()) t->request(*object, a);
 }
 
 void fade_to(SceneObject* object, float alpha, float time, float delay, Ease curve, const std::string& on_complete) {

@@ -37,6 +37,9 @@ struct TweenArgs {
   float delay = 0;
   Ease ease = Ease::ExpoOut;
   std::string on_complete;  // a method of the object's behaviours, empty for none
+  // On the frames' own time, not the game's: it runs on while the game is slowed or stopped (a
+  // menu over a stopped game).
+  bool real_time = false;
   bool operator==(const TweenArgs&) const = default;
 };
 
@@ -80,5 +83,8 @@ void fade_to(SceneObject* object, float alpha, float time, float delay, Ease cur
              const std::string& on_complete = {});
 void fade_from(SceneObject* object, float alpha, float time, float delay, Ease curve,
                const std::string& on_complete = {});
+// As move_to and fade_to, on the frames' own time (TweenArgs::real_time).
+void move_to_real_time(SceneObject* object, Axis axis, float target, float time, float delay, Ease curve);
+void fade_to_real_time(SceneObject* object, float alpha, float time, float delay, Ease curve);
 
 }  // namespace engine

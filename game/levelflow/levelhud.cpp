@@ -85,6 +85,7 @@ void Levelhud::first_frame() {
   else
     engine::warn(where + " finds no resource \"Pause\"; the pause button is drawn empty");
   ispaused = false;
+  freeze_in_ = -1;
   for (std::size_t i = 0; i < std::size(kHints); ++i)
     hint_objects_[i] = engine::ObjectRef(engine::find(kHints[i].name));
   brake_tutorial_ = engine::ObjectRef(engine::find("Braketrigger"));
@@ -154,7 +155,9 @@ void Levelhud::frame() {
     for (const engine::Touch& t : touches)
       if (t.phase == engine::TouchPhase::Began) clickcontrol(t.position);
   }
-  watch_hints();
+  watch_freeze();
+  // The hints wait behind an open pause menu: what it covers is not out of the player's sight.
+  if (!ispaused) watch_hints();
   watch_brake_point();
   show_points();
 }
@@ -208,8 +211,9 @@ void Levelhud::pause_button(engine::Gui& g, float W) {
 void Levelhud::press_pause_button() {
   // The button is drawn only while the run goes on; an open menu is closed by its own button.
   if (Leveltarget::islevelcomplete || crashcheck::iscrashed || ispaused) return;
-  // A tutorial hint that holds the game waits for its own answer first.
-  if (!game_speed().holds(Hold::Hint)) open_pause_menu();
+  // Also over a tutorial hint that holds the game: the pause stops it outright, and the hint, still
+  // waiting for its answer, holds it again once the menu closes.
+  open_pause_menu();
 }
 
 void Levelhud::press_pause_key() {
@@ -220,25 +224,29 @@ void Levelhud::press_pause_key() {
 }
 
 void Levelhud::open_pause_menu() {
-  for (const char* name : kShades) engine::fade_to(engine::find(name), 1, 0.25f, 0.25f, Ease::ExpoOut);
-  for (const Slide& s : kSlides) engine::move_to(engine::find(s.name), Axis::Y, s.open_y, 0.25f, 0.5f, Ease::ExpoOut);
+  for (const char* name : kShades) engine::fade_to_real_time(engine::find(name), 1, 0.25f, 0.25f, Ease::ExpoOut);
+  for (const Slide& s : kSlides)
+    engine::move_to_real_time(engine::find(s.name), Axis::Y, s.open_y, 0.25f, 0.5f, Ease::ExpoOut);
   hide();
   ispaused = true;
-  referee_.start_routine(waitforpause(++pause_opening_));
+  freeze_in_ = kFreezeAfter;
 }
 
-engine::Routine Levelhud::waitforpause(int opening) {
-  co_await engine::wait_seconds(kFreezeAfter);
-  // Closed (and perhaps opened again) within the second: this freeze belongs to a menu that is
-  // gone, and the game must go on.
-  if (opening == pause_opening_ && ispaused) game_speed().pause(true);
+void Levelhud::watch_freeze() {
+  if (!ispaused || freeze_in_ < 0) return;
+  freeze_in_ -= engine::clock().unscaled_frame_time();
+  if (freeze_in_ > 0) return;
+  freeze_in_ = -1;
+  game_speed().pause(true);
 }
 
 void Levelhud::close_pause_menu() {
   game_speed().pause(false);
-  ++pause_opening_;
-  for (const char* name : kShades) engine::fade_to(engine::find(name), 0, 0.15f, 0.15f, Ease::ExpoIn);
-  for (const Slide& s : kSlides) engine::move_to(engine::find(s.name), Axis::Y, kClosedY, 0.15f, 0.15f, Ease::ExpoIn);
+  // A freeze not yet made belongs to this menu, which is going: the game must go on.
+  freeze_in_ = -1;
+  for (const char* name : kShades) engine::fade_to_real_time(engine::find(name), 0, 0.15f, 0.15f, Ease::ExpoIn);
+  for (const Slide& s : kSlides)
+    engine::move_to_real_time(engine::find(s.name), Axis::Y, kClosedY, 0.15f, 0.15f, Ease::ExpoIn);
   // The controls come back only to a run that goes on: not during the opening, whose own end
   // shows them, nor once the run is lost or won.
   if (referee_.run_goes_on()) unhide();
@@ -251,6 +259,8 @@ void Levelhud::clickcontrol(engine::Vec2 press) {
   // The new scene begins the game's speed afresh, at 1.
   if (inside("PauseRestart", press)) engine::load_scene("LEVEL" + std::to_string(Leveltarget::currentlevel));
   if (inside("PauseHome", press)) engine::load_scene("Menu");
+  // Under the open pause menu a hint is covered: a touch there is the menu's.
+  if (ispaused) return;
   for (const Hint& h : kHints)
     if (Leveltarget::currentlevel == h.level && on(h.name, press)) dismiss_hint(h.name, h.move_away, h.finger);
 }

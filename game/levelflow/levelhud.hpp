@@ -59,9 +59,10 @@ class Levelhud {
   void close_pause_menu();
   void dismiss_hint(const char* name, bool move_away, const char* finger);
   void watch_hints();
+  // Stops the game once the open pause menu has been in for kFreezeAfter of the frames' time.
+  void watch_freeze();
   void watch_brake_point();
   engine::Routine stop_for_brake_hint();
-  engine::Routine waitforpause(int opening);
   engine::Routine fistlevel_when_ready();
 
   Leveltarget& referee_;
@@ -71,9 +72,10 @@ class Levelhud {
   engine::ObjectRef controls_, controllersetup_, controller_;
   // The points knob's picture while it is hidden.
   std::string controller_texture_;
-  // Bumped by every opening and closing of the pause menu: a freeze still pending from an
-  // opening that was closed since must not stop the game.
-  int pause_opening_ = 0;
+  // The open pause menu's time on the frames' own clock until it stops the game; below 0 once it
+  // has, or while no menu is open. On that clock, not the game's: a menu opened over a hint that
+  // holds the game slowed or stopped comes in and freezes as one opened over a running game.
+  float freeze_in_ = -1;
   // Each hint's control uses when it came up, to see a use since; and each control's uses as the
   // last frame's watch saw them. A hint comes up after that watch (a delayed call) or before this
   // frame's uses (a volume met in the physics steps), so a use in the frame it is first seen

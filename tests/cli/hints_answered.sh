@@ -63,4 +63,32 @@ expect obj Turntrack.alpha == 0
 quit" --scene Blank
 expect_code set_before 0
 
+# Escape over level 1's brake hint, which holds the game at 0: the pause menu still comes in and
+# stops the game (on the frames' own time), closes, and the hint holds the game until the brake is
+# used.
+run_script pause_over_brake_hint "load Level1
+until timescale == 0.1 within 10
+key down up
+seconds 0.5
+key up up
+until timescale == 0 within 60
+key down escape
+key up escape
+frames 80
+expect flag Leveltarget.ispaused == true
+expect obj PauseBox.alpha == 1
+expect obj Close.y == 0.695
+tap Close
+frames 20
+expect flag Leveltarget.ispaused == false
+expect obj Close.y == -1.5
+expect timescale == 0
+key down space
+frames 2
+key up space
+frames 5
+expect timescale == 1
+quit" --scene Blank
+expect_code pause_over_brake_hint 0
+
 finish

@@ -190,7 +190,9 @@ quit" --scene Refereetest
 expect_code paused_timeout 0
 
 # The pause menu: it slides in, time stops 1 s later; Close resumes; a Close within that second
-# drops the freeze; Restart reloads the level as LEVEL1 with time at 1; Home loads the menu.
+# drops the freeze; Restart reloads the level as LEVEL1 with time at 1; Home loads the menu. It
+# opens over the lever hint as well, in the frames' own time though the hint holds the game at a
+# tenth, and the hint holds the game again once it closes.
 run pause "load LEVEL1
 frames 1
 expect scene == \"Level1\"
@@ -199,7 +201,15 @@ expect flag Leveltarget.currentlevel == 1
 until timescale == 0.1 within 10
 tap $PAUSE
 frames 2
+expect flag Leveltarget.ispaused == true
+frames 70
+expect timescale == 0
+expect obj Close.y == 0.695
+tap Close
+frames 20
 expect flag Leveltarget.ispaused == false
+expect timescale == 0.1
+expect obj Speedlever.alpha == 0.5
 tap Speedlever
 expect timescale == 1
 frames 30

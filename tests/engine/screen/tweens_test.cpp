@@ -180,6 +180,29 @@ TEST_F(TweenTest, GameTimeStretchesAtATenthAndStandsStillAtZero) {
   EXPECT_EQ(tex_->colour.a, 0.0f);
 }
 
+// A menu over a stopped game: its tweens keep the frames' own time, its delays as well, while
+// one on game time beside them stands still.
+TEST_F(TweenTest, RealTimeTweensRunOnWhileTheGameIsSlowedOrStopped) {
+  SceneObject* other = rt_->world.create("Other");
+  for (float scale : {0.0f, 0.1f}) {
+    SCOPED_TRACE(scale);
+    o_->set_position(Vec3(0));
+    other->set_position(Vec3(0));
+    rt_->clock.set_time_scale(scale);
+    move_to_real_time(o_, Axis::Y, 0.5f, 0.25f, 0.5f, Ease::ExpoOut);
+    fade_to_real_time(o_, 0, 0.25f, 0.5f, Ease::ExpoOut);
+    move_to(other, Axis::Y, 0.5f, 0.25f, 0.5f, Ease::ExpoOut);
+    for (int i = 0; i < 27; ++i) rt_->frame(1.0f / 60);  // not yet half a second: still waiting
+    EXPECT_EQ(o_->position().y, 0.0f);
+    for (int i = 0; i < 21; ++i) rt_->frame(1.0f / 60);
+    EXPECT_EQ(o_->position().y, 0.5f);
+    EXPECT_EQ(tex_->colour.a, 0.0f);
+    EXPECT_EQ(other->position().y, 0.0f);
+    tex_->colour.a = 0.5f;
+  }
+  rt_->clock.set_time_scale(1);
+}
+
 TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndAMissingObjectIsIgnored) {
   auto ticker = o_->get_shared<Ticker>();  // outlives the object, to count completions after it
   move_to(o_, Axis::Y, 1, 1, 0, Ease::QuadOut, "Tick");
