@@ -110,7 +110,7 @@ void Triggercheck::build_indicator(Junction& j) {
   label->set_position(at - fwd * 0.1f);
   label->set_rotation(glm::angleAxis(heading, engine::Vec3(0, 1, 0)));
   auto* text = label->add<engine::Text3D>();
-  text->font = engine::ResourceRef("Font/Gobold Bold");
+  text->font = engine::ResourceRef{"Font/Gobold Bold"};
   text->font_size = 64;
   text->character_size = 0.02f;
   j.board = engine::ObjectRef(board);
