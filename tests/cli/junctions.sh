@@ -14,13 +14,8 @@ run() {
 
 # The lever a third of the way up, by a finger on the knob (x 1152, y 100.8 at the bottom stop).
 # The level flow keeps the controls hidden for the first 3 s.
-drive='until time > 3.05
-touch begin 1 1152 101
-frames 1
-touch move 1 1152 150
-frames 1
-touch end 1 1152 150
-frames 1'
+drive="until time > 3.05
+$(lever_to 150)"
 
 run buttons <<SCRIPT
 $drive

@@ -13,13 +13,8 @@ run() {
   expect_code "$name" 0
 }
 
-drive='until time > 3.05
-touch begin 1 1152 101
-frames 1
-touch move 1 1152 150
-frames 1
-touch end 1 1152 150
-frames 1'
+drive="until time > 3.05
+$(lever_to 150)"
 
 run advice --scene Junctiontest <<SCRIPT
 $drive

@@ -13,25 +13,13 @@
 # stop zone 1 1444.19 (its border volume 10 m on), the carriage 1544.19 (10 m long).
 source "$(dirname "$0")/support/lib.sh"
 
-# The lever's knob rests at x 1152, y 100.8 (the bottom stop); a finger takes it there and moves
-# it to y $1 (the lever's value is y / 720 - 0.14).
-lever() {
-  cat <<SCRIPT
-touch begin 1 1152 101
-frames 1
-touch move 1 1152 $1
-frames 1
-touch end 1 1152 $1
-frames 1
-SCRIPT
-}
 
 # From the start to the stop at the station, with the checks of every piece on the way.
 route() {
   cat <<SCRIPT
 # The level flow keeps the controls hidden for the first 3 s.
 until time > 3.05
-$(lever 150)
+$(lever_to 150)
 expect flag Drag.Isbrake == false
 # The left junction, thrown by its button once its volume offers it.
 expect obj Points1.x == -2.5
@@ -94,7 +82,7 @@ until obj Frontsensor.z > 1364 within 60
 tap Brakes
 expect flag Drag.Issteambrake == true
 until obj Tyre1.speed < 5 within 20
-$(lever 102)
+$(lever_to 102)
 expect flag Drag.Isbrake == false
 until flag Move.finishcount == 1 within 60
 expect obj Frontsensor.z > 1444.19
@@ -125,7 +113,7 @@ expect obj Walker1a.active == false
 expect obj Walker1b.active == false
 expect obj Walker1c.active == false
 until flag Move.changecamera == false within 10
-$(lever 250)
+$(lever_to 250)
 expect flag Drag.diffvalue == 0.2
 expect obj Carriage.y == 1.8
 # The fail zone past the station reports the run lost, without a crash; the level flow hides the

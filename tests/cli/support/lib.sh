@@ -79,6 +79,19 @@ expect_in() {
   grep -qF -- "$text" "$file" || fail "$name: \"$text\" not in $(basename "$file"): $(head -c 600 "$file")"
 }
 
+# Script lines for a finger that takes the speed lever's knob from where it rests (x 1152, y 100.8,
+# the bottom stop, at 1280 x 720) to y $1; the lever's value is then y / 720 - 0.14.
+lever_to() {
+  cat <<SCRIPT
+touch begin 1 1152 101
+frames 1
+touch move 1 1152 $1
+frames 1
+touch end 1 1152 $1
+frames 1
+SCRIPT
+}
+
 finish() {
   if ((failures > 0)); then
     echo "$failures check(s) failed" >&2
